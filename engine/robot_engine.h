@@ -1,0 +1,148 @@
+// The robot task engine: the field with its walls and target, the compiler of the structured
+// robot language into the internal command list, the interpreters of both program forms and
+// the solve run over every cell. Standard library only.
+#pragma once
+
+#include "robot_text.h"
+
+#include <array>
+#include <bitset>
+#include <exception>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace robot {
+
+using TStrings = std::vector<Text>;
+
+// Common base of the engine's exceptions: carries the message text (UTF-16).
+class ERobotError : public std::exception {
+public:
+    explicit ERobotError(Text message);
+    const Text& Message() const noexcept { return FMessage; }
+    const char* what() const noexcept override { return FUtf8.c_str(); }
+
+private:
+    Text FMessage;
+    std::string FUtf8;
+};
+
+// Every error found while a robot program runs.
+class EInOutError : public ERobotError {
+public:
+    using ERobotError::ERobotError;
+};
+
+// A compile error of the robot language.
+class ESyntaxError : public ERobotError {
+public:
+    using ERobotError::ERobotError;
+};
+
+// Executed internal commands allowed per start cell in the 2013 form.
+inline constexpr int StepLimit = 1000;
+
+// The seven walls of the start-up field, in the order they are added.
+const TStrings& DefaultWalls();
+
+// The field: wall records, the size snapshot of the last solve run and the target cell.
+// Cell addresses are a column letter ('a' = leftmost) and a row number (1 = bottom).
+class TField {
+public:
+    TField();
+
+    // Wall records: four characters each, two neighbouring cells in either order, any case.
+    const TStrings& Walls() const { return FWalls; }
+    void SetWalls(TStrings walls);
+    void LowerCaseWalls(); // every record replaced by its lower-case form
+
+    // Size snapshot: letter of the rightmost column and number of the top row.
+    char16_t LastCol = u'f';
+    int LastRow = 6;
+    void SetSize(int W, int H); // LastCol := 'a' + W - 1, LastRow := H
+
+    char16_t TargetCol = u'a';
+    int TargetRow = 6;
+
+    // True when Col1 Row1 Col2 Row2 or its reverse is a whole entry of Walls (case ignored).
+    bool IsWall(char16_t Col1, int Row1, char16_t Col2, int Row2) const;
+    // True when the robot in (Col, Row) could step towards Dir (u/d/l/r, also upper case).
+    // The border counts as a wall. Any other Dir raises EInOutError.
+    bool IsFree(char16_t Col, int Row, char16_t Dir) const;
+    // One step towards Dir (u/d/l/r, lower case only; anything else raises EInOutError).
+    // Does not test walls: callers test IsFree first.
+    static void MoveRobot(char16_t& Col, int& Row, char16_t Dir);
+
+private:
+    void RebuildIndex();
+    static bool IndexKey(char16_t c1, int r1, char16_t c2, int r2, std::size_t& key);
+
+    TStrings FWalls;
+    // Every record of the form letter digit letter digit (letters a..z, digits 1..9, any case)
+    // as one bit; IsWall answers from it for keys of that form and scans the list otherwise.
+    std::bitset<26 * 9 * 26 * 9> FIndex;
+};
+
+// Compiles the structured robot language into the internal command list.
+class TCompiler {
+public:
+    // Empties Target and fills it with the compiled program. Raises ESyntaxError.
+    void CompileProgram(const TStrings& Source, TStrings& Target);
+    // 0-based index of the source line of the last word read; kept after the compilation.
+    int SourceLine = 0;
+
+private:
+    struct TWord {
+        Text Word;
+        bool Mark = false; // a line mark, never a word of the source
+    };
+    void NormalizeSource(const TStrings& Source);
+    Text NextWord();
+    void PushBackWord(const Text& Word);
+    Text ParseStatements();
+    Text ParseCondition();
+    void ParseWhile();
+    void ParseIf();
+    void Append(Text entry);
+
+    std::vector<TWord> FWords; // the remaining text, front at FPos
+    std::size_t FPos = 0;
+    TStrings* FTarget = nullptr;
+};
+
+// The program forms: the 2013 form runs the compiled command list and qualifies a start cell
+// when the robot stops in the target; the 2011 form runs up to four two-letter commands and
+// qualifies a start cell when the robot comes back to it.
+class TRobotEngine {
+public:
+    TField Field;
+    TStrings ProgMemo; // the program store the interpreters read
+    TStrings Results;  // one entry per qualifying start cell: its address followed by the path
+    bool Is2013 = true;
+    TCompiler Compiler;
+    int SourceLine() const { return Compiler.SourceLine; }
+
+    bool RunProgram2013(char16_t StartCol, int StartRow, Text& Path);
+    bool RunProgram2011(char16_t StartCol, int StartRow, Text& Path);
+    bool EvalCondition(char16_t Col, int Row, std::u16string_view Condition);
+
+    // The 2011 program from four (side index, move index) pairs, each index 0..3 naming the
+    // letter at that place of "lrud"; replaces ProgMemo.
+    void Build2011Program(const std::array<std::pair<int, int>, 4>& Pairs);
+    static TStrings Program2011(const std::array<std::pair<int, int>, 4>& Pairs);
+
+    // The solve run: takes the size W x H, empties Results, lower-cases the walls, in the 2013
+    // form compiles Source into ProgMemo (the 2011 form runs ProgMemo as it is), then runs
+    // every cell a1, a2 .. a-top, b1 .. and appends each qualifying one to Results, calling
+    // OnResult after each append. Returns the count. ESyntaxError and EInOutError pass through
+    // unchanged; Results keeps what was found before a run-time error.
+    int Solve(int W, int H, const TStrings& Source, const std::function<void()>& OnResult = {});
+};
+
+// The six lines of the start-up program of the 2013 form and the four commands of the 2011 one.
+const TStrings& DefaultProgram2013();
+const std::array<std::pair<int, int>, 4>& DefaultPairs2011();
+
+} // namespace robot
