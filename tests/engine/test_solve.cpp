@@ -1,0 +1,129 @@
+#include "engine_test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace robot::test {
+namespace {
+
+const std::vector<std::string> StartUpAnswer = {
+    "a1a2a3a4a5a6",
+    "a2a3a4a5a6",
+    "a3a4a5a6",
+    "a4a5a6",
+    "a5a6",
+    "a6",
+    "b1a1a2a3a4a5a6",
+    "b5a5a6",
+    "b6a6",
+    "c1b1a1a2a3a4a5a6",
+    "c5b5a5a6",
+    "c6b6a6",
+    "d1c1b1a1a2a3a4a5a6",
+    "d5c5b5a5a6",
+    "d6c6b6a6",
+    "e1d1c1b1a1a2a3a4a5a6",
+    "e4e5d5c5b5a5a6",
+    "e5d5c5b5a5a6",
+    "f1e1d1c1b1a1a2a3a4a5a6",
+    "f4e4e5d5c5b5a5a6",
+    "f5e5d5c5b5a5a6",
+};
+
+TEST(Solve, StartUpTaskQualifiesTwentyOneCellsInRunOrder) {
+    TRobotEngine e; // start-up walls and target a6, 2013 form
+    int calls = 0;
+    const int count = e.Solve(6, 6, DefaultProgram2013(), [&] {
+        ++calls;
+        EXPECT_EQ(e.Results.size(), static_cast<std::size_t>(calls)); // once per new entry
+    });
+    EXPECT_EQ(count, 21);
+    EXPECT_EQ(calls, 21);
+    EXPECT_EQ(U8(e.Results), StartUpAnswer);
+    EXPECT_EQ(U8(e.ProgMemo),
+              (std::vector<std::string>{"?l|u 8", "?l 4", "l", ">6", "0", "u", "0", ">0", "0"}));
+    EXPECT_EQ(e.SourceLine(), 5);
+}
+
+TEST(Solve, SecondRunGivesTheSameAnswer) {
+    TRobotEngine e;
+    EXPECT_EQ(e.Solve(6, 6, DefaultProgram2013()), 21);
+    EXPECT_EQ(e.Solve(6, 6, DefaultProgram2013()), 21);
+    EXPECT_EQ(U8(e.Results), StartUpAnswer);
+}
+
+TEST(Solve, DefaultProgramOf2011QualifiesNoCell) {
+    TRobotEngine e;
+    e.Is2013 = false;
+    e.Build2011Program(DefaultPairs2011());
+    EXPECT_EQ(U8(e.ProgMemo), (std::vector<std::string>{"ur", "rd", "dl", "lu"}));
+    e.Results = {u"stale"};
+    int calls = 0;
+    EXPECT_EQ(e.Solve(6, 6, DefaultProgram2013(), [&] { ++calls; }), 0);
+    EXPECT_TRUE(e.Results.empty());
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(Solve, LoopingProgramStopsTheRunAndKeepsEarlierResults) {
+    TRobotEngine e;
+    e.Solve(6, 6, DefaultProgram2013());
+    int calls = 0;
+    EXPECT_EQ(Outcome([&] { e.Solve(6, 6, {u"ПОКА СЛЕВА СВОБОДНО КОНЕЦ"}, [&] { ++calls; }); }),
+              RunTimeError(u"Эта программа зацикливается."));
+    EXPECT_EQ(U8(e.Results), (std::vector<std::string>{"a6"})); // b1 is the first to loop
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Solve, SyntaxErrorRunsNoCell) {
+    TRobotEngine e;
+    e.Solve(6, 6, DefaultProgram2013());
+    int calls = 0;
+    const TStrings source = {u"ПОКА слева свободно", u"  влево", u"", u"  влива", u"КОНЕЦ"};
+    EXPECT_EQ(Outcome([&] { e.Solve(6, 6, source, [&] { ++calls; }); }),
+              SyntaxError(u"Неверная команда 'ВЛИВА'."));
+    EXPECT_EQ(e.SourceLine(), 3);
+    EXPECT_TRUE(e.Results.empty());
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(Solve, TakesTheSizeAndLowerCasesTheWalls) {
+    TRobotEngine e;
+    e.Field.SetWalls({u"A1B1", u"B2b1"});
+    e.Field.TargetCol = u'b';
+    e.Field.TargetRow = 2;
+    // Every cell goes right, then up, as far as it can.
+    const TStrings source = {u"ПОКА СПРАВА СВОБОДНО ВПРАВО КОНЕЦ", u"ПОКА СВЕРХУ СВОБОДНО ВВЕРХ "
+                                                                   u"КОНЕЦ"};
+    EXPECT_EQ(e.Solve(2, 2, source), 2);
+    EXPECT_EQ(e.Field.LastCol, u'b');
+    EXPECT_EQ(e.Field.LastRow, 2);
+    EXPECT_EQ(U8(e.Field.Walls()), (std::vector<std::string>{"a1b1", "b2b1"}));
+    EXPECT_EQ(U8(e.Results), (std::vector<std::string>{"a2b2", "b2"}));
+
+    EXPECT_EQ(e.Solve(3, 2, source), 0); // one column more: everything ends in c2
+    EXPECT_EQ(e.Field.LastCol, u'c');
+}
+
+TEST(Solve, The2011FormRunsTheStoreAsItIs) {
+    TRobotEngine e;
+    e.Is2013 = false;
+    e.ProgMemo = {u"", u"ur"};
+    EXPECT_EQ(e.Solve(2, 3, {u"ЕРУНДА"}), 6); // the source is not compiled
+    EXPECT_EQ(U8(e.Results), (std::vector<std::string>{"a1", "a2", "a3", "b1", "b2", "b3"}));
+
+    e.ProgMemo = {u"rr", u"ll", u"u"};
+    EXPECT_EQ(Outcome([&] { e.Solve(2, 3, {}); }),
+              RunTimeError(u"Неверная команда 'u'. Команда должна содержать два символа."));
+    EXPECT_TRUE(e.Results.empty());
+}
+
+TEST(Solve, The2011ProgramIsBuiltFromTheLetterPlaces) {
+    EXPECT_EQ(U8(TRobotEngine::Program2011({{{0, 0}, {1, 2}, {3, 1}, {2, 3}}})),
+              (std::vector<std::string>{"ll", "ru", "dr", "ud"}));
+    TRobotEngine e;
+    e.ProgMemo = {u"old", u"store", u"of", u"five", u"entries"};
+    e.Build2011Program({{{3, 3}, {2, 2}, {1, 1}, {0, 0}}});
+    EXPECT_EQ(U8(e.ProgMemo), (std::vector<std::string>{"dd", "uu", "rr", "ll"}));
+}
+
+} // namespace
+} // namespace robot::test
