@@ -1,0 +1,85 @@
+#include "qxStringList.h"
+
+#include "ErrorTypes.h"
+
+void TqxStringList::CheckIndex(int Index) const {
+    if (Index < 0 || Index >= Count())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+}
+
+int TqxStringList::Add(const QString& S) {
+    return AddObject(S, 0);
+}
+
+int TqxStringList::AddObject(const QString& S, int Object) {
+    FEntries.push_back({S, Object});
+    return Count() - 1;
+}
+
+void TqxStringList::AddStrings(const QStringList& Strings, int Object) {
+    FEntries.reserve(FEntries.size() + static_cast<std::size_t>(Strings.size()));
+    for (const QString& S : Strings)
+        FEntries.push_back({S, Object});
+}
+
+// Index may be Count (append), as with the old string lists.
+void TqxStringList::Insert(int Index, const QString& S, int Object) {
+    if (Index != Count())
+        CheckIndex(Index);
+    FEntries.insert(FEntries.begin() + Index, TEntry{S, Object});
+}
+
+void TqxStringList::Delete(int Index) {
+    CheckIndex(Index);
+    FEntries.erase(FEntries.begin() + Index);
+}
+
+QString TqxStringList::Strings(int Index) const {
+    CheckIndex(Index);
+    return FEntries[static_cast<std::size_t>(Index)].Text;
+}
+
+void TqxStringList::PutString(int Index, const QString& S) {
+    CheckIndex(Index);
+    FEntries[static_cast<std::size_t>(Index)].Text = S;
+}
+
+int TqxStringList::Objects(int Index) const {
+    CheckIndex(Index);
+    return FEntries[static_cast<std::size_t>(Index)].Object;
+}
+
+void TqxStringList::PutObject(int Index, int Object) {
+    CheckIndex(Index);
+    FEntries[static_cast<std::size_t>(Index)].Object = Object;
+}
+
+int TqxStringList::IndexOf(const QString& S, Qt::CaseSensitivity Cs) const {
+    for (int i = 0; i < Count(); ++i)
+        if (FEntries[static_cast<std::size_t>(i)].Text.compare(S, Cs) == 0)
+            return i;
+    return -1;
+}
+
+void TqxStringList::Assign(const TqxStringList& Source) {
+    if (&Source != this)
+        FEntries = Source.FEntries;
+}
+
+QVariantList TqxStringList::WriteStrings() const {
+    QVariantList Value;
+    Value.reserve(2 * Count());
+    for (const TEntry& E : FEntries) {
+        Value.append(E.Text);
+        Value.append(E.Object);
+    }
+    return Value;
+}
+
+void TqxStringList::ReadStrings(const QVariantList& Value) {
+    Clear();
+    for (qsizetype i = 0; i < Value.size(); i += 2) {
+        const int Object = i + 1 < Value.size() ? Value[i + 1].toInt() : 0;
+        AddObject(Value[i].toString(), Object);
+    }
+}

@@ -1,0 +1,495 @@
+// The syntax editor's tokenizer and line colouring, and the form storage of its word lists.
+#include "ErrorTypes.h"
+#include "qxStringList.h"
+#include "qxSyntTokens.h"
+
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QObject>
+#include <QRandomGenerator>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QStringList Keywords = {"ПОКА",  "пока",  "ЕСЛИ",  "если", "ТО",  "то", "КОНЕЦ",
+                              "конец", "ИНАЧЕ", "иначе", "ИЛИ",  "или", "И",  "и"};
+const QStringList Sides = {"СЛЕВА",  "СПРАВА", "СВЕРХУ", "СНИЗУ",    "слева",
+                           "справа", "сверху", "снизу",  "СВОБОДНО", "свободно"};
+const QStringList Moves = {"ВВЕРХ", "ВНИЗ", "ВЛЕВО", "ВПРАВО", "вверх", "вниз", "влево", "вправо"};
+
+// The program editor's setup: token styles 1 to 3, keywords 4, sides 5, moves 6.
+TqxSyntaxRules ProgramEditorRules() {
+    TqxSyntaxRules R;
+    R.AddWordList(4, Keywords);
+    R.AddWordList(5, Sides);
+    R.AddWordList(6, Moves);
+    return R;
+}
+
+// Attribute bytes as digits, one per character: "4444055555".
+std::string Digits(const QByteArray& Attrs) {
+    std::string S;
+    for (char B : Attrs)
+        S += static_cast<char>('0' + static_cast<unsigned char>(B));
+    return S;
+}
+
+struct TColoured {
+    std::vector<std::string> Attrs;
+    TqxLineState Out;
+};
+
+// Colours lines top to bottom, each line starting in the state the previous one handed on.
+TColoured ColourLines(TqxSyntaxRules& R, const QStringList& Lines, TqxLineState In = {}) {
+    TColoured Result;
+    for (const QString& Line : Lines) {
+        const TqxLineAttrs A = R.ComputeLineAttrs(Line, In);
+        EXPECT_EQ(A.Attrs.size(), Line.size()) << Line.toStdString();
+        Result.Attrs.push_back(Digits(A.Attrs));
+        In = A.Out;
+    }
+    Result.Out = In;
+    return Result;
+}
+
+// Every token of a line as (kind, text), checking that tokens follow each other without gaps.
+std::vector<std::pair<int, QString>> Tokens(TqxSyntaxRules& R, const QString& Line) {
+    std::vector<std::pair<int, QString>> Result;
+    int Pos = 1;
+    for (int Guard = 0; Guard <= Line.size(); ++Guard) {
+        const int Start = Pos;
+        TqxTokenKind Kind{};
+        int Style = -1;
+        QString Token;
+        R.GetToken(Line, Pos, Kind, Style, Token);
+        if (Kind == tkEndOfLine) {
+            EXPECT_EQ(Pos, -1);
+            EXPECT_TRUE(Token.isEmpty());
+            EXPECT_EQ(Style, 0);
+            return Result;
+        }
+        EXPECT_EQ(Token, Line.mid(Start - 1, Pos - Start)) << Line.toStdString();
+        Result.emplace_back(Kind, Token);
+    }
+    ADD_FAILURE() << "no end of line in " << Line.toStdString();
+    return Result;
+}
+
+} // namespace
+
+struct TLineCase {
+    const char* Line;
+    bool CaseSensitive;
+    const char* Attrs;
+};
+
+TEST(SyntaxRules, ProgramEditorLinesGetTheirStyles) {
+    const TLineCase Cases[] = {
+        {"ПОКА слева свободно ИЛИ сверху свободно", false,
+         "4444"
+         "0"
+         "55555"
+         "0"
+         "55555555"
+         "0"
+         "444"
+         "0"
+         "555555"
+         "0"
+         "55555555"},
+        {"  влево", false, "0066666"},
+        {"  ЕСЛИ слева свободно ТО", false, "004444055555055555555044"},
+        {"Пока свободно", false, "4444055555555"},
+        {"Пока свободно", true, "0000055555555"},
+        {"СвОбОдНо", false, "55555555"},
+        {"СвОбОдНо", true, "00000000"},
+        {"x:=3.14;", false, "01133331"},
+        {".5", false, "13"},
+        {"1.2.3 12ab", false,
+         "33333"
+         "0"
+         "33"
+         "00"},
+        {"ПОКА_1 И2", false, "000000000"},
+        {"(вверх)", false, "1666661"},
+        {"", false, ""},
+    };
+    for (const TLineCase& C : Cases) {
+        TqxSyntaxRules R = ProgramEditorRules();
+        R.SetCaseSensitive(C.CaseSensitive);
+        const TqxLineAttrs A = R.ComputeLineAttrs(QString::fromUtf8(C.Line), {});
+        EXPECT_EQ(Digits(A.Attrs), C.Attrs) << C.Line << " case sensitive " << C.CaseSensitive;
+        EXPECT_EQ(A.Out, TqxLineState{}) << C.Line;
+    }
+}
+
+TEST(SyntaxRules, TokenKindsAreNumberedAsInTheInterface) {
+    TqxSyntaxRules R = ProgramEditorRules();
+    R.SpecialList().AddObject(":=", 7);
+    R.BracketList().AddObject("''", 7);
+    R.SetLineComment("//");
+    R.SetMultiCommentLeft("{");
+    R.SetMultiCommentRight("}");
+    const std::vector<std::pair<int, QString>> Expected = {
+        {0, "ПОКА"}, {4, "  "}, {9, "x"},      {2, ":="},    {6, "12"}, {3, ";"},
+        {7, "3.14"}, {4, " "},  {10, "1.2.3"}, {1, "'a b'"}, {8, "{"},  {8, "c}"},
+        {9, "y1"},   {3, "."},  {4, " "},      {8, "// z"},
+    };
+    EXPECT_EQ(Tokens(R, "ПОКА  x:=12;3.14 1.2.3'a b'{c}y1. // z"), Expected);
+    // 3.141.2.3 is one number with several full stops, not 3.14 and 1.2.3: numbers run over
+    // all digits and stops.
+    const std::vector<std::pair<int, QString>> Joined = {{10, "3.141.2.3"}};
+    EXPECT_EQ(Tokens(R, "3.141.2.3"), Joined);
+    // The end of the line is kind 5, also when asked again after it.
+    int Pos = -1;
+    TqxTokenKind Kind{};
+    int Style = 9;
+    QString Token = "old";
+    R.GetToken("abc", Pos, Kind, Style, Token);
+    EXPECT_EQ(static_cast<int>(Kind), 5);
+    EXPECT_EQ(Pos, -1);
+    EXPECT_TRUE(Token.isEmpty());
+}
+
+TEST(SyntaxRules, WordListLookupAppliesToNumbersDelimitersAndWords) {
+    TqxSyntaxRules R;
+    R.WordList().AddObject("42", 7);
+    R.WordList().AddObject(";", 8);
+    R.WordList().AddObject("x", 4);
+    R.WordList().AddObject("X", 5); // never reached: the first equal entry wins
+    EXPECT_EQ(Digits(R.ComputeLineAttrs("42;X 43", {}).Attrs), "7784033");
+    R.SetCaseSensitive(true);
+    EXPECT_EQ(Digits(R.ComputeLineAttrs("42;X 43", {}).Attrs), "7785033");
+}
+
+TEST(SyntaxRules, MultiLineCommentSpansLinesUpToItsClosingMarker) {
+    TqxSyntaxRules R = ProgramEditorRules();
+    R.SetMultiCommentLeft("{");
+    R.SetMultiCommentRight("}");
+    const TColoured C = ColourLines(R, {"a { b", "ПОКА вверх", "", "c } вверх", "d"});
+    const std::vector<std::string> Expected = {"00222", "2222222222", "", "222066666", "0"};
+    EXPECT_EQ(C.Attrs, Expected);
+    EXPECT_EQ(C.Out, TqxLineState{});
+    // The state at the end of each line is what the next line starts in.
+    EXPECT_TRUE(R.ComputeLineAttrs("a { b", {}).Out.InComment);
+    EXPECT_FALSE(R.ComputeLineAttrs("} x", {true, -1}).Out.InComment);
+}
+
+struct TStateCase {
+    const char* Line;
+    TqxLineState In;
+    const char* Attrs;
+    TqxLineState Out;
+};
+
+TEST(SyntaxRules, CommentOpeningIsTriedBeforeTheInsideOfAComment) {
+    TqxSyntaxRules R;
+    R.SetMultiCommentLeft("$");
+    R.SetMultiCommentRight("$");
+    const TStateCase Cases[] = {
+        {"$$x", {false, -1}, "222", {true, -1}},
+        {"$x$", {false, -1}, "222", {false, -1}},
+        {"$x$ y", {false, -1}, "22200", {false, -1}},
+        {"$x", {true, -1}, "22", {true, -1}}, // continues the comment, does not close it
+        {"x$ y", {true, -1}, "2200", {false, -1}},
+    };
+    for (const TStateCase& C : Cases) {
+        const TqxLineAttrs A = R.ComputeLineAttrs(C.Line, C.In);
+        EXPECT_EQ(Digits(A.Attrs), C.Attrs) << C.Line;
+        EXPECT_EQ(A.Out, C.Out) << C.Line;
+    }
+}
+
+TEST(SyntaxRules, MarkersOfSeveralCharacters) {
+    TqxSyntaxRules R;
+    R.SetMultiCommentLeft("(*");
+    R.SetMultiCommentRight("*)");
+    R.SetLineComment("//");
+    const TColoured C = ColourLines(R, {"a(*b", "*", "c*)d // e", "f/g"});
+    const std::vector<std::string> Expected = {"0222", "2", "222002222", "010"};
+    EXPECT_EQ(C.Attrs, Expected);
+    // A line comment inside a multi-line comment is part of the comment.
+    EXPECT_TRUE(R.ComputeLineAttrs("(* // *", {}).Out.InComment);
+}
+
+TEST(SyntaxRules, SpecialSequencesMatchInListOrderNotTheLongest) {
+    TqxSyntaxRules R;
+    R.SpecialList().AddObject("<", 7);
+    R.SpecialList().AddObject("<=", 8);
+    const std::vector<std::pair<int, QString>> Expected = {{tkSpecial, "<"}, {tkDelimiter, "="}};
+    EXPECT_EQ(Tokens(R, "<="), Expected);
+    EXPECT_EQ(Digits(R.ComputeLineAttrs("a<=b", {}).Attrs), "0710");
+
+    TqxSyntaxRules Longer;
+    Longer.SpecialList().AddObject("<=", 8);
+    Longer.SpecialList().AddObject("<", 7);
+    EXPECT_EQ(Digits(Longer.ComputeLineAttrs("a<=b<c", {}).Attrs), "088070");
+    // Letter case is respected whatever CaseSensitive says, and a special sequence is looked
+    // for only where a token starts: inside the word xab it is not seen.
+    Longer.SpecialList().AddObject("ab", 6);
+    EXPECT_EQ(Digits(Longer.ComputeLineAttrs("xab AB ab", {}).Attrs), "000000066");
+}
+
+TEST(SyntaxRules, BracketRegionContinuesOnTheNextLines) {
+    TqxSyntaxRules R;
+    R.BracketList().AddObject("''", 7);
+    const TColoured C = ColourLines(R, {"s := 'abc", "вверх", "'; t", "'a' b"});
+    const std::vector<std::string> Expected = {"001107777", "77777", "7100", "77700"};
+    EXPECT_EQ(C.Attrs, Expected);
+    EXPECT_EQ(C.Out, TqxLineState{});
+    EXPECT_EQ(R.ComputeLineAttrs("s := 'abc", {}).Out, (TqxLineState{false, 0}));
+    EXPECT_EQ(R.ComputeLineAttrs("вверх", {false, 0}).Out, (TqxLineState{false, 0}));
+
+    // Different opening and closing characters; the first matching entry in list order wins,
+    // and a region opened on the line ends at the first closing character after its opening.
+    TqxSyntaxRules P;
+    P.BracketList().AddObject("[]", 6);
+    P.BracketList().AddObject("<>", 7);
+    P.BracketList().AddObject("<)", 8);
+    EXPECT_EQ(Digits(P.ComputeLineAttrs("a[b]<c>d<", {}).Attrs), "066677707");
+    EXPECT_EQ(P.ComputeLineAttrs("a[b]<c>d<", {}).Out.OpenPair, 1);
+    EXPECT_EQ(Digits(P.ComputeLineAttrs("x]y", {false, 0}).Attrs), "660");
+}
+
+TEST(SyntaxRules, EmptyLineHandsItsStateOnUnchanged) {
+    TqxSyntaxRules R;
+    R.SetMultiCommentLeft("{");
+    R.SetMultiCommentRight("}");
+    R.BracketList().AddObject("''", 7);
+    R.BracketList().AddObject("()", 6);
+    for (const TqxLineState In : {TqxLineState{false, -1}, TqxLineState{true, -1},
+                                  TqxLineState{false, 1}, TqxLineState{true, 0}}) {
+        const TqxLineAttrs A = R.ComputeLineAttrs("", In);
+        EXPECT_TRUE(A.Attrs.isEmpty());
+        EXPECT_EQ(A.Out, In);
+        EXPECT_EQ(R.InComment(), In.InComment);
+        EXPECT_EQ(R.OpenPair(), In.OpenPair);
+    }
+}
+
+// Entries the lists are not meant to hold, and state left over from lists or markers changed
+// since the state was stored, never stall or crash the tokenizer.
+TEST(SyntaxRules, UnusableEntriesAndStaleStateAreSkipped) {
+    TqxSyntaxRules R;
+    R.SpecialList().AddObject("", 9); // would match everywhere without advancing
+    R.SpecialList().AddObject("<", 7);
+    EXPECT_EQ(Digits(R.ComputeLineAttrs("a<b", {}).Attrs), "070");
+
+    // Only entries of exactly two characters open bracket regions.
+    R.BracketList().AddObject("'", 8);
+    R.BracketList().AddObject("", 8);
+    R.BracketList().AddObject("(((", 8);
+    R.BracketList().AddObject("()", 6);
+    EXPECT_EQ(Digits(R.ComputeLineAttrs("'(a) '", {}).Attrs), "166601");
+    // An open pair that names a skipped entry or no entry at all is dropped.
+    for (const int Stale : {0, 2, 4, 99}) {
+        const TqxLineAttrs A = R.ComputeLineAttrs("a)'", {false, Stale});
+        EXPECT_EQ(Digits(A.Attrs), "011") << Stale;
+        EXPECT_EQ(A.Out.OpenPair, -1) << Stale;
+    }
+    EXPECT_EQ(Digits(R.ComputeLineAttrs("a)'", {false, 3}).Attrs), "661");
+
+    // A comment state with no closing marker set runs to the end of the line.
+    const TqxLineAttrs Open = R.ComputeLineAttrs("x } y", {true, -1});
+    EXPECT_EQ(Digits(Open.Attrs), "22222");
+    EXPECT_TRUE(Open.Out.InComment);
+    // An opening marker alone does not open a comment.
+    R.SetMultiCommentLeft("{");
+    EXPECT_EQ(Digits(R.ComputeLineAttrs("{x", {}).Attrs), "10");
+}
+
+// Random lines over an alphabet full of markers, brackets and odd list entries: every token
+// starts where the previous one ended and is not empty, and every line is fully coloured.
+TEST(SyntaxRules, RandomLinesAlwaysAdvance) {
+    TqxSyntaxRules R = ProgramEditorRules();
+    R.SpecialList().AddObject("", 7);
+    R.SpecialList().AddObject("<=", 7);
+    R.BracketList().AddObject("''", 8);
+    R.BracketList().AddObject("x", 8);
+    R.BracketList().AddObject("()", 9);
+    R.SetLineComment("//");
+    R.SetMultiCommentLeft("{*");
+    R.SetMultiCommentRight("*}");
+    const QString Alphabet = QString::fromUtf8("abx Пп.1/'(){}*<=\t$");
+    QRandomGenerator Gen(6);
+    TqxLineState In;
+    for (int Round = 0; Round < 2000; ++Round) {
+        QString Line;
+        const int Length = static_cast<int>(Gen.bounded(12));
+        for (int i = 0; i < Length; ++i)
+            Line += Alphabet[static_cast<int>(Gen.bounded(static_cast<int>(Alphabet.size())))];
+        R.SetInComment(In.InComment);
+        R.SetOpenPair(In.OpenPair);
+        int Covered = 0;
+        for (const auto& [Kind, Token] : Tokens(R, Line)) {
+            EXPECT_FALSE(Token.isEmpty()) << Line.toStdString();
+            Covered += static_cast<int>(Token.size());
+        }
+        EXPECT_EQ(Covered, Line.size()) << Line.toStdString();
+        const TqxLineAttrs A = R.ComputeLineAttrs(Line, In);
+        ASSERT_EQ(A.Attrs.size(), Line.size());
+        In = A.Out;
+    }
+}
+
+TEST(SyntaxRules, DelimitersAreTheTwentyFourCharacters) {
+    std::vector<char16_t> Codes = {10, 13, 32, 34, 37, 91, 93, 94, 123, 125};
+    for (char16_t C = 39; C <= 47; ++C)
+        Codes.push_back(C);
+    for (char16_t C = 58; C <= 62; ++C)
+        Codes.push_back(C);
+    ASSERT_EQ(Codes.size(), 24u);
+    EXPECT_EQ(TqxSyntaxRules::Delimiters().size(), 24);
+    for (char32_t U = 0; U <= 0xFFFF; ++U) {
+        const QChar C(static_cast<char16_t>(U));
+        const bool Listed = std::find(Codes.begin(), Codes.end(), U) != Codes.end();
+        EXPECT_EQ(TqxSyntaxRules::IsDelimiter(C), Listed) << static_cast<unsigned>(U);
+        EXPECT_EQ(TqxSyntaxRules::Delimiters().contains(C), Listed) << static_cast<unsigned>(U);
+    }
+}
+
+TEST(StringList, EntriesPairTextWithInteger) {
+    TqxStringList L;
+    EXPECT_EQ(L.Add("a"), 0);
+    EXPECT_EQ(L.AddObject("Б", 5), 1);
+    L.Insert(2, "c", 7);
+    L.Insert(0, "z");
+    EXPECT_EQ(L.Count(), 4);
+    EXPECT_EQ(L.Strings(2), "Б");
+    EXPECT_EQ(L.Objects(2), 5);
+    EXPECT_EQ(L.Objects(1), 0);
+    EXPECT_EQ(L.IndexOf("б"), -1);
+    EXPECT_EQ(L.IndexOf("б", Qt::CaseInsensitive), 2);
+    L.Delete(0);
+    EXPECT_EQ(L.Strings(0), "a");
+
+    TqxStringList Copy;
+    Copy.Add("old");
+    Copy.Assign(L);
+    EXPECT_EQ(Copy, L);
+    Copy.PutObject(0, 3);
+    EXPECT_EQ(L.Objects(0), 0); // a copy, not shared
+
+    for (const int Bad : {-1, 3}) {
+        EXPECT_THROW(L.Strings(Bad), EListError) << Bad;
+        EXPECT_THROW(L.Objects(Bad), EListError) << Bad;
+        EXPECT_THROW(L.Delete(Bad), EListError) << Bad;
+    }
+    try {
+        L.Strings(3);
+    } catch (const EListError& E) {
+        EXPECT_EQ(E.Message(), "List index out of bounds (3)");
+    }
+    L.Clear();
+    EXPECT_EQ(L.Count(), 0);
+}
+
+TEST(StringList, StringsAreStoredAsAlternatingTextAndInteger) {
+    TqxStringList L;
+    EXPECT_FALSE(L.IsStringsStored());
+    EXPECT_TRUE(L.WriteStrings().isEmpty());
+    L.AddObject("ПОКА", 4);
+    L.AddObject("", 0);
+    L.AddObject("вверх", -6);
+    EXPECT_TRUE(L.IsStringsStored());
+    const QVariantList Stored = L.WriteStrings();
+    ASSERT_EQ(Stored, (QVariantList{QString("ПОКА"), 4, QString(""), 0, QString("вверх"), -6}));
+    for (qsizetype i = 0; i < Stored.size(); ++i)
+        EXPECT_EQ(Stored[i].metaType(),
+                  i % 2 ? QMetaType::fromType<int>() : QMetaType::fromType<QString>());
+
+    // Reading empties the list first.
+    TqxStringList Read;
+    Read.AddObject("stale", 1);
+    Read.ReadStrings(Stored);
+    EXPECT_EQ(Read, L);
+    Read.ReadStrings({});
+    EXPECT_EQ(Read.Count(), 0);
+    // A text without its integer still arrives, with the value 0.
+    Read.ReadStrings({QString("a"), 2, QString("b")});
+    ASSERT_EQ(Read.Count(), 2);
+    EXPECT_EQ(Read.Strings(1), "b");
+    EXPECT_EQ(Read.Objects(1), 0);
+}
+
+// An object that publishes word lists the way the syntax editor does.
+class TListHolder : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(TqxStringList WordList READ WordList WRITE SetWordList)
+    Q_PROPERTY(TqxStringList SpecialList READ SpecialList WRITE SetSpecialList)
+
+public:
+    TqxStringList WordList() const { return FWordList; }
+    void SetWordList(const TqxStringList& Value) { FWordList.Assign(Value); }
+    TqxStringList SpecialList() const { return FSpecialList; }
+    void SetSpecialList(const TqxStringList& Value) { FSpecialList.Assign(Value); }
+
+private:
+    TqxStringList FWordList;
+    TqxStringList FSpecialList;
+};
+
+namespace {
+
+// A form writer that knows lists only through their gadget: "list.Strings" for each list
+// property whose Strings are to be stored.
+QVariantMap WriteForm(const QObject& O) {
+    QVariantMap Form;
+    const QMetaObject* M = O.metaObject();
+    for (int i = M->propertyOffset(); i < M->propertyCount(); ++i) {
+        const QMetaProperty P = M->property(i);
+        QVariant Value = P.read(&O);
+        const QMetaObject* G = Value.metaType().metaObject();
+        if (!G)
+            continue;
+        const void* Gadget = Value.constData();
+        bool Stored = false;
+        const QMetaMethod IsStored = G->method(G->indexOfMethod("IsStringsStored()"));
+        EXPECT_TRUE(IsStored.invokeOnGadget(const_cast<void*>(Gadget), Q_RETURN_ARG(bool, Stored)));
+        if (Stored)
+            Form.insert(QString(P.name()) + ".Strings",
+                        G->property(G->indexOfProperty("Strings")).readOnGadget(Gadget));
+    }
+    return Form;
+}
+
+void ReadForm(QObject& O, const QVariantMap& Form) {
+    const QMetaObject* M = O.metaObject();
+    for (auto It = Form.begin(); It != Form.end(); ++It) {
+        const QStringList Path = It.key().split('.');
+        const QMetaProperty P = M->property(M->indexOfProperty(Path[0].toUtf8()));
+        QVariant Value = P.read(&O);
+        const QMetaObject* G = Value.metaType().metaObject();
+        ASSERT_NE(G, nullptr);
+        ASSERT_TRUE(G->property(G->indexOfProperty(Path[1].toUtf8()))
+                        .writeOnGadget(Value.data(), It.value()));
+        ASSERT_TRUE(P.write(&O, Value));
+    }
+}
+
+} // namespace
+
+TEST(StringList, ListPropertiesRoundTripThroughFormStorage) {
+    TListHolder Source;
+    TqxSyntaxRules R = ProgramEditorRules();
+    Source.SetWordList(R.WordList());
+    const QVariantMap Form = WriteForm(Source);
+    // The empty SpecialList is not written.
+    EXPECT_EQ(Form.keys(), QStringList{"WordList.Strings"});
+
+    TListHolder Fresh;
+    ReadForm(Fresh, Form);
+    EXPECT_EQ(Fresh.WordList(), Source.WordList());
+    EXPECT_EQ(Fresh.WordList().Count(), 32);
+    EXPECT_EQ(Fresh.WordList().Strings(14), "СЛЕВА");
+    EXPECT_EQ(Fresh.WordList().Objects(14), 5);
+    EXPECT_EQ(Fresh.SpecialList().Count(), 0);
+}
+
+#include "syntax_tokens_test.moc"
