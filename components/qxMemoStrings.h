@@ -1,0 +1,73 @@
+#pragma once
+// The editor's line store: one string per line, no line breaks inside, and beside each line at
+// most one TLineProp record with the line's style, its attribute string and the two values the
+// syntax highlighter carries from line to line.
+//
+// Attached to a control (FMemo set), additions, insertions and deletions made through the store
+// go through the control's editing operations, so that the caret follows and the control is
+// told; Assign and AddObject always change the store directly.
+#include "StringList.h"
+
+#include <QByteArray>
+
+class TqxCustomMemo;
+
+class TLineProp : public TObject {
+public:
+    TObject* FUserObject = nullptr; // what GetObject/PutObject reach once the record exists
+    int FStyle = 0;                 // line style: index into the style list, 0 for none
+    bool FInComment = false;        // the line starts inside a multi-line comment
+    int FOpenPair = -1;             // bracket pair still open at the line's start, -1 none
+    bool FAttrsValid = false;       // FAttrs matches the line's current text
+    QByteArray FAttrs;              // byte i is the style index of character i
+};
+
+class TqxMemoStrings : public TStringList {
+public:
+    TqxMemoStrings() = default;
+    ~TqxMemoStrings() override;
+
+    TqxCustomMemo* FMemo = nullptr; // the owning control, not owned; may be absent
+    int FUpdateLevel = 0;           // open BeginUpdate brackets; the control paints nothing above 0
+    bool FDirectDelete = false;     // set by the control around its own removal of a line
+
+    void Assign(const TStringList& Source) override;
+    using TStringList::Assign;
+    TObject* GetObject(int Index) const override;
+    void PutObject(int Index, TObject* AObject) override;
+    int Add(const QString& S) override;
+    // Appends S directly; an object raises EInvalidOp (line objects are not supported).
+    int AddObject(const QString& S, TObject* AObject) override;
+    void Clear() override;
+    // An index out of range is ignored.
+    void Delete(int Index) override;
+    void Insert(int Index, const QString& S) override;
+    void LoadFromFile(const QString& FileName) override;
+
+    // Raises EListError "Incorrect index of list item <Index>" unless 0 <= Index < Count.
+    void CheckLineIndex(int Index) const;
+    // The line's record, or none.
+    TLineProp* GetLineProp(int Index) const;
+    // A new record with the defaults, adopting the line's current object.
+    TLineProp* CreateLineProp(int Index);
+
+    int GetLineStyle(int Index) const;
+    void SetLineStyle(int Index, int Value);
+    bool GetLineInComment(int Index) const;
+    void SetLineInComment(int Index, bool Value);
+    int GetLineOpenPair(int Index) const;
+    void SetLineOpenPair(int Index, int Value);
+    bool GetAttrsValid(int Index) const;
+    void SetAttrsValid(int Index, bool Value);
+    QByteArray GetLineAttrs(int Index) const;
+    void SetLineAttrs(int Index, const QByteArray& Value);
+
+protected:
+    void SetUpdateState(bool Updating) override;
+
+private:
+    TLineProp* WritableProp(int Index);
+    // Frees the line's record, if any, and removes the line.
+    void FreeAndDelete(int Index);
+    void FreeAll();
+};

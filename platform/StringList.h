@@ -1,0 +1,85 @@
+#pragma once
+// A list of strings with an object pointer beside each string, in the manner of the old
+// platform's string list: the operations that descendants change are virtual, BeginUpdate and
+// EndUpdate report the outermost bracket through SetUpdateState, and the protected Plain*
+// operations change the list without calling any virtual operation.
+//
+// The object beside a string is never owned by the list.
+#include "ErrorTypes.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The small polymorphic base of every object kept beside a string.
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+class TStringList {
+public:
+    TStringList() = default;
+    TStringList(const TStringList&) = delete;
+    TStringList& operator=(const TStringList&) = delete;
+    virtual ~TStringList() = default;
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    // The text of line Index; an index out of range raises EListError.
+    QString Get(int Index) const;
+    QString operator[](int Index) const { return Get(Index); }
+    // Stores the text of line Index, nothing else.
+    void Put(int Index, const QString& S);
+
+    virtual TObject* GetObject(int Index) const;
+    virtual void PutObject(int Index, TObject* AObject);
+
+    virtual int Add(const QString& S);
+    virtual int AddObject(const QString& S, TObject* AObject);
+    virtual void Insert(int Index, const QString& S);
+    virtual void Delete(int Index);
+    virtual void Clear();
+    // Empties the list and adds every line of Source with its object (through AddObject).
+    virtual void Assign(const TStringList& Source);
+    void Assign(const QStringList& Source);
+    // Adds every line of Source through AddObject, with its object.
+    virtual void AddStrings(const TStringList& Source);
+    // Replaces the lines by those of a UTF-8 text file; CR LF, LF and CR all end a line. A file
+    // that cannot be read raises EFOpenError before anything is changed.
+    virtual void LoadFromFile(const QString& FileName);
+
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+
+    QStringList ToStringList() const;
+    // The lines joined by CR LF, with a CR LF after the last one.
+    QString Text() const;
+    int IndexOf(const QString& S) const;
+
+    // The lines of a text file (see LoadFromFile); raises EFOpenError.
+    static QStringList ReadFileLines(const QString& FileName);
+
+protected:
+    // Called with True at the outermost BeginUpdate and with False at the matching EndUpdate.
+    virtual void SetUpdateState(bool Updating);
+    // Adds the lines as LoadFromFile does once the file is read: BeginUpdate, Clear, Add of
+    // each line, EndUpdate.
+    void SetTextLines(const QStringList& Lines);
+
+    void PlainInsert(int Index, const QString& S, TObject* AObject);
+    void PlainDelete(int Index);
+    void PlainClear() { FItems.clear(); }
+    TObject* PlainObject(int Index) const;
+    void PlainPutObject(int Index, TObject* AObject);
+    // Raises the index error of the base list unless 0 <= Index < Count.
+    void CheckIndex(int Index) const;
+
+private:
+    struct TItem {
+        QString S;
+        TObject* O = nullptr;
+    };
+    std::vector<TItem> FItems;
+    int FUpdateCount = 0;
+};
