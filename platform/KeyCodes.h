@@ -1,0 +1,55 @@
+#pragma once
+// What a key event means to the editor: the virtual-key code of the key that went down (the
+// numbering of the old Windows key codes: Left 37, Up 38, Right 39, Down 40, PgUp 33, PgDn 34,
+// End 35, Home 36, Insert 45, Delete 46, letters 65..90, ...) and the character codes that the
+// key types, as the old system produced them:
+//   Ctrl+letter           1..26 (Ctrl+A .. Ctrl+Z, also with Shift)
+//   Ctrl+Backspace        127
+//   Ctrl+Enter            10
+//   Enter, keypad Enter   13
+//   Backspace             8
+//   Tab, Shift+Tab        9
+//   Esc                   27
+//   anything else         the printable characters the event carries (Cyrillic included)
+// Both are taken from key() and modifiers(); the event's text is read only for printable
+// characters, because what it holds for control combinations differs between platforms.
+#include "ShiftState.h"
+
+#include <QString>
+#include <Qt>
+
+class QKeyEvent;
+
+namespace KeyCodes {
+constexpr int VK_BACK = 8;
+constexpr int VK_TAB = 9;
+constexpr int VK_RETURN = 13;
+constexpr int VK_SHIFT = 16;
+constexpr int VK_CONTROL = 17;
+constexpr int VK_MENU = 18;
+constexpr int VK_ESCAPE = 27;
+constexpr int VK_SPACE = 32;
+constexpr int VK_PRIOR = 33;
+constexpr int VK_NEXT = 34;
+constexpr int VK_END = 35;
+constexpr int VK_HOME = 36;
+constexpr int VK_LEFT = 37;
+constexpr int VK_UP = 38;
+constexpr int VK_RIGHT = 39;
+constexpr int VK_DOWN = 40;
+constexpr int VK_INSERT = 45;
+constexpr int VK_DELETE = 46;
+constexpr int VK_F1 = 112;
+} // namespace KeyCodes
+
+// The virtual-key code of a Qt key; 0 for a key without one.
+int VirtualKeyFromQt(int QtKey, Qt::KeyboardModifiers Mods);
+int VirtualKeyFromEvent(const QKeyEvent& E);
+
+// The character codes that a key types, in order; empty when it types nothing (arrows,
+// function keys, Alt combinations, Ctrl with a key that has no control code).
+QString CharCodesFromQt(int QtKey, Qt::KeyboardModifiers Mods, const QString& Text);
+QString CharCodesFromEvent(const QKeyEvent& E);
+
+// The shift state of a key event (Shift, Ctrl, Alt).
+TShiftState ShiftStateFromEvent(const QKeyEvent& E);
