@@ -175,9 +175,11 @@ void TCompiler::NormalizeSource(const TStrings& Source) {
         }
     }
     auto blank = [](char16_t c) { return c <= u' '; };
-    // Leading end of the whole text.
-    while (!FWords.empty() && !FWords.front().Mark) {
-        Text& w = FWords.front().Word;
+    // Leading end of the whole text (the blank words go in one erase: a long blank first
+    // line must not cost a move of every later word per word).
+    std::size_t first = 0;
+    while (first < FWords.size() && !FWords[first].Mark) {
+        Text& w = FWords[first].Word;
         std::size_t b = 0;
         while (b < w.size() && blank(w[b]))
             ++b;
@@ -185,8 +187,9 @@ void TCompiler::NormalizeSource(const TStrings& Source) {
             w.erase(0, b);
             break;
         }
-        FWords.erase(FWords.begin());
+        ++first;
     }
+    FWords.erase(FWords.begin(), FWords.begin() + static_cast<std::ptrdiff_t>(first));
     // Trailing end.
     while (!FWords.empty() && !FWords.back().Mark) {
         Text& w = FWords.back().Word;
@@ -399,24 +402,40 @@ bool TRobotEngine::RunProgram2013(char16_t StartCol, int StartRow, Text& Path) {
 }
 
 // condition = term { "|" term };  term = side { "&" side }; operators stand at even places
-// (1-based). The last "|" splits first, then the last "&"; both sides short-circuit.
+// (1-based). Splitting at the last "|" and then at the last "&", each side left part first
+// with short-circuit, is the same as reading the terms and sides from left to right: "|" or
+// "&" counts as an operator at an odd 0-based index that is not the last one, in the whole
+// text as in every part of it. A side of more or less than one letter is an invalid
+// condition. Reading left to right keeps long conditions linear and off the call stack.
 bool TRobotEngine::EvalCondition(char16_t Col, int Row, std::u16string_view Condition) {
-    if (Condition.size() == 1)
-        return Field.IsFree(Col, Row, Condition[0]);
     const std::size_t n = Condition.size();
-    for (char16_t op : {u'|', u'&'}) {
-        // 1-based even positions p < n are the 0-based odd indexes i = p - 1 < n - 1.
-        for (std::size_t i = n; i-- > 1;) {
-            if (i % 2 == 0 || i + 1 >= n || Condition[i] != op)
-                continue;
-            const auto left = Condition.substr(0, i);
-            const auto right = Condition.substr(i + 1);
-            if (op == u'|')
-                return EvalCondition(Col, Row, left) || EvalCondition(Col, Row, right);
-            return EvalCondition(Col, Row, left) && EvalCondition(Col, Row, right);
+    auto isOperator = [&](std::size_t i, char16_t op) {
+        return i % 2 == 1 && i + 1 < n && Condition[i] == op;
+    };
+    std::size_t termStart = 0;
+    for (;;) {
+        std::size_t termEnd = termStart;
+        while (termEnd < n && !isOperator(termEnd, u'|'))
+            ++termEnd;
+        bool value = true;
+        for (std::size_t side = termStart; value;) {
+            std::size_t sideEnd = side;
+            while (sideEnd < termEnd && !isOperator(sideEnd, u'&'))
+                ++sideEnd;
+            if (sideEnd - side != 1)
+                throw EInOutError(u"Неверное условие '" +
+                                  Text(Condition.substr(side, sideEnd - side)) + u"'.");
+            value = Field.IsFree(Col, Row, Condition[side]);
+            if (sideEnd >= termEnd)
+                break;
+            side = sideEnd + 1;
         }
+        if (value)
+            return true;
+        if (termEnd >= n)
+            return false;
+        termStart = termEnd + 1;
     }
-    throw EInOutError(u"Неверное условие '" + Text(Condition) + u"'.");
 }
 
 bool TRobotEngine::RunProgram2011(char16_t StartCol, int StartRow, Text& Path) {

@@ -1,0 +1,94 @@
+// Engine faults found through robot-solve, each with the input that showed it.
+#include "robot_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+using namespace robot;
+
+namespace {
+
+// Condition evaluation as first written: split at the last "|" at an even place (1-based)
+// below the length, else at the last such "&", each side left part first with short-circuit.
+// It recursed once per operator and rescanned the text at each level, so a long condition
+// took quadratic time and overflowed the stack; kept here as the reference for the results.
+bool ReferenceCondition(const TField& field, char16_t col, int row, std::u16string_view c) {
+    if (c.size() == 1)
+        return field.IsFree(col, row, c[0]);
+    const std::size_t n = c.size();
+    for (char16_t op : {u'|', u'&'}) {
+        for (std::size_t i = n; i-- > 1;) {
+            if (i % 2 == 0 || i + 1 >= n || c[i] != op)
+                continue;
+            const auto left = c.substr(0, i), right = c.substr(i + 1);
+            if (op == u'|')
+                return ReferenceCondition(field, col, row, left) ||
+                       ReferenceCondition(field, col, row, right);
+            return ReferenceCondition(field, col, row, left) &&
+                   ReferenceCondition(field, col, row, right);
+        }
+    }
+    throw EInOutError(u"Неверное условие '" + Text(c) + u"'.");
+}
+
+template <class F> std::string Outcome(F&& f) {
+    try {
+        return f() ? "true" : "false";
+    } catch (const EInOutError& e) {
+        return "EInOutError: " + ToUtf8(e.Message());
+    }
+}
+
+TEST(EngineRegression, ConditionResultsAndErrorsAsSplittingAtTheLastOperator) {
+    TRobotEngine engine;
+    engine.Field.SetWalls({u"b2c2", u"b2b3"});
+    engine.Field.SetSize(3, 3);
+    std::mt19937 random(20130);
+    const std::u16string alphabet = u"lrudlrud&&||xL";
+    for (int k = 0; k < 20000; ++k) {
+        Text c;
+        const auto length = random() % 12;
+        for (unsigned i = 0; i < length; ++i)
+            c += alphabet[random() % alphabet.size()];
+        const char16_t col = static_cast<char16_t>(u'a' + random() % 3);
+        const int row = static_cast<int>(1 + random() % 3);
+        EXPECT_EQ(Outcome([&] { return engine.EvalCondition(col, row, c); }),
+                  Outcome([&] { return ReferenceCondition(engine.Field, col, row, c); }))
+            << ToUtf8(c) << " at " << ToUtf8(Text(1, col)) << row;
+    }
+}
+
+TEST(EngineRegression, VeryLongConditionNeitherRecursesNorRescans) {
+    TRobotEngine engine;
+    engine.Field.SetWalls({});
+    engine.Field.SetSize(9, 9);
+    Text all(u"u"), any(u"l");
+    for (int i = 0; i < 300000; ++i) {
+        all += u"&u";
+        any += u"|l";
+    }
+    EXPECT_TRUE(engine.EvalCondition(u'e', 5, all));
+    EXPECT_FALSE(engine.EvalCondition(u'e', 9, all));
+    EXPECT_FALSE(engine.EvalCondition(u'a', 5, any));
+    any += u"|r";
+    EXPECT_TRUE(engine.EvalCondition(u'a', 5, any));
+    any += u"&";
+    EXPECT_THROW(engine.EvalCondition(u'a', 5, any), EInOutError);
+}
+
+TEST(EngineRegression, LongBlankFirstLineIsTrimmedInOnePass) {
+    // 200000 blank words before the first real one used to be removed one by one from the
+    // front of the word list.
+    Text first;
+    for (int i = 0; i < 200000; ++i)
+        first += u"\t ";
+    TCompiler compiler;
+    TStrings target;
+    compiler.CompileProgram({first + u"ВЛЕВО", u"ВПРАВО"}, target);
+    EXPECT_EQ(target, (TStrings{u"l", u"r"}));
+    EXPECT_EQ(compiler.SourceLine, 1);
+}
+
+} // namespace
