@@ -1,0 +1,537 @@
+#include "robot_cli.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace robot::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* const ProgramName = "robot-solve";
+
+const char* const HelpDescription =
+    "Solves one robot task without a window: runs the robot program from every cell of the\n"
+    "field, column by column from a1, and lists the cells that qualify. In the 2013 form a\n"
+    "cell qualifies when the robot stops in the target cell; in the 2011 form when it comes\n"
+    "back to the cell it started from.";
+
+const char* const HelpFooter =
+    R"(Arguments:
+  A cell is a column letter a..i and a row digit 1..9 (a1 is the bottom-left cell), any
+  letter case, inside the field. A wall is two neighbouring cells written one after the
+  other (a2b2, b5b4); walls are separated by commas and/or blanks. --target is checked in
+  the 2011 form too, but only the 2013 form uses it. --compiled needs the 2013 form.
+
+Program text:
+  Read as UTF-8 (a leading byte-order mark is dropped); text that is not valid UTF-8 is
+  read as Windows-1251. Line ends may be CR LF, LF or CR; a line end at the very end does
+  not start another line. 2013 form: robot-language text, one source line per text line.
+  2011 form: one command per line, normally two letters, the side to test and then the
+  move (ur = while up is free move right). At most 65536 bytes.
+
+Plain output (every line ends with a line feed):
+  exit 0  one line per qualifying cell in run order, the start address followed by the
+          path (e4e5d5c5b5a5a6), then "Подходит клеток: N"
+  exit 1  run-time error of the robot program: the entries found before it on stdout,
+          "Ошибка: " and the message on stderr
+  exit 2  syntax error: nothing on stdout; on stderr "Ошибка: " and the message, then
+          "строка K" with K the 1-based number of the offending source line
+  exit 64 bad argument: a message on stderr, nothing on stdout
+  --compiled prints the internal command list, one entry per line (exit 0 or 2).
+
+JSON output (--json): one object on one line followed by a line feed, keys in this order,
+separators ", " and ": ", text other than ASCII written as UTF-8:
+  {"form": "2013", "count": 21, "results": ["a1a2", ...], "error": null}
+  on an error "count" is null, "results" holds the entries found before it and "error" is
+  {"kind": "runtime", "message": "..."} or {"kind": "syntax", "message": "...", "line": K}
+  With --compiled: {"compiled": ["?l|u 8", ...], "error": null}; on a syntax error
+  "compiled" is null. Nothing goes to stderr except for a bad argument.
+
+Examples:
+  robot-solve
+  robot-solve --size 4x3 --walls "a1b1, b2b3" --target d3 --program prog.txt
+  robot-solve --form 2011 --program - --json < commands.txt
+  robot-solve --compiled --program prog.txt)";
+
+// A bad argument: the message goes to stderr and robot-solve ends with exit 64.
+struct TBadArgument {
+    std::string Message;
+};
+
+// ---------------------------------------------------------------------------------------------
+// JSON in one fixed layout: ", " between items, ": " after keys, no line breaks. Scalars
+// (strings escaped, non-ASCII kept as UTF-8) come from nlohmann::json itself.
+
+void WriteJson(const Json& j, std::string& out) {
+    if (j.is_object()) {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, value] : j.items()) {
+            if (!first)
+                out += ", ";
+            first = false;
+            out += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+            out += ": ";
+            WriteJson(value, out);
+        }
+        out += '}';
+    } else if (j.is_array()) {
+        out += '[';
+        bool first = true;
+        for (const auto& value : j) {
+            if (!first)
+                out += ", ";
+            first = false;
+            WriteJson(value, out);
+        }
+        out += ']';
+    } else {
+        out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+}
+
+Json StringArray(const TStrings& list) {
+    Json a = Json::array();
+    for (const auto& s : list)
+        a.push_back(ToUtf8(s));
+    return a;
+}
+
+Json SyntaxErrorJson(const Text& message, int line) {
+    Json e = Json::object();
+    e["kind"] = "syntax";
+    e["message"] = ToUtf8(message);
+    e["line"] = line;
+    return e;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Arguments
+
+std::string Quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+bool IsColumnLetter(char c) {
+    return (c >= 'a' && c <= 'i') || (c >= 'A' && c <= 'I');
+}
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// A cell address "letter digit" of the full 9 x 9 alphabet; false when malformed.
+bool CellOf(std::string_view s, char& col, int& row) {
+    if (s.size() != 2 || !IsColumnLetter(s[0]) || s[1] < '1' || s[1] > '9')
+        return false;
+    col = LowerAscii(s[0]);
+    row = s[1] - '0';
+    return true;
+}
+
+bool InsideField(char col, int row, int W, int H) {
+    return col - 'a' < W && row <= H;
+}
+
+std::string FieldName(int W, int H) {
+    return std::to_string(W) + "x" + std::to_string(H);
+}
+
+// A whole number of one or more ASCII digits, no sign; false on overflow past 1000.
+bool SmallNumber(std::string_view s, int& v) {
+    if (s.empty())
+        return false;
+    v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+        if (v > 1000)
+            return false;
+    }
+    return true;
+}
+
+std::string ReadProgramBytes(const std::string& name, std::istream& in) {
+    std::string bytes;
+    auto readAll = [&bytes](std::istream& s) {
+        char buf[16384];
+        while (bytes.size() <= MaxProgramBytes) {
+            s.read(buf, sizeof buf);
+            const auto got = static_cast<std::size_t>(s.gcount());
+            bytes.append(buf, got);
+            if (got < sizeof buf)
+                break;
+        }
+        return !s.bad();
+    };
+    if (name == "-") {
+        if (!readAll(in))
+            throw TBadArgument{"--program: cannot read the standard input"};
+    } else {
+        const std::u8string u8(name.begin(), name.end());
+        const std::filesystem::path path(u8);
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            throw TBadArgument{"--program: cannot read " + Quoted(name) + ": it is a folder"};
+        errno = 0;
+        std::ifstream file(path, std::ios::in | std::ios::binary);
+        if (!file) {
+            const int err = errno;
+            throw TBadArgument{"--program: cannot open " + Quoted(name) +
+                               (err != 0 ? ": " + std::string(std::strerror(err)) : "")};
+        }
+        if (!readAll(file))
+            throw TBadArgument{"--program: cannot read " + Quoted(name)};
+    }
+    if (bytes.size() > MaxProgramBytes)
+        throw TBadArgument{
+            "--program: " + (name == "-" ? std::string("the standard input") : Quoted(name)) +
+            " holds more than " + std::to_string(MaxProgramBytes) + " bytes"};
+    return bytes;
+}
+
+// Checks what CLI11 would let pass or word poorly, and spells "--name=" with an empty value as
+// "--name" "" (CLI11 takes the empty value only in the second form; --walls= means no walls).
+std::vector<std::string> PrepareArguments(const std::vector<std::string>& args) {
+    static const std::vector<std::string> Flags = {"--compiled", "--json"};
+    static const std::vector<std::string> Options = {"--size", "--walls", "--target", "--form",
+                                                     "--program"};
+    std::vector<std::string> prepared;
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto eq = a.find('=');
+        const std::string name = a.substr(0, eq);
+        const bool flag = std::find(Flags.begin(), Flags.end(), name) != Flags.end();
+        const bool option = std::find(Options.begin(), Options.end(), name) != Options.end();
+        if (flag || option) {
+            if (std::find(seen.begin(), seen.end(), name) != seen.end())
+                throw TBadArgument{name + ": given more than once"};
+            seen.push_back(name);
+        }
+        if (flag && eq != std::string::npos)
+            throw TBadArgument{name + ": takes no value, but got " + Quoted(a.substr(eq + 1))};
+        if (option && eq == a.size() - 1) {
+            prepared.push_back(name);
+            prepared.emplace_back();
+            continue;
+        }
+        prepared.push_back(a);
+        if (option && eq == std::string::npos && i + 1 < args.size()) {
+            // The next argument is this option's value whatever it looks like.
+            prepared.push_back(args[++i]);
+        }
+    }
+    return prepared;
+}
+
+struct TOptions {
+    int W = 6, H = 6;
+    bool HasWalls = false;
+    TStrings Walls;
+    char16_t TargetCol = u'a';
+    int TargetRow = 6;
+    bool Is2013 = true;
+    bool Compiled = false;
+    bool Json = false;
+    bool HasProgram = false;
+    std::string Program;
+};
+
+// Checks every value; throws TBadArgument for the first bad one.
+void CheckOptions(const std::string& size, const std::string* walls, const std::string* target,
+                  const std::string& form, TOptions& o) {
+    if (form == "2013")
+        o.Is2013 = true;
+    else if (form == "2011")
+        o.Is2013 = false;
+    else
+        throw TBadArgument{"--form: " + Quoted(form) + " is not a program form: use 2013 or 2011"};
+    if (!ParseSize(size, o.W, o.H))
+        throw TBadArgument{"--size: " + Quoted(size) +
+                           " is not a field size: use WxH with W and H each from 2 to 9, "
+                           "for example 6x6"};
+    std::string error;
+    if (walls) {
+        o.HasWalls = true;
+        if (!ParseWalls(*walls, o.W, o.H, o.Walls, error))
+            throw TBadArgument{"--walls: " + error};
+    }
+    o.TargetRow = o.H;
+    if (target && !ParseCell(*target, o.W, o.H, o.TargetCol, o.TargetRow, error))
+        throw TBadArgument{"--target: " + error};
+    if (o.Compiled && !o.Is2013)
+        throw TBadArgument{"--compiled: the 2011 form has no compiled command list; use it with "
+                           "--form 2013"};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run
+
+int Solve(const TOptions& o, const TStrings& lines, std::string& out, std::string& err) {
+    TRobotEngine engine;
+    if (o.HasWalls)
+        engine.Field.SetWalls(o.Walls);
+    else
+        engine.Field.SetWalls(o.W == 6 && o.H == 6 ? DefaultWalls() : TStrings{});
+    engine.Field.TargetCol = o.TargetCol;
+    engine.Field.TargetRow = o.TargetRow;
+    engine.Is2013 = o.Is2013;
+    TStrings source;
+    if (o.Is2013)
+        source = o.HasProgram ? lines : DefaultProgram2013();
+    else
+        engine.ProgMemo = o.HasProgram ? lines : TRobotEngine::Program2011(DefaultPairs2011());
+
+    Json result = Json::object();
+    result["form"] = o.Is2013 ? "2013" : "2011";
+    int code = ExitCompleted;
+    Json error = nullptr;
+    int count = 0;
+    try {
+        count = engine.Solve(o.W, o.H, source);
+    } catch (const ESyntaxError& e) {
+        code = ExitSyntaxError;
+        const int line = engine.SourceLine() + 1;
+        error = SyntaxErrorJson(e.Message(), line);
+        if (!o.Json)
+            err += "Ошибка: " + ToUtf8(e.Message()) + "\nстрока " + std::to_string(line) + "\n";
+    } catch (const EInOutError& e) {
+        code = ExitRuntimeError;
+        error = Json::object();
+        error["kind"] = "runtime";
+        error["message"] = ToUtf8(e.Message());
+        if (!o.Json)
+            err += "Ошибка: " + ToUtf8(e.Message()) + "\n";
+    }
+    if (code == ExitSyntaxError)
+        engine.Results.clear(); // nothing has run
+    if (o.Json) {
+        result["count"] = code == ExitCompleted ? Json(count) : Json(nullptr);
+        result["results"] = StringArray(engine.Results);
+        result["error"] = error;
+        WriteJson(result, out);
+        out += '\n';
+    } else {
+        for (const auto& r : engine.Results)
+            out += ToUtf8(r) + "\n";
+        if (code == ExitCompleted)
+            out += "Подходит клеток: " + std::to_string(count) + "\n";
+    }
+    return code;
+}
+
+int Compile(const TOptions& o, const TStrings& lines, std::string& out, std::string& err) {
+    TCompiler compiler;
+    TStrings compiled;
+    const TStrings& source = o.HasProgram ? lines : DefaultProgram2013();
+    Json result = Json::object();
+    try {
+        compiler.CompileProgram(source, compiled);
+    } catch (const ESyntaxError& e) {
+        const int line = compiler.SourceLine + 1;
+        if (o.Json) {
+            result["compiled"] = nullptr;
+            result["error"] = SyntaxErrorJson(e.Message(), line);
+            WriteJson(result, out);
+            out += '\n';
+        } else {
+            err += "Ошибка: " + ToUtf8(e.Message()) + "\nстрока " + std::to_string(line) + "\n";
+        }
+        return ExitSyntaxError;
+    }
+    if (o.Json) {
+        result["compiled"] = StringArray(compiled);
+        result["error"] = nullptr;
+        WriteJson(result, out);
+        out += '\n';
+    } else {
+        for (const auto& entry : compiled)
+            out += ToUtf8(entry) + "\n";
+    }
+    return ExitCompleted;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+Text DecodeProgramText(std::string_view Bytes) {
+    bool ok = true;
+    Text s = FromUtf8(Bytes, &ok);
+    if (!ok)
+        return FromCp1251(Bytes);
+    if (!s.empty() && s[0] == u'\xFEFF')
+        s.erase(0, 1);
+    return s;
+}
+
+TStrings SplitLines(std::u16string_view S) {
+    TStrings lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < S.size(); ++i) {
+        if (S[i] != u'\r' && S[i] != u'\n')
+            continue;
+        lines.emplace_back(S.substr(start, i - start));
+        if (S[i] == u'\r' && i + 1 < S.size() && S[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < S.size())
+        lines.emplace_back(S.substr(start));
+    return lines;
+}
+
+bool ParseSize(std::string_view S, int& W, int& H) {
+    const auto x = S.find_first_of("xX");
+    if (x == std::string_view::npos)
+        return false;
+    int w = 0, h = 0;
+    if (!SmallNumber(S.substr(0, x), w) || !SmallNumber(S.substr(x + 1), h))
+        return false;
+    if (w < 2 || w > 9 || h < 2 || h > 9)
+        return false;
+    W = w;
+    H = h;
+    return true;
+}
+
+bool ParseCell(std::string_view S, int W, int H, char16_t& Col, int& Row, std::string& Error) {
+    char col = 'a';
+    int row = 1;
+    if (!CellOf(S, col, row)) {
+        Error = Quoted(S) + " is not a cell address: use a column letter a..i and a row digit "
+                            "1..9, for example a6";
+        return false;
+    }
+    if (!InsideField(col, row, W, H)) {
+        Error = "cell " + Quoted(S) + " is outside the " + FieldName(W, H) + " field";
+        return false;
+    }
+    Col = static_cast<char16_t>(col);
+    Row = row;
+    return true;
+}
+
+bool ParseWalls(std::string_view S, int W, int H, TStrings& Walls, std::string& Error) {
+    Walls.clear();
+    auto separator = [](char c) {
+        return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
+               c == '\f';
+    };
+    std::size_t i = 0;
+    while (i < S.size()) {
+        if (separator(S[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < S.size() && !separator(S[j]))
+            ++j;
+        const std::string_view record = S.substr(i, j - i);
+        i = j;
+        char c1 = 'a', c2 = 'a';
+        int r1 = 1, r2 = 1;
+        if (record.size() != 4 || !CellOf(record.substr(0, 2), c1, r1) ||
+            !CellOf(record.substr(2, 2), c2, r2)) {
+            Error = Quoted(record) + " is not a wall record: use two cell addresses of "
+                                     "neighbouring cells, for example a2b2";
+            return false;
+        }
+        for (const auto& [c, r, cell] :
+             {std::tuple{c1, r1, record.substr(0, 2)}, std::tuple{c2, r2, record.substr(2, 2)}}) {
+            if (!InsideField(c, r, W, H)) {
+                Error = "wall " + Quoted(record) + ": cell " + Quoted(cell) + " is outside the " +
+                        FieldName(W, H) + " field";
+                return false;
+            }
+        }
+        if (std::abs(c1 - c2) + std::abs(r1 - r2) != 1) {
+            Error = "wall " + Quoted(record) + ": " + Quoted(record.substr(0, 2)) + " and " +
+                    Quoted(record.substr(2, 2)) + " are not neighbouring cells";
+            return false;
+        }
+        Walls.push_back(FromUtf8(record));
+    }
+    return true;
+}
+
+int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out,
+                  std::ostream& Err) {
+    std::string out, err;
+    int code = ExitCompleted;
+    try {
+        CLI::App app{HelpDescription, ProgramName};
+        app.set_help_flag("-h,--help", "Print this help and exit 0");
+        std::string size = "6x6", walls, target, form = "2013";
+        TOptions o;
+        app.add_option("--size", size, "Field width and height, each 2..9 (default 6x6)")
+            ->type_name("WxH");
+        auto* wallsOpt = app.add_option("--walls", walls,
+                                        "Walls such as \"a2b2, b5b4\"; \"\" for none (default: the "
+                                        "start-up walls on 6x6, none otherwise)")
+                             ->type_name("LIST");
+        auto* targetOpt = app.add_option("--target", target,
+                                         "Target cell of the 2013 form (default: a and the height)")
+                              ->type_name("CELL");
+        app.add_option("--form", form, "Program form: 2013 or 2011 (default 2013)")
+            ->type_name("FORM");
+        auto* programOpt =
+            app.add_option("--program", o.Program,
+                           "Program file, - for standard input (default: the start-up "
+                           "program)")
+                ->type_name("FILE");
+        app.add_flag("--compiled", o.Compiled,
+                     "Print the compiled 2013 program instead of running it");
+        app.add_flag("--json", o.Json, "Print one JSON object instead of plain text");
+        app.footer(HelpFooter);
+
+        std::vector<std::string> reversed = PrepareArguments(Args);
+        std::reverse(reversed.begin(), reversed.end()); // CLI11 takes the last one first
+        try {
+            app.parse(reversed);
+        } catch (const CLI::Success&) {
+            out = app.help();
+            Out.write(out.data(), static_cast<std::streamsize>(out.size()));
+            Out.flush();
+            return ExitCompleted;
+        } catch (const CLI::ParseError& e) {
+            throw TBadArgument{e.what()};
+        }
+        CheckOptions(size, wallsOpt->count() > 0 ? &walls : nullptr,
+                     targetOpt->count() > 0 ? &target : nullptr, form, o);
+        o.HasProgram = programOpt->count() > 0;
+        TStrings lines;
+        if (o.HasProgram)
+            lines = SplitLines(DecodeProgramText(ReadProgramBytes(o.Program, In)));
+        code = o.Compiled ? Compile(o, lines, out, err) : Solve(o, lines, out, err);
+    } catch (const TBadArgument& e) {
+        out.clear();
+        err = std::string(ProgramName) + ": " + e.Message + "\nRun " + ProgramName +
+              " --help for the usage.\n";
+        code = ExitBadArgument;
+    } catch (const std::exception& e) {
+        out.clear();
+        err = std::string(ProgramName) + ": internal error: " + e.what() + "\n";
+        code = ExitInternalError;
+    }
+    Out.write(out.data(), static_cast<std::streamsize>(out.size()));
+    Out.flush();
+    Err.write(err.data(), static_cast<std::streamsize>(err.size()));
+    Err.flush();
+    return code;
+}
+
+} // namespace robot::cli
