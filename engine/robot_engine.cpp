@@ -235,6 +235,7 @@ void TCompiler::CompileProgram(const TStrings& Source, TStrings& Target) {
     Target.clear();
     FTarget = &Target;
     SourceLine = 0;
+    FDepth = 0;
     NormalizeSource(Source);
     // The text is followed by " КОНЕЦ": an empty text thus starts with the empty word.
     if (FWords.empty())
@@ -255,11 +256,15 @@ Text TCompiler::ParseStatements() {
         const Text w = NextWord();
         if (w == u"КОНЕЦ")
             return Text();
-        if (w == u"ПОКА")
-            ParseWhile();
-        else if (w == u"ЕСЛИ")
-            ParseIf();
-        else if (w == u"ВПРАВО")
+        if (w == u"ПОКА" || w == u"ЕСЛИ") {
+            if (++FDepth > MaxNesting)
+                throw ESyntaxError(u"Слишком глубокая вложенность команд ПОКА и ЕСЛИ.");
+            if (w == u"ПОКА")
+                ParseWhile();
+            else
+                ParseIf();
+            --FDepth;
+        } else if (w == u"ВПРАВО")
             Append(u"r");
         else if (w == u"ВЛЕВО")
             Append(u"l");

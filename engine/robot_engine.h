@@ -88,6 +88,10 @@ private:
 // Compiles the structured robot language into the internal command list.
 class TCompiler {
 public:
+    // ПОКА and ЕСЛИ nested deeper than this are refused with a syntax error instead of
+    // exhausting the stack (the parser recurses once per level).
+    static constexpr int MaxNesting = 1000;
+
     // Empties Target and fills it with the compiled program. Raises ESyntaxError.
     void CompileProgram(const TStrings& Source, TStrings& Target);
     // 0-based index of the source line of the last word read; kept after the compilation.
@@ -110,6 +114,7 @@ private:
     std::vector<TWord> FWords; // the remaining text, front at FPos
     std::size_t FPos = 0;
     TStrings* FTarget = nullptr;
+    int FDepth = 0; // ПОКА and ЕСЛИ open around the word in hand
 };
 
 // The program forms: the 2013 form runs the compiled command list and qualifies a start cell

@@ -198,5 +198,28 @@ TEST(Compiler, FailedCompilationKeepsWhatWasAppendedAndTheNextOneStartsAfresh) {
     EXPECT_EQ(compiler.SourceLine, 0);
 }
 
+// The parser recurses once per ПОКА or ЕСЛИ level: a pasted program nested far deeper than
+// any real one is refused as a syntax error instead of exhausting the stack.
+TEST(Compiler, NestingDeeperThanTheLimitIsASyntaxError) {
+    auto nested = [](int depth) {
+        TStrings source;
+        for (int i = 0; i < depth; ++i)
+            source.push_back(u"ПОКА СЛЕВА СВОБОДНО");
+        for (int i = 0; i < depth; ++i)
+            source.push_back(u"КОНЕЦ");
+        return source;
+    };
+    TCompiler compiler;
+    TStrings target;
+    compiler.CompileProgram(nested(TCompiler::MaxNesting), target);
+    EXPECT_EQ(target.size(), static_cast<std::size_t>(3 * TCompiler::MaxNesting));
+
+    EXPECT_EQ(Outcome([&] { compiler.CompileProgram(nested(TCompiler::MaxNesting + 1), target); }),
+              SyntaxError(u"Слишком глубокая вложенность команд ПОКА и ЕСЛИ."));
+    EXPECT_EQ(compiler.SourceLine, TCompiler::MaxNesting);
+    EXPECT_EQ(Outcome([&] { compiler.CompileProgram(nested(100000), target); }),
+              SyntaxError(u"Слишком глубокая вложенность команд ПОКА и ЕСЛИ."));
+}
+
 } // namespace
 } // namespace robot::test
