@@ -1,0 +1,844 @@
+#include "Unit1.h"
+
+#include "Application.h"
+#include "Canvas.h"
+#include "FileVersion.h"
+#include "MessageDlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+#ifndef ROBOT_HOME_PAGE
+#define ROBOT_HOME_PAGE ""
+#endif
+
+namespace {
+
+const QString DesignCaption = QStringLiteral("Решение задачи Z7 с роботом");
+const QString InstrText2013 = QStringLiteral(
+    "Для того, чтобы добавить или удалить стенку, щелкните по линии. После щелчка по кнопке "
+    "«Решить» зеленым цветом будут отмечены все клетки, стартовав из которых Робот придет в "
+    "отмеченную клетку. Чтобы изменить конечную точку, щелкните на нужной клетке при нажатой "
+    "клавише Ctrl.");
+const QString NoticeText = QStringLiteral("Тренажёр задачи ЕГЭ о роботе");
+
+constexpr int VK_F9_KEY = 120;
+
+// Cells are 40 pixels; the grid starts 5 pixels from the left and the top.
+constexpr int CellSize = 40;
+constexpr int Margin = 5;
+
+QFont MakeFont(const char* Face, int PixelSize, bool Bold = false) {
+    QFont f(QString::fromLatin1(Face));
+    f.setPixelSize(PixelSize);
+    f.setBold(Bold);
+    return f;
+}
+
+QLabel* MakeLabel(QWidget* Parent, const QString& Text, int X, int Y, const QFont& Font) {
+    auto* l = new QLabel(Text, Parent);
+    l->setFont(Font);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->move(X, Y);
+    l->adjustSize();
+    return l;
+}
+
+// The virtual-key code of a released key, as far as the window needs it (function keys).
+int VirtualKeyOf(const QKeyEvent* Event) {
+    const int k = Event->key();
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return 112 + (k - Qt::Key_F1);
+    return 0;
+}
+
+robot::Text ToText(const QString& s) {
+    return s.toStdU16String();
+}
+
+QString ToQString(const robot::Text& s) {
+    return QString::fromStdU16String(s);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(DesignCaption);
+    QFont f = MakeFont("Courier New", 16);
+    setFont(f);
+    CreateControls();
+    move(349, 147);
+    resize(DesignClientWidth, DesignClientHeight);
+#ifndef Q_OS_WIN
+    // Without the size-limits message the smallest size is given as the client area that the
+    // design's frame would leave.
+    setMinimumSize(MinTrackWidth - DesignFrameWidth, MinTrackHeight - DesignFrameHeight);
+#endif
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
+    // No handler may run on a half-destroyed window while Qt deletes the controls.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+    WSpinEdit->OnChange = nullptr;
+    HSpinEdit->OnChange = nullptr;
+    Panel1->OnResize = nullptr;
+    Field->OnPaint = nullptr;
+    Field->OnMouseUp = nullptr;
+    ScrollBox1->OnAlign = nullptr;
+    FormDestroy();
+}
+
+void TMainForm::CreateControls() {
+    const QFont sans13 = MakeFont("MS Sans Serif", 13);
+    const QFont sans13Bold = MakeFont("MS Sans Serif", 13, true);
+
+    Panel1 = new TPanel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+
+    Panel3 = new TPanel(Panel1);
+    Label1 = MakeLabel(Panel3, QStringLiteral("Размер поля: ширина"), 13, 14, sans13);
+    WSpinEdit = new TRxSpinEdit(Panel3);
+    WSpinEdit->setObjectName(QStringLiteral("WSpinEdit"));
+    Label2 = MakeLabel(Panel3, QStringLiteral("высота"), 211, 14, sans13);
+    HSpinEdit = new TRxSpinEdit(Panel3);
+    HSpinEdit->setObjectName(QStringLiteral("HSpinEdit"));
+    for (TRxSpinEdit* s : {WSpinEdit, HSpinEdit}) {
+        s->SetMinValue(2);
+        s->SetMaxValue(9);
+        s->SetIncrement(1);
+        s->SetValue(6);
+    }
+    WSpinEdit->setGeometry(160, 9, 38, 26);
+    HSpinEdit->setGeometry(263, 9, 38, 26);
+    Label3 = MakeLabel(Panel3, QStringLiteral("Программа"), 14, 44, sans13Bold);
+
+    PageControl1 = new QTabWidget(Panel1);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setFont(MakeFont("Courier New", 13));
+
+    Page2013 = new QWidget;
+    SyntaxMemo = new QPlainTextEdit(Page2013);
+    SyntaxMemo->setObjectName(QStringLiteral("SyntaxMemo"));
+    SyntaxMemo->setFont(MakeFont("Courier New", 13));
+    SyntaxMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    SyntaxMemo->setTabStopDistance(4 * QFontMetricsF(SyntaxMemo->font()).horizontalAdvance(u' '));
+    {
+        QPalette pal = SyntaxMemo->palette();
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+        pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
+        pal.setColor(QPalette::HighlightedText, Qt::white);
+        SyntaxMemo->setPalette(pal);
+    }
+    QStringList lines;
+    for (const robot::Text& line : robot::DefaultProgram2013())
+        lines << ToQString(line);
+    SyntaxMemo->setPlainText(lines.join(QLatin1Char('\n')));
+    auto* memoLayout = new QVBoxLayout(Page2013);
+    memoLayout->setContentsMargins(0, 0, 0, 0);
+    memoLayout->addWidget(SyntaxMemo);
+
+    Page2011 = new QWidget;
+    Page2011->setFont(MakeFont("Courier New", 13));
+    const QFont courier15 = MakeFont("Courier New", 15);
+    const std::array<int, 4> listTops = {9, 35, 62, 89};
+    const std::array<int, 4> labelTops = {13, 39, 66, 93};
+    const QStringList sides = {QStringLiteral("слева"), QStringLiteral("справа"),
+                               QStringLiteral("сверху "), QStringLiteral("снизу")};
+    const QStringList moves = {QStringLiteral("влево"), QStringLiteral("вправо"),
+                               QStringLiteral("вверх"), QStringLiteral("вниз")};
+    std::array<QComboBox*, 4> whiles{}, dos{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        WhileLabels[k] = MakeLabel(Page2011, QStringLiteral("пока"), 12, labelTops[k], courier15);
+        whiles[k] = new QComboBox(Page2011);
+        whiles[k]->setObjectName(QStringLiteral("whileCB%1").arg(k + 1));
+        whiles[k]->addItems(sides);
+        whiles[k]->setGeometry(52, listTops[k], 85, 23);
+        FreeLabels[k] =
+            MakeLabel(Page2011, QStringLiteral("свободно"), 141, labelTops[k], courier15);
+        dos[k] = new QComboBox(Page2011);
+        dos[k]->setObjectName(QStringLiteral("doCB%1").arg(k + 1));
+        dos[k]->addItems(moves);
+        dos[k]->setGeometry(231, listTops[k], 85, 23);
+        for (QComboBox* box : {whiles[k], dos[k]}) {
+            box->setFont(courier15);
+            box->setEditable(false);
+        }
+    }
+    whileCB1 = whiles[0];
+    whileCB2 = whiles[1];
+    whileCB3 = whiles[2];
+    whileCB4 = whiles[3];
+    doCB1 = dos[0];
+    doCB2 = dos[1];
+    doCB3 = dos[2];
+    doCB4 = dos[3];
+
+    PageControl1->addTab(Page2013, QStringLiteral("ЕГЭ-2013"));
+    PageControl1->addTab(Page2011, QStringLiteral("ЕГЭ-2011"));
+    PageControl1->setCurrentWidget(Page2013);
+
+    GoBtn = new QPushButton(QStringLiteral("Решить (F9)"), Panel1);
+    GoBtn->setObjectName(QStringLiteral("GoBtn"));
+    GoBtn->setFont(sans13Bold);
+    GoBtn->setGeometry(15, 332, 303, 26);
+
+    AnswerLabel =
+        MakeLabel(Panel1, QStringLiteral("Ответ:"), 14, 363, MakeFont("Courier New", 16, true));
+    AnswerLabel->setObjectName(QStringLiteral("AnswerLabel"));
+    AnswerLabel->hide();
+
+    Panel2 = new TPanel(Panel1);
+    Label4 = MakeLabel(Panel2, NoticeText, 8, 5, sans13);
+    {
+        QPalette pal = Label4->palette();
+        pal.setColor(QPalette::WindowText, Qt::black);
+        Label4->setPalette(pal);
+    }
+
+    ScrollBox1 = new TScrollBox(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->resize(304, DesignClientHeight);
+    QWidget* client = ScrollBox1->Client();
+    InstrLabel = new TWrapLabel(InstrText2013, client);
+    InstrLabel->setObjectName(QStringLiteral("InstrLabel"));
+    InstrLabel->setFont(MakeFont("MS Sans Serif", 12));
+    InstrLabel->LineHeight = 12;
+    InstrLabel->move(7, 8);
+    SetInstrLabelWidth(292);
+    Field = new TPaintBox(client);
+    Field->setObjectName(QStringLiteral("Field"));
+    Field->move(16, 93);
+    Panel4 = new TPanel(client);
+    Panel5 = new TPanel(Panel4);
+    qxURLLabel1 = new TqxURLLabel(Panel5);
+    qxURLLabel1->setObjectName(QStringLiteral("qxURLLabel1"));
+    {
+        QFont lf = sans13;
+        lf.setUnderline(true);
+        qxURLLabel1->setFont(lf);
+    }
+    qxURLLabel1->setToolTip(QStringLiteral("Сайт автора"));
+    qxURLLabel1->Protocol = ipWWW;
+    qxURLLabel1->move(33, 5);
+    {
+        // The label opens its caption with the protocol prefix in front, so it shows the
+        // address without a scheme that the prefix would duplicate.
+        QString address = QStringLiteral(ROBOT_HOME_PAGE);
+        for (const char* scheme : {"https://", "http://"})
+            if (address.startsWith(QLatin1String(scheme))) {
+                address.remove(0, static_cast<qsizetype>(qstrlen(scheme)));
+                break;
+            }
+        qxURLLabel1->SetCaption(address);
+    }
+
+    // Tab order inside Panel1: the button, the two spin edits, the pages.
+    setTabOrder(GoBtn, WSpinEdit);
+    setTabOrder(WSpinEdit, HSpinEdit);
+    setTabOrder(HSpinEdit, PageControl1);
+    GoBtn->setFocus();
+
+    // Event handlers. Every handler runs guarded, so that no exception unwinds through Qt.
+    Panel1->OnResize = [this] {
+        Guarded([this] {
+            AlignPanel1();
+            Panel1Resize();
+        });
+    };
+    ScrollBox1->OnAlign = [this] { Guarded([this] { AlignScrollBox(); }); };
+    WSpinEdit->OnChange = [this] { Guarded([this] { HSpinEditChange(); }); };
+    HSpinEdit->OnChange = [this] { Guarded([this] { HSpinEditChange(); }); };
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this] { Guarded([this] { PageControl1Change(); }); });
+    for (QComboBox* box : {whileCB1, whileCB2, whileCB3, whileCB4, doCB1, doCB2, doCB3, doCB4})
+        connect(box, &QComboBox::activated, this,
+                [this] { Guarded([this] { whileCB1Change(); }); });
+    connect(GoBtn, &QPushButton::clicked, this, [this] { Guarded([this] { GoBtnClick(); }); });
+    Field->OnPaint = [this](QPainter& p) { FieldPaint(p); };
+    Field->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+        Guarded([&] { FieldMouseUp(b, s, x, y); });
+    };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Docking: Panel1 fills the client area left of ScrollBox1, which keeps the right edge; inside
+// Panel1, Panel3 and PageControl1 stack at the top and Panel2 keeps the bottom; inside the
+// scroll box, Panel4 keeps the bottom and Panel5 its right edge.
+
+void TMainForm::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    AlignControls();
+}
+
+void TMainForm::AlignControls() {
+    const int sw = ScrollBox1->width();
+    ScrollBox1->setGeometry(std::max(0, width() - sw), 0, sw, height());
+    Panel1->setGeometry(0, 0, std::max(0, width() - sw), height());
+    AlignPanel1();
+    AlignScrollBox();
+}
+
+void TMainForm::AlignPanel1() {
+    const int w = Panel1->width(), h = Panel1->height();
+    Panel3->setGeometry(0, 0, w, 69);
+    PageControl1->setGeometry(0, 69, w, 254);
+    Panel2->setGeometry(0, std::max(0, h - 25), w, 25);
+}
+
+void TMainForm::AlignScrollBox() {
+    QWidget* client = ScrollBox1->Client();
+    const QSize view = ScrollBox1->viewport()->size();
+    const QRect used = InstrLabel->geometry().united(Field->geometry());
+    const int w = std::max(view.width(), used.right() + 1);
+    const int h = std::max(view.height(), used.bottom() + 1 + 25);
+    client->resize(w, h);
+    Panel4->setGeometry(0, h - 25, w, 25);
+    Panel5->setGeometry(w - 185, 0, 185, 25);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and window handlers
+
+void TMainForm::FormCreate() {
+    // 1. The version in the caption; without version information the caption stays.
+    try {
+        const TVersionInfo info;
+        if (info.HasVersion())
+            setWindowTitle(windowTitle() + QStringLiteral(". Версия ") + info.VersionText());
+    } catch (...) {
+    }
+    // 2. The program editor's styles: the plain text editor has none yet; the error style is
+    // the fifth style after the default, keywords, sides and moves.
+    ErrorStyle = 4;
+    // 3. The default walls.
+    Walls.clear();
+    for (const robot::Text& w : robot::DefaultWalls())
+        Walls.push_back({ToQString(w), nullptr});
+    // 4.
+    ProgramBuffer.clear();
+    // 5. The 2011 defaults; selecting from code raises no change event.
+    const auto& pairs = robot::DefaultPairs2011();
+    const auto whiles = WhileBoxes();
+    const auto dos = DoBoxes();
+    for (std::size_t k = 0; k < 4; ++k) {
+        whiles[k]->setCurrentIndex(pairs[k].first);
+        dos[k]->setCurrentIndex(pairs[k].second);
+    }
+    // 6.
+    TargetCol = u'a';
+    TargetRow = 6;
+    // 7.
+    whileCB1Change();
+    // 8.
+    FieldBitmap = std::make_unique<QImage>();
+    Results.clear();
+    WindowCols = WindowRows = PrevRows = PrevCols = 6;
+    // 9.
+    ApplyFieldSize();
+}
+
+void TMainForm::FormDestroy() {
+    Walls.clear();
+    ProgramBuffer.clear();
+    Results.clear();
+    FieldBitmap.reset();
+}
+
+void TMainForm::FormKeyUp(int Key, Qt::KeyboardModifiers /*Shift*/) {
+    if (Key == VK_F9_KEY)
+        GoBtnClick();
+}
+
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+    // The window sees every key release of its controls before they do (key preview).
+    if (Event->type() == QEvent::KeyRelease && Watched->isWidgetType() &&
+        static_cast<QWidget*>(Watched)->window() == this) {
+        auto* key = static_cast<QKeyEvent*>(Event);
+        if (key->isAutoRepeat())
+            return false;
+        const int vk = VirtualKeyOf(key);
+        Guarded([&] { FormKeyUp(vk, key->modifiers()); });
+        // Eaten, so that the release does not come round again on its way to the parents.
+        return vk == VK_F9_KEY;
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TMainForm::Panel1Resize() {
+    GoBtn->resize(Panel1->width() - 30, GoBtn->height());
+}
+
+void TMainForm::PageControl1Change() {
+    QString caption = InstrLabel->text();
+    const QString robotWord = QStringLiteral("Робот ");
+    const qsizetype at = caption.indexOf(robotWord);
+    if (at >= 0)
+        caption.truncate(at + robotWord.size());
+    if (PageControl1->currentWidget() == Page2013)
+        caption += QStringLiteral("придет в отмеченную клетку. Чтобы изменить конечную точку, ") +
+                   QStringLiteral("щелкните на нужной клетке при нажатой клавише Ctrl.");
+    else
+        caption += QStringLiteral("вернется в исходную точку.");
+    InstrLabel->setText(caption);
+    SetInstrLabelWidth(InstrLabel->width());
+    whileCB1Change();
+    Results.clear();
+    DrawField();
+}
+
+TMinMaxInfo TMainForm::WMGetMinMaxInfo(int Left, int Top, int Right, int Bottom) {
+    TMinMaxInfo info;
+    info.MaxSize = QSize(Right - Left + 1, Bottom - Top + 1);
+    info.MaxTrackSize = info.MaxSize;
+    info.MaxPosition = QPoint(0, 0);
+    info.MinTrackSize = QSize(MinTrackWidth, MinTrackHeight);
+    return info;
+}
+
+#ifdef Q_OS_WIN
+bool TMainForm::nativeEvent(const QByteArray& EventType, void* Message, qintptr* Result) {
+    auto* msg = static_cast<MSG*>(Message);
+    if (msg->message == WM_GETMINMAXINFO) {
+        RECT area{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        const TMinMaxInfo info = WMGetMinMaxInfo(area.left, area.top, area.right, area.bottom);
+        auto* mmi = reinterpret_cast<MINMAXINFO*>(msg->lParam);
+        mmi->ptMaxSize = {info.MaxSize.width(), info.MaxSize.height()};
+        mmi->ptMaxPosition = {info.MaxPosition.x(), info.MaxPosition.y()};
+        mmi->ptMinTrackSize = {info.MinTrackSize.width(), info.MinTrackSize.height()};
+        mmi->ptMaxTrackSize = {info.MaxTrackSize.width(), info.MaxTrackSize.height()};
+        *Result = 0;
+        return true;
+    }
+    return QWidget::nativeEvent(EventType, Message, Result);
+}
+#endif
+
+// ---------------------------------------------------------------------------------------------
+// The program and the solve run
+
+std::array<QComboBox*, 4> TMainForm::WhileBoxes() const {
+    return {whileCB1, whileCB2, whileCB3, whileCB4};
+}
+
+std::array<QComboBox*, 4> TMainForm::DoBoxes() const {
+    return {doCB1, doCB2, doCB3, doCB4};
+}
+
+robot::TStrings TMainForm::ProgramLines() const {
+    robot::TStrings lines;
+    for (const QString& line : SyntaxMemo->toPlainText().split(QLatin1Char('\n')))
+        lines.push_back(ToText(line));
+    return lines;
+}
+
+void TMainForm::whileCB1Change() {
+    Is2013 = PageControl1->currentWidget() == Page2013;
+    ProgramBuffer.clear();
+    if (Is2013) {
+        ProgramBuffer = ProgramLines();
+    } else {
+        std::array<std::pair<int, int>, 4> pairs{};
+        const auto whiles = WhileBoxes();
+        const auto dos = DoBoxes();
+        for (std::size_t k = 0; k < 4; ++k)
+            pairs[k] = {whiles[k]->currentIndex(), dos[k]->currentIndex()};
+        ProgramBuffer = robot::TRobotEngine::Program2011(pairs);
+    }
+    ProgMemo = ProgramBuffer;
+}
+
+void TMainForm::SetInstrLabelWidth(int Width) {
+    InstrLabel->resize(Width, std::max(78, InstrLabel->TextHeight(Width)));
+}
+
+void TMainForm::SetAnswer(const QString& Caption) {
+    AnswerLabel->setText(Caption);
+    AnswerLabel->adjustSize();
+}
+
+void TMainForm::GoBtnClick() {
+    const int W = FieldWidth(), H = FieldHeight();
+    LastCol = static_cast<char16_t>(u'a' + W - 1);
+    LastRow = H;
+    Results.clear();
+    AnswerLabel->hide();
+    for (TWallEntry& w : Walls)
+        w.Text = w.Text.toLower();
+
+    robot::TStrings walls;
+    for (const TWallEntry& w : Walls)
+        walls.push_back(ToText(w.Text));
+    Engine.Field.SetWalls(std::move(walls));
+    Engine.Field.TargetCol = TargetCol;
+    Engine.Field.TargetRow = TargetRow;
+    Engine.Is2013 = Is2013;
+
+    try {
+        robot::TStrings source;
+        if (Is2013) {
+            DrawField();
+            source = ProgramLines();
+        }
+        const int count = Engine.Solve(W, H, source, [this] { DrawField(); });
+        SetAnswer(QStringLiteral("Подходит клеток: ") + QString::number(count));
+        AnswerLabel->show();
+        if (count == 0)
+            DrawField();
+    } catch (const robot::EInOutError& e) {
+        MessageDlg(QStringLiteral("Ошибка: ") + ToQString(e.Message()), mtInformation);
+    } catch (const robot::ESyntaxError& e) {
+        const int line = Engine.SourceLine();
+        const int previous = ChangeProgramLineStyle(line, ErrorStyle);
+        struct TRestore {
+            TMainForm* Form;
+            int Line, Style;
+            ~TRestore() { Form->ChangeProgramLineStyle(Line, Style); }
+        } restore{this, line, previous};
+        MessageDlg(QStringLiteral("Ошибка: ") + ToQString(e.Message()), mtError);
+    }
+}
+
+int TMainForm::ProgramLineStyle(int Line) const {
+    return Line == FMarkedLine ? FMarkedStyle : 0;
+}
+
+int TMainForm::ChangeProgramLineStyle(int Line, int Style) {
+    QTextDocument* doc = SyntaxMemo->document();
+    if (Line < 0 || Line >= doc->blockCount())
+        return 0;
+    const int previous = ProgramLineStyle(Line);
+    if (Style == 0) {
+        if (FMarkedLine == Line)
+            FMarkedLine = -1;
+    } else {
+        FMarkedLine = Line;
+        FMarkedStyle = Style;
+    }
+    QList<QTextEdit::ExtraSelection> marks;
+    if (FMarkedLine >= 0 && FMarkedStyle == ErrorStyle) {
+        // The error style: yellow bold text on red over the whole line.
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(doc->findBlockByNumber(FMarkedLine));
+        mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        mark.format.setForeground(QColor(255, 255, 0));
+        mark.format.setBackground(QColor(255, 0, 0));
+        mark.format.setFontWeight(QFont::Bold);
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << mark;
+    }
+    SyntaxMemo->setExtraSelections(marks);
+    SyntaxMemo->viewport()->repaint();
+    return previous;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The field picture
+
+int TMainForm::FieldWidth() const {
+    return WSpinEdit->Value();
+}
+
+int TMainForm::FieldHeight() const {
+    return HSpinEdit->Value();
+}
+
+QStringList TMainForm::WallTexts() const {
+    QStringList texts;
+    for (const TWallEntry& w : Walls)
+        texts << w.Text;
+    return texts;
+}
+
+QPoint TMainForm::CellCenter(const QString& Address) const {
+    const int c = Address.isEmpty() ? 0 : Address[0].unicode() - u'a';
+    const int r = Address.mid(1).toInt();
+    return QPoint(CellSize * c + 25, CellSize * (FieldHeight() - r) + 25);
+}
+
+namespace {
+
+// The drawing record of a wall text c1 r1 c2 r2 on a field H rows high.
+TWallLine DeriveWallLine(const QString& Text, int H) {
+    TWallLine line;
+    line.Name = Text;
+    if (Text.size() < 4)
+        return line;
+    const int c1 = Text[0].unicode() - u'a', r1 = Text[1].unicode() - u'0';
+    const int c2 = Text[2].unicode() - u'a', r2 = Text[3].unicode() - u'0';
+    if (c1 == c2) {
+        line.Kind = 2;
+        line.Col = c1;
+        line.Row = H - std::min(r1, r2);
+    } else {
+        line.Kind = 1;
+        line.Col = std::min(c1, c2) + 1;
+        line.Row = H - r1;
+    }
+    return line;
+}
+
+} // namespace
+
+void TMainForm::DrawField() {
+    if (!FieldBitmap || FieldBitmap->isNull())
+        return;
+    const int W = FieldWidth(), H = FieldHeight();
+    {
+        TCanvas canvas(*FieldBitmap);
+        // 1. Background.
+        canvas.Brush = {clWhite, bsSolid};
+        canvas.FillRect(0, 0, FieldBitmap->width(), FieldBitmap->height());
+
+        // 2. Marked cells; on the 2011 page each with its path, so that a later cell covers
+        // the earlier paths that cross it.
+        for (const robot::Text& raw : Results) {
+            const QString entry = ToQString(raw);
+            const QPoint centre = CellCenter(entry.left(2));
+            const int x = centre.x() - 20, y = centre.y() - 20;
+            canvas.Brush = {clLime, bsSolid};
+            canvas.Pen.Style = psClear;
+            canvas.Rectangle(x, y, x + 41, y + 41);
+            if (!Is2013)
+                DrawPath(canvas, entry);
+        }
+
+        // 3. Dotted grid with the column letters below and the row numbers on the right.
+        canvas.Brush = {clWhite, bsSolid};
+        canvas.Pen = {clBlack, 1, psDot};
+        QFont labels(QStringLiteral("Courier New"));
+        labels.setBold(true);
+        labels.setPixelSize(19); // 14 points at 96 dots per inch
+        canvas.Font = labels;
+        canvas.FontColor = clWindowText;
+        for (int k = 0; k <= W; ++k) {
+            canvas.MoveTo(CellSize * k + Margin, Margin);
+            canvas.LineTo(CellSize * k + Margin, CellSize * H + Margin);
+            if (k >= 1)
+                canvas.TextOut(CellSize * (k - 1) + 20, CellSize * H + 10,
+                               QString(QChar(u'A' + k - 1)));
+        }
+        for (int k = 0; k <= H; ++k) {
+            canvas.MoveTo(Margin, CellSize * k + Margin);
+            canvas.LineTo(CellSize * W + Margin, CellSize * k + Margin);
+            if (k >= 1)
+                canvas.TextOut(CellSize * W + 15, CellSize * (k - 1) + 15, QString::number(k));
+        }
+
+        // 4. The thick border.
+        canvas.Pen = {clBlack, 3, psSolid};
+        canvas.Brush.Style = bsClear;
+        canvas.Rectangle(Margin, Margin, CellSize * W + Margin, CellSize * H + Margin);
+
+        // 5. Walls, from the last to the first so that deleting keeps the indexes valid. A
+        // wall outside the field (also one a release beyond the picture's top or left edge
+        // produced) is deleted.
+        for (std::size_t i = Walls.size(); i-- > 0;) {
+            TWallEntry& wall = Walls[i];
+            if (!wall.Line)
+                wall.Line = std::make_unique<TWallLine>(DeriveWallLine(wall.Text, H));
+            const TWallLine& line = *wall.Line;
+            if (line.Col >= 0 && line.Row >= 0 && line.Col < W && line.Row < H) {
+                const int x = CellSize * line.Col + Margin, y = CellSize * line.Row + Margin;
+                if (line.Kind == 1) {
+                    canvas.MoveTo(x, y);
+                    canvas.LineTo(x, y + 39);
+                } else if (line.Kind == 2) {
+                    canvas.MoveTo(x, y);
+                    canvas.LineTo(x + 39, y);
+                }
+            } else {
+                Walls.erase(Walls.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+
+        // 6. The target on the 2013 page.
+        if (Is2013)
+            DrawTarget(canvas, TargetCol, TargetRow);
+    }
+    // 7. Straight onto the screen, also in the middle of a solve run.
+    Field->repaint();
+}
+
+void TMainForm::DrawPath(TCanvas& Canvas, const QString& Entry) {
+    Canvas.Brush.Style = bsClear;
+    Canvas.Pen = {clBlue, 1, psSolid};
+    QPoint last;
+    for (qsizetype k = 0; 2 * k < Entry.size(); ++k) {
+        last = CellCenter(Entry.mid(2 * k, 2));
+        if (k == 0)
+            Canvas.MoveTo(last.x(), last.y());
+        else
+            Canvas.LineTo(last.x(), last.y());
+    }
+    Canvas.Pen = {clBlue, 1, psSolid};
+    Canvas.Brush = {clBlue, bsSolid};
+    Canvas.Ellipse(last.x() - 4, last.y() - 4, last.x() + 4, last.y() + 4);
+}
+
+void TMainForm::DrawTarget(TCanvas& Canvas, char16_t Col, int Row) {
+    Canvas.Pen = {clWhite, 1, psSolid};
+    Canvas.Brush = {clRed, bsSolid};
+    const QPoint c = CellCenter(QString(QChar(Col)) + QString::number(Row));
+    Canvas.Ellipse(c.x() - 8, c.y() - 8, c.x() + 8, c.y() + 8);
+}
+
+void TMainForm::FieldPaint(QPainter& Painter) {
+    if (FieldBitmap && !FieldBitmap->isNull())
+        Painter.drawImage(0, 0, *FieldBitmap);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Field editing and resizing
+
+TWallLine TMainForm::LineAt(int X, int Y) const {
+    const int W = FieldWidth(), H = FieldHeight();
+    int vertical = 0, horizontal = 0;
+    for (int k = 1; k <= W - 1 && vertical == 0; ++k)
+        if (CellSize * k + 2 <= X && X <= CellSize * k + 8)
+            vertical = k;
+    for (int k = 1; k <= H - 1 && horizontal == 0; ++k)
+        if (CellSize * k + 2 <= Y && Y <= CellSize * k + 8)
+            horizontal = k;
+    TWallLine line;
+    if (vertical != 0 && horizontal == 0) {
+        line.Kind = 1;
+        line.Col = vertical;
+        line.Row = (Y - Margin) / CellSize; // truncated towards zero
+        const QString row = QString::number(H - line.Row);
+        line.Name = QChar(u'a' + vertical - 1) + row + QChar(u'a' + vertical) + row;
+    } else if (horizontal != 0 && vertical == 0) {
+        line.Kind = 2;
+        line.Col = (X - Margin) / CellSize; // truncated towards zero
+        line.Row = horizontal;
+        const QChar col(u'a' + line.Col);
+        line.Name =
+            col + QString::number(H - horizontal + 1) + col + QString::number(H - horizontal);
+    }
+    return line;
+}
+
+QString TMainForm::CellAt(int X, int Y) const {
+    const int W = FieldWidth(), H = FieldHeight();
+    int col = -1, row = -1;
+    for (int i = 0; i < W && col < 0; ++i)
+        if (CellSize * i + Margin <= X && X <= CellSize * i + 45)
+            col = i;
+    for (int j = 0; j < H && row < 0; ++j)
+        if (CellSize * j + Margin <= Y && Y <= CellSize * j + 45)
+            row = j;
+    if (col < 0 || row < 0)
+        return QString();
+    return QChar(u'a' + col) + QString::number(H - row);
+}
+
+void TMainForm::FieldMouseUp(Qt::MouseButton /*Button*/, Qt::KeyboardModifiers Shift, int X,
+                             int Y) {
+    const bool ctrl = Shift.testFlag(Qt::ControlModifier);
+    const TWallLine line = LineAt(X, Y);
+    if (line.Kind != 0) {
+        if (ctrl)
+            return;
+        Results.clear();
+        AnswerLabel->hide();
+        const auto found = std::find_if(Walls.begin(), Walls.end(), [&](const TWallEntry& w) {
+            return w.Text.compare(line.Name, Qt::CaseInsensitive) == 0;
+        });
+        if (found != Walls.end())
+            Walls.erase(found);
+        else
+            Walls.push_back({line.Name, std::make_unique<TWallLine>(line)});
+        DrawField();
+    } else if (ctrl) {
+        const QString cell = CellAt(X, Y);
+        if (cell.isEmpty())
+            return;
+        TargetCol = cell[0].unicode();
+        bool ok = false;
+        const int row = cell.mid(1).toInt(&ok);
+        TargetRow = ok ? row : 1;
+        DrawField();
+    }
+}
+
+void TMainForm::HSpinEditChange() {
+    Results.clear();
+    AnswerLabel->hide();
+    ApplyFieldSize();
+    const int W = FieldWidth();
+    const int extra = W > 6 ? CellSize * (W - 6) : 0;
+    ScrollBox1->resize(304 + extra, ScrollBox1->height());
+    SetInstrLabelWidth(292 + extra);
+    AlignControls();
+}
+
+void TMainForm::ApplyFieldSize() {
+    const int W = FieldWidth(), H = FieldHeight();
+    *FieldBitmap = QImage(CellSize * W + 35, CellSize * H + 35, QImage::Format_RGB32);
+
+    if (H != PrevRows) {
+        const int d = H - PrevRows;
+        if (d < 0) {
+            // Rows are lost at the bottom: walls of row 1 go, the target stays inside.
+            std::erase_if(Walls, [](const TWallEntry& w) { return w.Text.contains(u'1'); });
+            TargetRow = std::max(TargetRow + d, 1);
+        } else {
+            TargetRow += d;
+        }
+        // The row digits follow; the drawing records count rows from the top and stay valid.
+        for (TWallEntry& w : Walls)
+            if (w.Text.size() >= 4) {
+                w.Text[1] = QChar(w.Text[1].unicode() + d);
+                w.Text[3] = QChar(w.Text[3].unicode() + d);
+            }
+        PrevRows = H;
+    }
+
+    if (W != PrevCols) {
+        if (W < PrevCols) {
+            const QChar beyond(u'a' + W);
+            std::erase_if(Walls, [&](const TWallEntry& w) { return w.Text.contains(beyond); });
+            if (TargetCol - u'a' >= W)
+                TargetCol = static_cast<char16_t>(u'a' + W - 1);
+        }
+        PrevCols = W;
+    }
+
+    DrawField();
+    Field->resize(FieldBitmap->size());
+    AlignScrollBox();
+
+    int dw = 0, dh = 0;
+    if (W >= 6) {
+        dw = CellSize * (W - WindowCols);
+        WindowCols = W;
+    }
+    if (H >= 6) {
+        dh = CellSize * (H - WindowRows);
+        WindowRows = H;
+    }
+    if (dw != 0 || dh != 0)
+        resize(width() + dw, height() + dh);
+}

@@ -1,0 +1,182 @@
+#pragma once
+// TMainForm: the program's window. It holds the field (walls, target, size), the program in
+// both forms, the solve run and its answer, and the off-screen field picture.
+#include "Controls.h"
+#include "SpinEdit.h"
+#include "qxURLLabel.h"
+#include "robot_engine.h"
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class TCanvas;
+
+// The geometry of one wall on the field picture (pixels of FieldBitmap, grid lines counted
+// from the left and from the top).
+struct TWallLine {
+    std::uint8_t Kind = 0; // 0 no segment, 1 vertical, 2 horizontal
+    // Kind 1: index of the vertical grid line (the wall separates column Col - 1 from Col);
+    // kind 2: column index of the two cells.
+    std::int32_t Col = 0;
+    // Kind 1: row of the two cells counted from the top (0 = top row); kind 2: index of the
+    // horizontal grid line counted from the top.
+    std::int32_t Row = 0;
+    // The wall text as it read when the record was made; not kept up to date afterwards.
+    QString Name;
+};
+
+// An entry of the wall list: the wall text (two neighbouring cell addresses) and its drawing
+// record, made by the first redraw that meets the entry.
+struct TWallEntry {
+    QString Text;
+    std::unique_ptr<TWallLine> Line;
+};
+
+// Window size limits in the form the system asks for them.
+struct TMinMaxInfo {
+    QSize MaxSize;
+    QPoint MaxPosition;
+    QSize MinTrackSize;
+    QSize MaxTrackSize;
+};
+
+class TMainForm : public QWidget {
+public:
+    // The designed client area (the window without its frame) and the frame of the design.
+    static constexpr int DesignClientWidth = 647;
+    static constexpr int DesignClientHeight = 411;
+    static constexpr int DesignFrameWidth = 655 - DesignClientWidth;
+    static constexpr int DesignFrameHeight = 438 - DesignClientHeight;
+    static constexpr int MinTrackWidth = 645;
+    static constexpr int MinTrackHeight = 438;
+
+    explicit TMainForm(QWidget* Parent = nullptr);
+    ~TMainForm() override;
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+
+    // Controls, in the order of the control tree.
+    TPanel* Panel1 = nullptr;
+    TPanel* Panel3 = nullptr;
+    QLabel* Label1 = nullptr; // "Размер поля: ширина"
+    TRxSpinEdit* WSpinEdit = nullptr;
+    QLabel* Label2 = nullptr; // "высота"
+    TRxSpinEdit* HSpinEdit = nullptr;
+    QLabel* Label3 = nullptr; // "Программа"
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* Page2013 = nullptr;
+    // Plain text stand-in for the program editor until the syntax-highlighting editor exists.
+    QPlainTextEdit* SyntaxMemo = nullptr;
+    QWidget* Page2011 = nullptr;
+    std::array<QLabel*, 4> WhileLabels{}; // "пока"
+    std::array<QLabel*, 4> FreeLabels{};  // "свободно"
+    QComboBox* whileCB1 = nullptr;
+    QComboBox* whileCB2 = nullptr;
+    QComboBox* whileCB3 = nullptr;
+    QComboBox* whileCB4 = nullptr;
+    QComboBox* doCB1 = nullptr;
+    QComboBox* doCB2 = nullptr;
+    QComboBox* doCB3 = nullptr;
+    QComboBox* doCB4 = nullptr;
+    QPushButton* GoBtn = nullptr;
+    QLabel* AnswerLabel = nullptr;
+    TPanel* Panel2 = nullptr;
+    QLabel* Label4 = nullptr; // the one-line notice
+    TScrollBox* ScrollBox1 = nullptr;
+    TWrapLabel* InstrLabel = nullptr;
+    TPaintBox* Field = nullptr;
+    TPanel* Panel4 = nullptr;
+    TPanel* Panel5 = nullptr;
+    TqxURLLabel* qxURLLabel1 = nullptr;
+
+    // The window's state.
+    std::unique_ptr<QImage> FieldBitmap;
+    char16_t LastCol = u'f'; // rightmost column of the last solve run
+    int LastRow = 6;         // top row of the last solve run
+    int WindowCols = 6;      // field width the window width was last adjusted to
+    int WindowRows = 6;      // field height the window height was last adjusted to
+    int PrevRows = 6;        // field height the walls and the target were last adjusted to
+    int PrevCols = 6;        // field width the walls and the target were last adjusted to
+    robot::TStrings ProgramBuffer;
+    std::vector<TWallEntry> Walls;
+    // The solve run; its Results (start cell followed by the path, one entry per qualifying
+    // cell) and its ProgMemo (the program the interpreters run) are the window's.
+    robot::TRobotEngine Engine;
+    robot::TStrings& Results = Engine.Results;
+    robot::TStrings& ProgMemo = Engine.ProgMemo;
+    bool Is2013 = true;
+    char16_t TargetCol = u'a';
+    int TargetRow = 6;
+    int ErrorStyle = 0;
+
+    // Start-up and shut-down.
+    void FormCreate();
+    void FormDestroy();
+    // Key is the virtual-key code (F9 = 120).
+    void FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
+    void Panel1Resize();
+    void PageControl1Change();
+    // The limits for a desktop work area given as Left, Top, Right, Bottom (Right and Bottom
+    // exclusive).
+    static TMinMaxInfo WMGetMinMaxInfo(int Left, int Top, int Right, int Bottom);
+
+    // The program and the solve run.
+    void whileCB1Change();
+    void GoBtnClick();
+
+    // The field picture.
+    void DrawField();
+    QPoint CellCenter(const QString& Address) const;
+    void DrawPath(TCanvas& Canvas, const QString& Entry);
+    void DrawTarget(TCanvas& Canvas, char16_t Col, int Row);
+    void FieldPaint(QPainter& Painter);
+
+    // Field editing and resizing.
+    TWallLine LineAt(int X, int Y) const;
+    QString CellAt(int X, int Y) const;
+    void FieldMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void HSpinEditChange();
+    void ApplyFieldSize();
+
+    // The lines of the program editor.
+    robot::TStrings ProgramLines() const;
+    // Gives a line of the program editor a whole-line style and returns the style it had; the
+    // solve run marks the line of a syntax error with ErrorStyle while the error box is open.
+    int ChangeProgramLineStyle(int Line, int Style);
+    // The whole-line style of a program line (0 = plain).
+    int ProgramLineStyle(int Line) const;
+
+    // The wall texts in list order.
+    QStringList WallTexts() const;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+#ifdef Q_OS_WIN
+    bool nativeEvent(const QByteArray& EventType, void* Message, qintptr* Result) override;
+#endif
+
+private:
+    void CreateControls();
+    void AlignControls();
+    void AlignPanel1();
+    void AlignScrollBox();
+    std::array<QComboBox*, 4> WhileBoxes() const;
+    std::array<QComboBox*, 4> DoBoxes() const;
+    void SetAnswer(const QString& Caption);
+    void SetInstrLabelWidth(int Width); // the height follows the wrapped text, at least 78
+    int FieldWidth() const;             // W, from the spin edit
+    int FieldHeight() const;            // H, from the spin edit
+
+    int FMarkedLine = -1; // the program line that carries a style, or -1
+    int FMarkedStyle = 0;
+};

@@ -1,0 +1,17 @@
+// The window program: the application object is the default exception handler; the main window
+// runs until it is closed.
+#include "Application.h"
+#include "MessageDlg.h"
+#include "Unit1.h"
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    try {
+        TMainForm form;
+        form.show();
+        return app.exec();
+    } catch (...) {
+        ShowException(std::current_exception());
+        return 1;
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Modal message boxes with one OK button. Every box of the program goes through MessageDlg, so
+// that tests can put a recorder in place of the real box and never block on a modal window.
+#include <QString>
+#include <functional>
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+inline constexpr int mrOk = 1;
+
+using TMessageDlgHandler = std::function<void(const QString& Msg, TMsgDlgType DlgType)>;
+
+// Shows Msg in a modal box of the given kind with one OK button and returns mrOk once the user
+// has closed it.
+int MessageDlg(const QString& Msg, TMsgDlgType DlgType);
+
+// Puts Handler in place of the real box and returns the one it replaces; an empty handler
+// brings the real box back.
+TMessageDlgHandler SetMessageDlgHandler(TMessageDlgHandler Handler);
+
+// Replaces the box for the lifetime of the object.
+class TScopedMessageDlg {
+public:
+    explicit TScopedMessageDlg(TMessageDlgHandler Handler)
+        : FPrevious(SetMessageDlgHandler(std::move(Handler))) {}
+    ~TScopedMessageDlg() { SetMessageDlgHandler(std::move(FPrevious)); }
+    TScopedMessageDlg(const TScopedMessageDlg&) = delete;
+    TScopedMessageDlg& operator=(const TScopedMessageDlg&) = delete;
+
+private:
+    TMessageDlgHandler FPrevious;
+};

@@ -1,0 +1,221 @@
+// Editing the field with the mouse and resizing it with the spin edits.
+#include "window_fixture.h"
+
+namespace {
+
+const QStringList DefaultWalls = {"a2b2", "a3b3", "a4b4", "b5b4", "d6e6", "d4e4", "d2e2"};
+
+} // namespace
+
+TEST_F(WindowTest, ClicksOnGridLinesToggleWalls) {
+    Click(42, 60);
+    EXPECT_EQ(F().WallTexts(), DefaultWalls + QStringList{"a5b5"});
+    Click(42, 60, Qt::NoModifier, Qt::RightButton); // any button
+    EXPECT_EQ(F().WallTexts(), DefaultWalls);
+
+    Click(41, 60); // 4 pixels off the line
+    Click(45, 45); // a grid crossing
+    EXPECT_EQ(F().WallTexts(), DefaultWalls);
+
+    Click(60, 85);
+    QStringList without = DefaultWalls;
+    without.removeAll(QStringLiteral("b5b4"));
+    EXPECT_EQ(F().WallTexts(), without);
+    Click(60, 85);
+    EXPECT_EQ(F().WallTexts(), without + QStringList{"b5b4"});
+    EXPECT_EQ(Pixel(60, 85), Black) << "drawn again";
+}
+
+TEST_F(WindowTest, WallToggleClearsTheAnswerButTargetMoveKeepsIt) {
+    ReleaseF9(F().GoBtn);
+    ASSERT_TRUE(F().AnswerLabel->isVisible());
+
+    Click(100, 200, Qt::ControlModifier);
+    EXPECT_EQ(F().TargetCol, u'c');
+    EXPECT_EQ(F().TargetRow, 2);
+    EXPECT_EQ(F().Results.size(), 21u);
+    EXPECT_TRUE(F().AnswerLabel->isVisible());
+    EXPECT_EQ(Pixel(105, 185), Red);
+    EXPECT_EQ(Pixel(12, 12), Lime) << "the marks of the last run stay";
+
+    // A click on the extension of a line in the label strip adds nothing for good, but it is
+    // a wall change all the same.
+    Click(45, 260);
+    EXPECT_EQ(F().WallTexts(), DefaultWalls);
+    EXPECT_TRUE(F().Results.empty());
+    EXPECT_FALSE(F().AnswerLabel->isVisible());
+}
+
+TEST_F(WindowTest, CtrlClickMovesTheTargetOnlyFromACell) {
+    struct TCase {
+        int X, Y;
+        char16_t Col;
+        int Row;
+    };
+    // Start each case from c2.
+    const std::vector<TCase> cases = {
+        {45, 45, u'a', 6},   // a crossing is no line hit; the upper-left cell owns it
+        {45, 100, u'c', 2},  // on a line: nothing
+        {20, 5, u'a', 6},    // the top grid line belongs to the top row
+        {260, 100, u'c', 2}, // right of the grid
+        {244, 244, u'f', 1}, // bottom-right cell
+    };
+    for (const TCase& c : cases) {
+        F().TargetCol = u'c';
+        F().TargetRow = 2;
+        Click(c.X, c.Y, Qt::ControlModifier);
+        EXPECT_EQ(F().TargetCol, c.Col) << c.X << "," << c.Y;
+        EXPECT_EQ(F().TargetRow, c.Row) << c.X << "," << c.Y;
+    }
+    EXPECT_EQ(F().WallTexts(), DefaultWalls) << "Ctrl never changes walls";
+}
+
+TEST_F(WindowTest, LineAndCellLookupFollowTheGrid) {
+    struct TLine {
+        int X, Y;
+        int Kind, Col, Row;
+        const char* Name;
+    };
+    for (const TLine& c : std::vector<TLine>{{42, 60, 1, 1, 1, "a5b5"},
+                                             {48, 60, 1, 1, 1, "a5b5"},
+                                             {49, 60, 0, 0, 0, ""},
+                                             {60, 85, 2, 1, 2, "b5b4"},
+                                             {2, 85, 2, 0, 2, "a5a4"},
+                                             {205, 3, 1, 5, 0, "e6f6"},
+                                             {5, 60, 0, 0, 0, ""}}) {
+        const TWallLine l = F().LineAt(c.X, c.Y);
+        EXPECT_EQ(l.Kind, c.Kind) << c.X << "," << c.Y;
+        if (c.Kind != 0) {
+            EXPECT_EQ(l.Col, c.Col) << c.X << "," << c.Y;
+            EXPECT_EQ(l.Row, c.Row) << c.X << "," << c.Y;
+            EXPECT_EQ(l.Name, QString::fromLatin1(c.Name)) << c.X << "," << c.Y;
+        }
+    }
+    EXPECT_EQ(F().CellAt(5, 5), QStringLiteral("a6"));
+    EXPECT_EQ(F().CellAt(45, 45), QStringLiteral("a6"));
+    EXPECT_EQ(F().CellAt(46, 46), QStringLiteral("b5"));
+    EXPECT_EQ(F().CellAt(245, 245), QStringLiteral("f1"));
+    EXPECT_EQ(F().CellAt(4, 100), QString());
+    EXPECT_EQ(F().CellAt(246, 100), QString());
+}
+
+TEST_F(WindowTest, ReleaseFarOutsideThePictureLeavesNoWallBehind) {
+    // The button went down on the picture and came up beyond its top or left edge.
+    for (const QPoint p : {QPoint(45, -100), QPoint(-60, 85), QPoint(45, 5000)}) {
+        F().FieldMouseUp(Qt::LeftButton, Qt::NoModifier, p.x(), p.y());
+        EXPECT_EQ(F().WallTexts(), DefaultWalls) << p.x() << "," << p.y();
+    }
+    F().HSpinEdit->SetValue(7);
+    EXPECT_EQ(F().Walls.size(), DefaultWalls.size());
+}
+
+TEST_F(WindowTest, HeightChangesShiftWallsAndTargetKeepingTheTopEdge) {
+    const int height = F().height();
+    F().HSpinEdit->SetValue(7);
+    EXPECT_EQ(F().WallTexts(),
+              QStringList({"a3b3", "a4b4", "a5b5", "b6b5", "d7e7", "d5e5", "d3e3"}));
+    EXPECT_EQ(F().TargetCol, u'a');
+    EXPECT_EQ(F().TargetRow, 7);
+    EXPECT_EQ(F().FieldBitmap->size(), QSize(275, 315));
+    EXPECT_EQ(F().height(), height + 40);
+    // Walls keep their place in the picture; the new bottom row is empty.
+    EXPECT_EQ(Pixel(45, 204), Black);
+    EXPECT_EQ(Pixel(60, 85), Black);
+    EXPECT_EQ(Pixel(45, 230), White);
+
+    F().HSpinEdit->SetValue(6);
+    EXPECT_EQ(F().WallTexts(), DefaultWalls);
+    EXPECT_EQ(F().height(), height);
+
+    // Lower to 5: walls touching row 1 go, the others move down; a target in the bottom row
+    // stays there.
+    Click(42, 230); // a1b1
+    F().TargetCol = u'c';
+    F().TargetRow = 1;
+    F().HSpinEdit->SetValue(5);
+    EXPECT_EQ(F().WallTexts(),
+              QStringList({"a1b1", "a2b2", "a3b3", "b4b3", "d5e5", "d3e3", "d1e1"}));
+    EXPECT_EQ(F().TargetRow, 1);
+    EXPECT_EQ(F().height(), height) << "below 6 the window keeps its height";
+
+    F().HSpinEdit->SetValue(6);
+    F().TargetCol = u'a';
+    F().TargetRow = 6;
+    F().HSpinEdit->SetValue(5);
+    EXPECT_EQ(F().TargetRow, 5);
+}
+
+TEST_F(WindowTest, TypedHeightTwoKeepsTheTargetOnTheField) {
+    F().TargetRow = 2;
+    F().HSpinEdit->SetText(QStringLiteral("2"));
+    EXPECT_EQ(F().TargetRow, 1);
+    EXPECT_EQ(F().FieldBitmap->size(), QSize(275, 115));
+    EXPECT_TRUE(F().Walls.empty() ||
+                std::all_of(F().Walls.begin(), F().Walls.end(),
+                            [](const TWallEntry& w) { return w.Line && w.Line->Row < 2; }));
+}
+
+TEST_F(WindowTest, WidthChangesResizeTheRightHalfAndTrimColumns) {
+    const QSize size = F().size();
+    F().WSpinEdit->SetValue(7);
+    EXPECT_EQ(F().width(), size.width() + 40);
+    EXPECT_EQ(F().ScrollBox1->width(), 344);
+    EXPECT_EQ(F().InstrLabel->width(), 332);
+    EXPECT_EQ(F().Panel1->width(), 343);
+    EXPECT_EQ(F().WallTexts(), DefaultWalls);
+
+    F().WSpinEdit->SetValue(6);
+    Click(202, 140); // e3f3
+    F().TargetCol = u'f';
+    F().TargetRow = 4;
+    F().WSpinEdit->SetValue(5);
+    EXPECT_EQ(F().WallTexts(), DefaultWalls);
+    EXPECT_EQ(F().TargetCol, u'e');
+    EXPECT_EQ(F().TargetRow, 4);
+    EXPECT_EQ(F().size(), size);
+    EXPECT_EQ(F().ScrollBox1->width(), 304);
+
+    // Typed 3 in one step: walls naming d go in the trimming, those naming e or f in the
+    // redraw; the target comes into column c.
+    F().WSpinEdit->SetValue(6);
+    Click(202, 60); // e5f5
+    F().TargetCol = u'f';
+    F().WSpinEdit->SetText(QStringLiteral("3"));
+    EXPECT_EQ(F().WallTexts(), QStringList({"a2b2", "a3b3", "a4b4", "b5b4"}));
+    EXPECT_EQ(F().TargetCol, u'c');
+}
+
+TEST_F(WindowTest, WindowGrowsFromSixUpwardsOnly) {
+    const int w0 = F().width(), h0 = F().height();
+    std::vector<int> widths;
+    for (int w : {7, 8, 9, 8, 7, 6, 5, 4, 3, 2, 3, 4, 5, 6, 7}) {
+        F().WSpinEdit->SetValue(w);
+        widths.push_back(F().width() - w0);
+    }
+    EXPECT_EQ(widths, std::vector<int>({40, 80, 120, 80, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40}));
+    for (int step = 0; step < 3; ++step)
+        F().HSpinEdit->stepBy(1);
+    EXPECT_EQ(F().HSpinEdit->Value(), 9);
+    EXPECT_EQ(F().height(), h0 + 120);
+    F().HSpinEdit->stepBy(1);
+    EXPECT_EQ(F().HSpinEdit->Value(), 9);
+    EXPECT_EQ(F().height(), h0 + 120);
+    EXPECT_EQ(F().FieldBitmap->size(), QSize(315, 395));
+    // The picture fits: no scroll bars in the grown window.
+    EXPECT_LE(F().Field->geometry().bottom() + 25, F().ScrollBox1->height());
+    EXPECT_LE(F().Field->geometry().right(), F().ScrollBox1->width());
+}
+
+TEST_F(WindowTest, TypingIntoASpinEditResizesAsTheUserTypes) {
+    F().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&F()));
+    F().WSpinEdit->setFocus();
+    F().WSpinEdit->selectAll();
+    QTest::keyClick(F().WSpinEdit, Qt::Key_Backspace);
+    EXPECT_EQ(F().FieldBitmap->width(), 115) << "an empty text reads as 2";
+    QTest::keyClick(F().WSpinEdit, Qt::Key_8);
+    EXPECT_EQ(F().FieldBitmap->width(), 355);
+    F().GoBtn->setFocus();
+    EXPECT_EQ(F().WSpinEdit->Text(), QStringLiteral("8"));
+    EXPECT_EQ(F().width(), 647 + 80);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// A main window shown offscreen, with the message box and the desktop replaced by recorders.
+#include "DesktopOpener.h"
+#include "MessageDlg.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+struct TRecordedBox {
+    QString Msg;
+    TMsgDlgType Type;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Form = std::make_unique<TMainForm>();
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    }
+    void TearDown() override { Form.reset(); }
+
+    TMainForm& F() { return *Form; }
+
+    QRgb Pixel(int x, int y) const { return Form->FieldBitmap->pixel(x, y) & 0xFFFFFF; }
+
+    QStringList Results() const {
+        QStringList r;
+        for (const auto& e : Form->Results)
+            r << QString::fromStdU16String(e);
+        return r;
+    }
+
+    void ReleaseF9(QWidget* target, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                   bool autoRepeat = false) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, mods, QString(), autoRepeat);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F9, mods, QString(), autoRepeat);
+        QApplication::sendEvent(target, &release);
+    }
+
+    void Click(int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier,
+               Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(Form->Field, button, mods, QPoint(x, y));
+    }
+
+    void SelectPage(QWidget* page) { Form->PageControl1->setCurrentWidget(page); }
+
+    void SetProgram(const QString& text) { Form->SyntaxMemo->setPlainText(text); }
+
+    static constexpr QRgb Lime = 0x00FF00, White = 0xFFFFFF, Black = 0x000000, Red = 0xFF0000,
+                          Blue = 0x0000FF;
+
+    std::vector<TRecordedBox> Boxes;
+    TScopedMessageDlg BoxRecorder{[this](const QString& m, TMsgDlgType t) {
+        Boxes.push_back({m, t});
+    }};
+    std::vector<QString> Opened;
+    TScopedShellOpen OpenRecorder{[this](const QString& a) {
+        Opened.push_back(a);
+        return true;
+    }};
+    std::unique_ptr<TMainForm> Form;
+};

@@ -1,0 +1,166 @@
+// The canvas's drawing conventions, read back pixel by pixel.
+#include "Canvas.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <set>
+#include <utility>
+
+namespace {
+
+using TPixels = std::set<std::pair<int, int>>;
+
+class CanvasTest : public ::testing::Test {
+protected:
+    CanvasTest() : Image(60, 60, QImage::Format_RGB32) { Image.fill(Qt::white); }
+
+    // Every pixel of the given colour ($00BBGGRR).
+    TPixels PixelsOf(TColor c) const {
+        const QRgb rgb = TColorToQColor(c).rgb();
+        TPixels r;
+        for (int y = 0; y < Image.height(); ++y)
+            for (int x = 0; x < Image.width(); ++x)
+                if (Image.pixel(x, y) == rgb)
+                    r.insert({x, y});
+        return r;
+    }
+    static TPixels Box(int l, int t, int r, int b) { // inclusive
+        TPixels p;
+        for (int y = t; y <= b; ++y)
+            for (int x = l; x <= r; ++x)
+                p.insert({x, y});
+        return p;
+    }
+
+    QImage Image;
+};
+
+TEST_F(CanvasTest, LinesStopBeforeTheirEndPoint) {
+    struct TCase {
+        int X0, Y0, X1, Y1;
+        TPixels Expected;
+    };
+    const std::vector<TCase> cases = {
+        {10, 10, 14, 10, {{10, 10}, {11, 10}, {12, 10}, {13, 10}}},
+        {10, 14, 10, 10, {{10, 14}, {10, 13}, {10, 12}, {10, 11}}},
+        {10, 10, 13, 13, {{10, 10}, {11, 11}, {12, 12}}},
+        {10, 10, 10, 10, {}},
+    };
+    for (const TCase& c : cases) {
+        Image.fill(Qt::white);
+        TCanvas canvas(Image);
+        canvas.MoveTo(c.X0, c.Y0);
+        canvas.LineTo(c.X1, c.Y1);
+        EXPECT_EQ(PixelsOf(clBlack), c.Expected)
+            << c.X0 << "," << c.Y0 << "->" << c.X1 << "," << c.Y1;
+        EXPECT_EQ(canvas.PenPos(), QPoint(c.X1, c.Y1));
+    }
+}
+
+TEST_F(CanvasTest, WidePenCoversItsWidthAroundTheLine) {
+    TCanvas canvas(Image);
+    canvas.Pen = {clBlack, 3, psSolid};
+    canvas.MoveTo(45, 5);
+    canvas.LineTo(45, 44);
+    EXPECT_EQ(PixelsOf(clBlack), Box(44, 4, 46, 44));
+}
+
+TEST_F(CanvasTest, DottedPenPaintsEveryOtherPixelAndFillsGapsWithTheBrush) {
+    {
+        TCanvas canvas(Image);
+        canvas.Pen = {clBlack, 1, psDot};
+        canvas.Brush = {clYellow, bsSolid};
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(8, 0);
+    }
+    EXPECT_EQ(PixelsOf(clBlack), TPixels({{0, 0}, {2, 0}, {4, 0}, {6, 0}}));
+    EXPECT_EQ(PixelsOf(clYellow), TPixels({{1, 0}, {3, 0}, {5, 0}, {7, 0}}));
+
+    Image.fill(Qt::red);
+    {
+        TCanvas canvas(Image);
+        canvas.Pen = {clBlack, 1, psDot};
+        canvas.Brush.Style = bsClear;
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(4, 0);
+    }
+    EXPECT_EQ(PixelsOf(clBlack), TPixels({{0, 0}, {2, 0}}));
+    EXPECT_EQ(PixelsOf(clRed).count({1, 0}), 1u) << "gaps stay untouched with a clear brush";
+}
+
+TEST_F(CanvasTest, RectangleWithoutPenFillsUpToTwoBeforeRightAndBottom) {
+    TCanvas canvas(Image);
+    canvas.Brush = {clLime, bsSolid};
+    canvas.Pen.Style = psClear;
+    canvas.Rectangle(5, 5, 46, 46);
+    EXPECT_EQ(PixelsOf(clLime), Box(5, 5, 44, 44)) << "exactly 40 x 40";
+}
+
+TEST_F(CanvasTest, RectangleOutlineRunsAlongLeftToRightMinusOne) {
+    TCanvas canvas(Image);
+    canvas.Brush = {clYellow, bsSolid};
+    canvas.Pen = {clBlack, 1, psSolid};
+    canvas.Rectangle(10, 10, 20, 15);
+    TPixels outline = Box(10, 10, 19, 14);
+    for (const auto& p : Box(11, 11, 18, 13))
+        outline.erase(p);
+    EXPECT_EQ(PixelsOf(clBlack), outline);
+    EXPECT_EQ(PixelsOf(clYellow), Box(11, 11, 18, 13));
+
+    Image.fill(Qt::white);
+    canvas.Pen = {clBlack, 3, psSolid};
+    canvas.Brush.Style = bsClear;
+    canvas.Rectangle(5, 5, 45, 45);
+    const TPixels black = PixelsOf(clBlack);
+    EXPECT_EQ(black.count({4, 20}) + black.count({6, 20}) + black.count({45, 20}), 3u);
+    EXPECT_EQ(black.count({7, 20}) + black.count({42, 20}) + black.count({46, 20}), 0u);
+    EXPECT_EQ(PixelsOf(clWhite).count({20, 20}), 1u) << "a clear brush leaves the inside";
+}
+
+TEST_F(CanvasTest, EllipseStaysInsideItsBoxWithPenRimAndBrushFill) {
+    TCanvas canvas(Image);
+    canvas.Pen = {clWhite, 1, psSolid};
+    canvas.Brush = {clRed, bsSolid};
+    Image.fill(Qt::green);
+    canvas.Ellipse(17, 17, 34, 34);
+    const TPixels red = PixelsOf(clRed), rim = PixelsOf(clWhite);
+    EXPECT_EQ(red.count({25, 25}), 1u);
+    EXPECT_FALSE(rim.empty());
+    for (const auto& p : rim) {
+        EXPECT_GE(p.first, 17);
+        EXPECT_LE(p.first, 33);
+        EXPECT_GE(p.second, 17);
+        EXPECT_LE(p.second, 33);
+    }
+    EXPECT_EQ(rim.count({25, 17}) + rim.count({25, 33}) + rim.count({17, 25}) + rim.count({33, 25}),
+              4u);
+}
+
+TEST_F(CanvasTest, TextHasAnOpaqueBackgroundOnlyWithASolidBrush) {
+    Image.fill(Qt::green);
+    {
+        TCanvas canvas(Image);
+        canvas.Font.setPixelSize(14);
+        canvas.Brush = {clWhite, bsSolid};
+        canvas.FontColor = clBlack;
+        canvas.TextOut(10, 10, QStringLiteral("A"));
+        canvas.Brush.Style = bsClear;
+        canvas.TextOut(30, 30, QStringLiteral("A"));
+    }
+    EXPECT_EQ(Image.pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu) << "box corner filled";
+    EXPECT_EQ(Image.pixel(30, 30) & 0xFFFFFF, 0x00FF00u) << "transparent";
+    bool dark = false;
+    for (int y = 30; y < 48; ++y)
+        for (int x = 30; x < 42; ++x)
+            dark = dark || qGray(Image.pixel(x, y)) < 100;
+    EXPECT_TRUE(dark);
+}
+
+TEST(ColorTest, TColorIsBlueGreenRed) {
+    EXPECT_EQ(TColorToQColor(clLime), QColor(0, 255, 0));
+    EXPECT_EQ(TColorToQColor(clRed), QColor(255, 0, 0));
+    EXPECT_EQ(TColorToQColor(clBlue), QColor(0, 0, 255));
+    EXPECT_EQ(TColorToQColor(0x00123456), QColor(0x56, 0x34, 0x12));
+}
+
+} // namespace
