@@ -1,0 +1,83 @@
+// The solve run in the window (offscreen): F9 released to the answer on a 9 x 9 field where
+// every cell qualifies, against the same number of field redraws alone. The last line gives
+// the share: ratio solve/redraws.
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+TMainForm* Form = nullptr;
+int RedrawsPerSolve = 0;
+
+void ReleaseF9() {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(Form->GoBtn, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(Form->GoBtn, &release);
+}
+
+void BM_SolveF9(benchmark::State& state) {
+    for (auto _ : state)
+        ReleaseF9();
+    state.counters["cells"] = static_cast<double>(Form->Results.size());
+}
+
+void BM_Redraws(benchmark::State& state) {
+    for (auto _ : state)
+        for (int i = 0; i < RedrawsPerSolve; ++i)
+            Form->DrawField();
+    state.counters["redraws"] = RedrawsPerSolve;
+}
+
+class TRecordingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> Times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TMainForm form;
+    Form = &form;
+    form.show();
+    QApplication::processEvents();
+
+    // 9 x 9 without walls: the start-up program leads every robot left and up into the target,
+    // which moved with the field's top edge to a9.
+    form.WSpinEdit->SetValue(9);
+    form.HSpinEdit->SetValue(9);
+    form.Walls.clear();
+    ReleaseF9();
+    const int cells = static_cast<int>(form.Results.size());
+    // One redraw before the run, one per qualifying cell, one more when none qualifies.
+    RedrawsPerSolve = 1 + cells + (cells == 0 ? 1 : 0);
+    std::printf("qualifying cells: %d, redraws per solve: %d\n", cells, RedrawsPerSolve);
+
+    benchmark::RegisterBenchmark("BM_SolveF9", BM_SolveF9)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Redraws", BM_Redraws)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    TRecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto solve = reporter.Times.find("BM_SolveF9");
+    const auto redraws = reporter.Times.find("BM_Redraws");
+    if (solve != reporter.Times.end() && redraws != reporter.Times.end() && redraws->second > 0)
+        std::printf("ratio solve/redraws: %.2f\n", solve->second / redraws->second);
+    return 0;
+}
