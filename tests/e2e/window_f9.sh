@@ -21,26 +21,24 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-# A free display: no lock file and no socket, and Xvfb must come up on it.
+# Xvfb picks a free display itself and reports its number once it accepts clients.
+rm -f "$out/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+xvfb_pid=$!
 display=""
-for n in $(seq 71 199); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-        if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-            display=":$n"
-            break
-        fi
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -n "$display" ] && break
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
+for _ in $(seq 100); do
+    if [ -s "$out/display" ]; then
+        display=":$(tr -d '[:space:]' <"$out/display")"
+        break
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
 done
-[ -n "$display" ] || { echo "no Xvfb display could be started"; exit 1; }
+[ -n "$display" ] || { echo "Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
+for _ in $(seq 50); do
+    xdpyinfo -display "$display" >/dev/null 2>&1 && break
+    sleep 0.1
+done
 export DISPLAY=$display
 
 QT_QPA_PLATFORM=xcb "$app" >"$out/app.log" 2>&1 &
