@@ -18,10 +18,12 @@ TScrollBox::TScrollBox(QWidget* Parent) : QScrollArea(Parent), FClient(new QWidg
     setWidget(FClient);
 }
 
-void TScrollBox::resizeEvent(QResizeEvent* Event) {
-    QScrollArea::resizeEvent(Event);
-    if (OnAlign)
+bool TScrollBox::viewportEvent(QEvent* Event) {
+    const bool handled = QScrollArea::viewportEvent(Event);
+    // Scroll bars coming and going change the visible area too.
+    if (Event->type() == QEvent::Resize && OnAlign)
         OnAlign();
+    return handled;
 }
 
 TWrapLabel::TWrapLabel(const QString& Text, QWidget* Parent) : QLabel(Text, Parent) {

@@ -69,7 +69,7 @@ public:
     std::function<void()> OnAlign;
 
 protected:
-    void resizeEvent(QResizeEvent* Event) override;
+    bool viewportEvent(QEvent* Event) override;
 
 private:
     QWidget* FClient;

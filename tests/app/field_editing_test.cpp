@@ -1,6 +1,8 @@
 // Editing the field with the mouse and resizing it with the spin edits.
 #include "window_fixture.h"
 
+#include <QScrollBar>
+
 namespace {
 
 const QStringList DefaultWalls = {"a2b2", "a3b3", "a4b4", "b5b4", "d6e6", "d4e4", "d2e2"};
@@ -218,4 +220,24 @@ TEST_F(WindowTest, TypingIntoASpinEditResizesAsTheUserTypes) {
     F().GoBtn->setFocus();
     EXPECT_EQ(F().WSpinEdit->Text(), QStringLiteral("8"));
     EXPECT_EQ(F().width(), 647 + 80);
+}
+
+TEST_F(WindowTest, WindowSmallerThanTheFieldScrollsIt) {
+    F().WSpinEdit->SetValue(9);
+    F().HSpinEdit->SetValue(9);
+    F().resize(F().minimumSize());
+    QApplication::processEvents();
+    QScrollBar* v = F().ScrollBox1->verticalScrollBar();
+    QScrollBar* h = F().ScrollBox1->horizontalScrollBar();
+    EXPECT_GT(v->maximum(), 0);
+    EXPECT_GT(h->maximum(), 0);
+    QWidget* client = F().ScrollBox1->Client();
+    EXPECT_EQ(client->height(), 93 + 395 + 25);
+    EXPECT_EQ(client->width(), 7 + 412) << "the widened instruction text is the widest";
+    EXPECT_EQ(F().Panel4->geometry(), QRect(0, client->height() - 25, client->width(), 25));
+
+    F().resize(647 + 120, 411 + 120);
+    QApplication::processEvents();
+    EXPECT_EQ(v->maximum(), 0);
+    EXPECT_EQ(h->maximum(), 0);
 }
