@@ -1,6 +1,8 @@
 // robot-solve: the command-line solver. Adapts the process's arguments and standard streams to
 // RunRobotSolve; on Windows the arguments are taken as UTF-16 and the streams made binary, so
-// that every byte is read and written exactly as on other systems.
+// that every byte is read and written exactly as on other systems, and a console is read and
+// written as UTF-16 (console_io.h).
+#include "console_io.h"
 #include "robot_cli.h"
 
 #include <iostream>
@@ -35,5 +37,6 @@ int main(int argc, char** argv) {
     args.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
 #endif
     std::ios::sync_with_stdio(true);
-    return robot::cli::RunRobotSolve(args, std::cin, std::cout, std::cerr);
+    robot::cli::TStdStreams streams;
+    return robot::cli::RunRobotSolve(args, streams.In(), streams.Out(), streams.Err());
 }
