@@ -54,9 +54,10 @@ void DrawBevel(QPainter& Canvas, const TqxRect& R, int Style);
 // not yet turned into scrolling.
 extern int WheelScrollLines;
 extern std::int16_t WheelDelta;
-// Reads the system's lines per notch; a value outside 0..100 (such as "a page per notch")
-// becomes 3.
+// Reads the system's lines per notch into WheelScrollLines.
 void InitMouseWheel();
+// A system setting outside 0..100 (such as "a page per notch") becomes 3.
+int WheelLinesFromSystem(int SystemValue);
 // Builds the scroll-bar bitmaps and reads the wheel settings, once per program run.
 void qxMemoStartUp();
 
@@ -260,6 +261,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool event(QEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

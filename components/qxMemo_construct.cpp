@@ -4,17 +4,19 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 
 int WheelScrollLines = 0;
 std::int16_t WheelDelta = 0;
 
+int WheelLinesFromSystem(int SystemValue) {
+    return SystemValue < 0 || SystemValue > 100 ? 3 : SystemValue;
+}
+
 void InitMouseWheel() {
-    int lines = QApplication::wheelScrollLines();
-    if (lines < 0 || lines > 100)
-        lines = 3;
-    WheelScrollLines = lines;
+    WheelScrollLines = WheelLinesFromSystem(QApplication::wheelScrollLines());
 }
 
 void qxMemoStartUp() {
@@ -157,6 +159,23 @@ void TqxCustomMemo::focusOutEvent(QFocusEvent* e) {
 bool TqxCustomMemo::focusNextPrevChild(bool) {
     // Tab and Shift+Tab belong to the control.
     return false;
+}
+
+void TqxCustomMemo::keyPressEvent(QKeyEvent* e) {
+    // The arrows and Tab are kept, so that they never move the focus on.
+    switch (e->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        e->accept();
+        break;
+    default:
+        e->ignore();
+        break;
+    }
 }
 
 void TqxCustomMemo::UpdateCursorShape(QPoint P) {
