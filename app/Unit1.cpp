@@ -19,6 +19,7 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#undef TextOut // the canvas's own TextOut, not the Win32 macro
 #endif
 
 #ifndef ROBOT_HOME_PAGE
