@@ -14,6 +14,7 @@
 namespace {
 
 TMainForm* Form = nullptr;
+robot::TStrings SolvedResults; // what a solve run finds, replayed by the redraws alone
 int RedrawsPerSolve = 0;
 
 void ReleaseF9() {
@@ -29,10 +30,19 @@ void BM_SolveF9(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(Form->Results.size());
 }
 
+// The redraws of a solve run without the run: one on an empty list, then one after each
+// qualifying cell is appended (one more when none qualifies).
 void BM_Redraws(benchmark::State& state) {
-    for (auto _ : state)
-        for (int i = 0; i < RedrawsPerSolve; ++i)
+    for (auto _ : state) {
+        Form->Results.clear();
+        Form->DrawField();
+        for (const robot::Text& entry : SolvedResults) {
+            Form->Results.push_back(entry);
             Form->DrawField();
+        }
+        if (SolvedResults.empty())
+            Form->DrawField();
+    }
     state.counters["redraws"] = RedrawsPerSolve;
 }
 
@@ -40,8 +50,10 @@ class TRecordingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> Times;
     void ReportRuns(const std::vector<Run>& runs) override {
+        // The median of the repetitions: the machine may be busy with other work.
         for (const Run& r : runs)
-            Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                Times[r.run_name.function_name] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -63,13 +75,15 @@ int main(int argc, char** argv) {
     form.HSpinEdit->SetValue(9);
     form.Walls.clear();
     ReleaseF9();
+    SolvedResults = form.Results;
     const int cells = static_cast<int>(form.Results.size());
     // One redraw before the run, one per qualifying cell, one more when none qualifies.
     RedrawsPerSolve = 1 + cells + (cells == 0 ? 1 : 0);
     std::printf("qualifying cells: %d, redraws per solve: %d\n", cells, RedrawsPerSolve);
 
-    benchmark::RegisterBenchmark("BM_SolveF9", BM_SolveF9)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Redraws", BM_Redraws)->Unit(benchmark::kMillisecond);
+    for (auto* b : {benchmark::RegisterBenchmark("BM_SolveF9", BM_SolveF9),
+                    benchmark::RegisterBenchmark("BM_Redraws", BM_Redraws)})
+        b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     TRecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
