@@ -7,12 +7,21 @@ set -u
 wine=$1
 exe=$2
 fails=0
-
 raw=$(mktemp) || exit 1
-trap 'rm -f "$raw"' EXIT
+loop=$(mktemp) || exit 1
+trap 'rm -f "$raw" "$loop"' EXIT
+printf 'ПОКА СЛЕВА СВОБОДНО\nКОНЕЦ\n' >"$loop"
+
+quoted() { # one argument, quoted for sh
+  printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"
+}
 
 on_console() { # arguments...: robot-solve's output on the console; returns its exit status
-  script -qec "stty cols 500; '$wine' '$exe' $*" /dev/null </dev/null >"$raw"
+  command="stty cols 1000; $(quoted "$wine") $(quoted "$exe")"
+  for a in "$@"; do
+    command="$command $(quoted "$a")"
+  done
+  timeout 60 script -qec "$command" /dev/null </dev/null >"$raw"
   status=$?
   sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$raw" | tr -d '\r'
   return $status
@@ -22,7 +31,7 @@ check() { # expected exit status, arguments...
   expected=$1
   shift
   console=$(on_console "$@"; echo "exit $?")
-  piped=$("$wine" "$exe" "$@" 2>&1; echo "exit $?")
+  piped=$(timeout 60 "$wine" "$exe" "$@" 2>&1; echo "exit $?")
   if [ "$console" != "$piped" ] || [ "${piped##*exit }" != "$expected" ]; then
     printf 'robot-solve %s\n-- on the console:\n%s\n-- through a pipe:\n%s\n' "$*" "$console" "$piped"
     fails=1
@@ -30,6 +39,8 @@ check() { # expected exit status, arguments...
 }
 
 check 0 --size 2x2
+check 0 --size 3x2 --walls "" --target c1 --json
+check 1 --program "$loop"
 check 64 --size 1x1
 on_console --size 2x2 | grep -qx 'Подходит клеток: 4' || {
   echo "no count line in Cyrillic on the console"
