@@ -325,24 +325,26 @@ TEST_F(ProgramFile, FileNameInCyrillic) {
     EXPECT_EQ(r.Out, "a1a2\nПодходит клеток: 1\n");
 }
 
-TEST(RobotSolve, DeepestNestingWithinTheSizeLimitDoesNotCrash) {
+TEST(RobotSolve, DeepestNestingWithinTheSizeLimitIsASyntaxErrorNotACrash) {
     // The shortest nesting level is 20 bytes in Windows-1251; fill the limit with them, once
-    // unclosed and once with one line per level.
+    // on one line and once with one line per level. The compiler refuses the level past its
+    // nesting limit, on the line where it stands.
     std::string level = ToCp1251("ПОКА СНИЗУ СВОБОДНО ");
     std::string program;
     while (program.size() + level.size() <= cli::MaxProgramBytes)
         program += level;
-    const int levels = static_cast<int>(program.size() / level.size());
+    ASSERT_GT(static_cast<int>(program.size() / level.size()), robot::TCompiler::MaxNesting);
+    const std::string message = "Ошибка: Слишком глубокая вложенность команд ПОКА и ЕСЛИ.\n";
     TRun r = RunSolve({"--program", "-"}, program);
     EXPECT_EQ(r.Code, 2);
-    EXPECT_EQ(r.Err, "Ошибка: Нет команды 'КОНЕЦ'.\nстрока 1\n");
+    EXPECT_EQ(r.Err, message + "строка 1\n");
     level.back() = '\n';
     program.clear();
     while (program.size() + level.size() <= cli::MaxProgramBytes)
         program += level;
     r = RunSolve({"--program", "-"}, program);
     EXPECT_EQ(r.Code, 2);
-    EXPECT_EQ(r.Err, "Ошибка: Нет команды 'КОНЕЦ'.\nстрока " + std::to_string(levels) + "\n");
+    EXPECT_EQ(r.Err, message + "строка " + std::to_string(robot::TCompiler::MaxNesting + 1) + "\n");
 }
 
 TEST(RobotSolve, LongConditionWithinTheSizeLimitRuns) {
