@@ -1,11 +1,25 @@
 #include "robot_engine.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 namespace robot {
 
 namespace {
 
 Text Address(char16_t Col, int Row) {
     return Text(1, Col) + IntToText(Row);
+}
+
+// Path += Address(Col, Row) without building a text on every step of the robot.
+void AppendAddress(Text& Path, char16_t Col, int Row) {
+    if (Row >= 1 && Row <= 9) {
+        Path += Col;
+        Path += static_cast<char16_t>(u'0' + Row);
+    } else {
+        Path += Address(Col, Row);
+    }
 }
 
 // Replaces the first "%s" of a message pattern.
@@ -73,9 +87,17 @@ void TField::SetSize(int W, int H) {
     LastRow = H;
 }
 
-bool TField::IndexKey(char16_t c1, int r1, char16_t c2, int r2, std::size_t& key) {
-    c1 = LowerChar(c1);
-    c2 = LowerChar(c2);
+namespace {
+
+// The index key of Col1 Row1 Col2 Row2 (see IndexKey); inline, as IsFree asks on every side.
+inline bool KeyOf(char16_t c1, int r1, char16_t c2, int r2, std::size_t& key) {
+    // Only Latin letters are indexed, and LowerChar folds no other character into a..z, so
+    // folding A..Z is enough.
+    auto fold = [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+    };
+    c1 = fold(c1);
+    c2 = fold(c2);
     if (c1 < u'a' || c1 > u'z' || c2 < u'a' || c2 > u'z' || r1 < 1 || r1 > 9 || r2 < 1 || r2 > 9)
         return false;
     key = ((static_cast<std::size_t>(c1 - u'a') * 9 + static_cast<std::size_t>(r1 - 1)) * 26 +
@@ -85,50 +107,92 @@ bool TField::IndexKey(char16_t c1, int r1, char16_t c2, int r2, std::size_t& key
     return true;
 }
 
+// The direction error of IsFree, out of line so that IsFree stays small.
+[[noreturn]] [[gnu::noinline]] void BadDirection(char16_t Dir) {
+    throw EInOutError(Format(u"Неверное направление '%s'. Допустимые направления: u (up, "
+                             u"вверх), d (down, вниз), r (right, вправо) и l (left, влево).",
+                             Text(1, Dir)));
+}
+
+// The whole-entry search of the list, for keys the index cannot hold.
+[[gnu::noinline]] bool ScanWalls(const TStrings& walls, char16_t Col1, int Row1, char16_t Col2,
+                                 int Row2) {
+    const Text key = Address(Col1, Row1) + Address(Col2, Row2);
+    const Text reverse = Address(Col2, Row2) + Address(Col1, Row1);
+    for (const auto& w : walls)
+        if (SameText(w, key) || SameText(w, reverse))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TField::IndexKey(char16_t c1, int r1, char16_t c2, int r2, std::size_t& key) {
+    return KeyOf(c1, r1, c2, r2, key);
+}
+
 void TField::RebuildIndex() {
     FIndex.reset();
     for (const auto& w : FWalls) {
-        std::size_t key = 0;
+        // Both orders are set, so that one test answers for a record and its reverse.
+        std::size_t key = 0, reverse = 0;
         if (w.size() == 4 && w[1] >= u'1' && w[1] <= u'9' && w[3] >= u'1' && w[3] <= u'9' &&
-            IndexKey(w[0], w[1] - u'0', w[2], w[3] - u'0', key))
+            IndexKey(w[0], w[1] - u'0', w[2], w[3] - u'0', key) &&
+            IndexKey(w[2], w[3] - u'0', w[0], w[1] - u'0', reverse)) {
             FIndex.set(key);
+            FIndex.set(reverse);
+        }
     }
 }
 
 bool TField::IsWall(char16_t Col1, int Row1, char16_t Col2, int Row2) const {
     // The records are compared as whole texts without regard to case. Keys of the form
     // letter digit letter digit are answered from the index, which holds exactly the records
-    // of that form; any other key (not produced by the robot) is searched for in the list.
-    std::size_t k1 = 0, k2 = 0;
-    if (IndexKey(Col1, Row1, Col2, Row2, k1) && IndexKey(Col2, Row2, Col1, Row1, k2))
-        return FIndex.test(k1) || FIndex.test(k2);
-    const Text key = Address(Col1, Row1) + Address(Col2, Row2);
-    const Text reverse = Address(Col2, Row2) + Address(Col1, Row1);
-    for (const auto& w : FWalls)
-        if (SameText(w, key) || SameText(w, reverse))
-            return true;
-    return false;
+    // of that form in both orders; any other key (not produced by the robot) is searched for
+    // in the list.
+    std::size_t k = 0;
+    if (KeyOf(Col1, Row1, Col2, Row2, k))
+        return FIndex[k];
+    return ScanWalls(FWalls, Col1, Row1, Col2, Row2);
 }
 
 bool TField::IsFree(char16_t Col, int Row, char16_t Dir) const {
+    // The neighbour towards Dir; the border is never free.
+    char16_t col2 = Col;
+    int row2 = Row;
     switch (Dir) {
     case u'u':
     case u'U':
-        return Row != LastRow && !IsWall(Col, Row, Col, Row + 1);
+        if (Row == LastRow)
+            return false;
+        ++row2;
+        break;
     case u'd':
     case u'D':
-        return Row != 1 && !IsWall(Col, Row, Col, Row - 1);
+        if (Row == 1)
+            return false;
+        --row2;
+        break;
     case u'l':
     case u'L':
-        return Col != u'a' && !IsWall(static_cast<char16_t>(Col - 1), Row, Col, Row);
+        if (Col == u'a')
+            return false;
+        --col2;
+        break;
     case u'r':
     case u'R':
-        return Col != LastCol && !IsWall(Col, Row, static_cast<char16_t>(Col + 1), Row);
+        if (Col == LastCol)
+            return false;
+        ++col2;
+        break;
     default:
-        throw EInOutError(Format(u"Неверное направление '%s'. Допустимые направления: u (up, "
-                                 u"вверх), d (down, вниз), r (right, вправо) и l (left, влево).",
-                                 Text(1, Dir)));
+        BadDirection(Dir);
     }
+    // IsWall, with its index lookup written out here: this is the robot's innermost question.
+    std::size_t k = 0;
+    if (KeyOf(Col, Row, col2, row2, k))
+        return !FIndex[k];
+    return !IsWall(Col, Row, col2, row2);
 }
 
 void TField::MoveRobot(char16_t& Col, int& Row, char16_t Dir) {
@@ -356,6 +420,103 @@ void TCompiler::ParseIf() {
 // ---------------------------------------------------------------------------------------------
 // Interpreter
 
+namespace {
+
+// One entry of the command list as the interpreter reads it, decoded the first time it is
+// executed in a run so that its text is not parsed again on every later pass. Decoding raises
+// nothing: a malformed entry raises when it is executed, as it would from its text.
+struct TStep {
+    enum TKind : std::uint8_t { skNew, skNop, skJump, skMove, skTest, skMalformed, skUnknown };
+    TKind Kind = skNew;
+    bool Simple = false;           // skTest: a condition of single sides and operators only
+    char16_t Letter = 0;           // skMove
+    int Target = 0;                // skJump, skTest
+    std::u16string_view Condition; // skTest
+};
+
+TStep DecodeStep(const Text& entry) {
+    TStep step;
+    const char16_t first = entry.empty() ? u'\0' : entry[0];
+    if (entry == u"0") {
+        step.Kind = TStep::skNop;
+    } else if (first == u'>') {
+        step.Target = NumberOrZero(std::u16string_view(entry).substr(1));
+        // never compiled; a jump before the first entry is malformed
+        step.Kind = step.Target < 0 ? TStep::skMalformed : TStep::skJump;
+    } else if (first == u'd' || first == u'l' || first == u'r' || first == u'u') {
+        step.Kind = TStep::skMove;
+        step.Letter = first;
+    } else if (first == u'?') {
+        const auto space = entry.find(u' ');
+        if (space == Text::npos) {
+            step.Kind = TStep::skMalformed;
+            return step;
+        }
+        step.Condition = std::u16string_view(entry).substr(1, space - 1);
+        step.Target = NumberOrZero(std::u16string_view(entry).substr(space + 1));
+        step.Kind = step.Target < 0 ? TStep::skMalformed : TStep::skTest;
+        const auto n = step.Condition.size();
+        step.Simple = n % 2 == 1;
+        for (std::size_t i = 1; step.Simple && i < n; i += 2)
+            step.Simple = step.Condition[i] == u'|' || step.Condition[i] == u'&';
+    } else {
+        step.Kind = TStep::skUnknown;
+    }
+    return step;
+}
+
+// The answers of IsFree during one run, by cell and side: the field does not change while
+// the robot runs, and a robot asks about the same few sides again and again. Anything but
+// u d l r (of either case) in a cell of the largest field goes to IsFree every time.
+class TFreeSides {
+public:
+    explicit TFreeSides(const TField& Field) : FField(Field) {}
+    bool IsFree(char16_t Col, int Row, char16_t Dir) {
+        const int side = Dir < 128 ? SideOf[Dir] : -1;
+        if (side < 0)
+            return FField.IsFree(Col, Row, Dir);
+        if (Col < u'a' || Col > u'i' || Row < 1 || Row > 9)
+            return FField.IsFree(Col, Row, Dir);
+        auto& known = FKnown[static_cast<std::size_t>(((Col - u'a') * 9 + Row - 1) * 4 + side)];
+        if (known == 0)
+            known = FField.IsFree(Col, Row, Dir) ? 1 : 2;
+        return known == 1;
+    }
+
+private:
+    // 0 1 2 3 for u d l r and U D L R, -1 for any other character below 128.
+    static constexpr std::array<std::int8_t, 128> SideOf = [] {
+        std::array<std::int8_t, 128> a{};
+        a.fill(-1);
+        a['u'] = a['U'] = 0;
+        a['d'] = a['D'] = 1;
+        a['l'] = a['L'] = 2;
+        a['r'] = a['R'] = 3;
+        return a;
+    }();
+    const TField& FField;
+    std::array<std::uint8_t, 9 * 9 * 4> FKnown{}; // 0 not asked yet, 1 free, 2 closed
+};
+
+// EvalCondition for a condition whose odd places all hold operators: the same terms and
+// sides, read in one pass.
+bool EvalSimple(TFreeSides& Field, char16_t Col, int Row, std::u16string_view Condition) {
+    bool value = true; // of the term being read; a false term reads no further side
+    for (std::size_t i = 0;; i += 2) {
+        if (value)
+            value = Field.IsFree(Col, Row, Condition[i]);
+        if (i + 1 >= Condition.size())
+            return value;
+        if (Condition[i + 1] == u'|') {
+            if (value)
+                return true;
+            value = true;
+        }
+    }
+}
+
+} // namespace
+
 bool TRobotEngine::RunProgram2013(char16_t StartCol, int StartRow, Text& Path) {
     Path.clear();
     if (ProgMemo.empty() || Trim(ProgMemo[0]).empty())
@@ -364,46 +525,42 @@ bool TRobotEngine::RunProgram2013(char16_t StartCol, int StartRow, Text& Path) {
     int row = StartRow;
     std::size_t index = 0;
     int executed = 0;
-    bool broken = false;
+    // Decoded entries of this run. A run executes at most StepLimit entries, so a list far
+    // longer than that keeps only its first entries decoded and reads the others each time.
+    std::vector<TStep> steps(std::min<std::size_t>(ProgMemo.size(), 2 * StepLimit));
+    TStep uncached;
+    TFreeSides sides(Field);
     while (index < ProgMemo.size()) {
         if (++executed > StepLimit)
             throw EInOutError(u"Эта программа зацикливается.");
-        const Text& entry = ProgMemo[index];
-        if (entry == u"0") {
-            ++index;
-            continue;
-        }
-        const char16_t first = entry.empty() ? u'\0' : entry[0];
-        if (first == u'>') {
-            const int target = NumberOrZero(std::u16string_view(entry).substr(1));
-            if (target < 0) // never compiled; a jump before the first entry is malformed
-                throw EInOutError(u"Неверная внутренняя команда '" + entry + u"'.");
-            index = static_cast<std::size_t>(target);
-        } else if (first == u'd' || first == u'l' || first == u'r' || first == u'u') {
-            if (!Field.IsFree(col, row, first)) {
-                broken = true;
-                break;
-            }
-            TField::MoveRobot(col, row, first);
-            Path += Address(col, row);
-            ++index;
-        } else if (first == u'?') {
-            const auto space = entry.find(u' ');
-            if (space == Text::npos)
-                throw EInOutError(u"Неверная внутренняя команда '" + entry + u"'.");
-            const std::u16string_view cond = std::u16string_view(entry).substr(1, space - 1);
-            const int target = NumberOrZero(std::u16string_view(entry).substr(space + 1));
-            if (target < 0)
-                throw EInOutError(u"Неверная внутренняя команда '" + entry + u"'.");
-            if (EvalCondition(col, row, cond))
+        TStep& step = index < steps.size() ? steps[index] : (uncached = TStep());
+        if (step.Kind == TStep::skNew)
+            step = DecodeStep(ProgMemo[index]);
+        // A chain rather than a switch: the kinds follow each other in patterns that the
+        // branch predictor learns better than one indirect jump.
+        if (step.Kind == TStep::skTest) {
+            if (step.Simple ? EvalSimple(sides, col, row, step.Condition)
+                            : EvalCondition(col, row, step.Condition))
                 ++index;
             else
-                index = static_cast<std::size_t>(target);
+                index = static_cast<std::size_t>(step.Target);
+        } else if (step.Kind == TStep::skMove) {
+            if (!sides.IsFree(col, row, step.Letter))
+                return false; // the robot breaks
+            TField::MoveRobot(col, row, step.Letter);
+            AppendAddress(Path, col, row);
+            ++index;
+        } else if (step.Kind == TStep::skJump) {
+            index = static_cast<std::size_t>(step.Target);
+        } else if (step.Kind == TStep::skNop) {
+            ++index;
+        } else if (step.Kind == TStep::skMalformed) {
+            throw EInOutError(u"Неверная внутренняя команда '" + ProgMemo[index] + u"'.");
         } else {
-            throw EInOutError(u"Неизвестная внутренняя команда '" + entry + u"'.");
+            throw EInOutError(u"Неизвестная внутренняя команда '" + ProgMemo[index] + u"'.");
         }
     }
-    return !broken && col == Field.TargetCol && row == Field.TargetRow;
+    return col == Field.TargetCol && row == Field.TargetRow;
 }
 
 // condition = term { "|" term };  term = side { "&" side }; operators stand at even places

@@ -102,6 +102,18 @@ TEST(Interpreter2013, StepLimitAcceptsExactlyOneThousandExecutions) {
     EXPECT_EQ(RunFrom(e, true, program, u'a', 1), RunTimeError(u"Эта программа зацикливается."));
 }
 
+TEST(Interpreter2013, LongListRunsFarDownAsNearTheTop) {
+    // A loop at entries 2300..2303 of a list much longer than any run can execute.
+    TStrings program(2300, u"0");
+    program[0] = u">2300";
+    program.insert(program.end(), {u"?u 2303", u"u", u">2300", u"0"});
+    TRobotEngine e = MakeEngine();
+    EXPECT_EQ(RunFrom(e, true, program, u'a', 1), "true a2a3a4a5a6");
+    program[2302] = u">-1";
+    EXPECT_EQ(RunFrom(e, true, program, u'a', 1),
+              RunTimeError(u"Неверная внутренняя команда '>-1'."));
+}
+
 TEST(Interpreter2013, EvalConditionBindsAndTighterThanOrAndShortCircuits) {
     TRobotEngine e = MakeEngine();
     struct Case {
