@@ -37,6 +37,12 @@ using TGutterDrawEvent =
     std::function<void(QObject* Sender, QPainter* ACanvas, int LineNo, TqxRect rct)>;
 using TGetLineAttrsEvent = std::function<void(QObject* Sender, int LineNo, QByteArray& Attrs)>;
 using TUndoChangeEvent = std::function<void(QObject* Sender, bool CanUndo, bool CanRedo)>;
+// Raised before the control reacts; a handler may change the key (0: no reaction).
+using TKeyEvent = std::function<void(QObject* Sender, int& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(QObject* Sender, QChar& Key)>;
+using TMouseEvent =
+    std::function<void(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(QObject* Sender, TShiftState Shift, int X, int Y)>;
 
 // The characters at which word motion (Ctrl with the arrows) changes class: the blank and
 // .,;:/?!@#$%^&*(){}[]<>-+=|\ (28 characters).
@@ -159,6 +165,12 @@ public:
     TGutterClickEvent OnGutterClick;
     TGetLineAttrsEvent OnGetLineAttrs;
     TUndoChangeEvent OnUndoChange;
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnDblClick;
 
     // ---- lines (qxMemo_lines.cpp) ----
     int GetLineStyle(int LineNo) const;
@@ -239,6 +251,25 @@ public:
     // selection; the caret ends after the inserted text.
     void InsertText(const QString& S);
     void ClearUndo();
+
+    // ---- editing commands, clipboard, undo and keys: declared for the files that define them
+    // (qxMemo_edit.cpp, qxMemo_clipboard.cpp, qxMemo_undo.cpp, qxMemo_keys.cpp) ----
+    // Inserts a character at the caret; a tab becomes blanks up to the next tab stop.
+    void InsertChar(QChar Ch);
+    void NewLine();
+    // The blanks a new line starts with under AutoIndent.
+    QString GetIndent() const;
+    // X = -1: the Delete key at the caret; otherwise the position before a Backspace.
+    void DeleteChar(int X, int Y);
+    void Backspace();
+    void DeleteWordLeft();
+    void DoCommand(int Code, TShiftState Shift);
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
+    void UndoChanged();
+    // Selects the word at (X, Y) for a double click.
+    void SelectWordAt(int X, int Y);
 
     // ---- mouse (qxMemo_mouse.cpp) ----
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -9,13 +9,23 @@ TqxMemoStrings::~TqxMemoStrings() {
 }
 
 void TqxMemoStrings::FreeAndDelete(int Index) {
-    delete dynamic_cast<TLineProp*>(PlainObject(Index));
+    delete AsLineProp(PlainObject(Index));
     PlainDelete(Index);
 }
 
 void TqxMemoStrings::FreeAll() {
     for (int i = Count() - 1; i >= 0; --i)
         FreeAndDelete(i);
+}
+
+void TqxMemoStrings::RemoveLines(int Index, int N) {
+    if (N <= 0)
+        return;
+    CheckLineIndex(Index);
+    CheckLineIndex(Index + N - 1);
+    for (int i = Index; i < Index + N; ++i)
+        delete AsLineProp(PlainObject(i));
+    PlainDeleteRange(Index, N);
 }
 
 void TqxMemoStrings::CheckLineIndex(int Index) const {
@@ -26,14 +36,14 @@ void TqxMemoStrings::CheckLineIndex(int Index) const {
 TObject* TqxMemoStrings::GetObject(int Index) const {
     CheckLineIndex(Index);
     TObject* o = PlainObject(Index);
-    if (auto* prop = dynamic_cast<TLineProp*>(o))
+    if (auto* prop = AsLineProp(o))
         return prop->FUserObject;
     return o;
 }
 
 void TqxMemoStrings::PutObject(int Index, TObject* AObject) {
     CheckLineIndex(Index);
-    if (auto* prop = dynamic_cast<TLineProp*>(PlainObject(Index)))
+    if (auto* prop = AsLineProp(PlainObject(Index)))
         prop->FUserObject = AObject;
     else
         PlainPutObject(Index, AObject);
@@ -127,7 +137,7 @@ void TqxMemoStrings::SetUpdateState(bool Updating) {
 
 TLineProp* TqxMemoStrings::GetLineProp(int Index) const {
     CheckLineIndex(Index);
-    return dynamic_cast<TLineProp*>(PlainObject(Index));
+    return AsLineProp(ObjectAt(Index));
 }
 
 TLineProp* TqxMemoStrings::CreateLineProp(int Index) {
@@ -175,7 +185,11 @@ bool TqxMemoStrings::GetAttrsValid(int Index) const {
 }
 
 void TqxMemoStrings::SetAttrsValid(int Index, bool Value) {
-    WritableProp(Index)->FAttrsValid = Value;
+    // A line without a record already reads as stale.
+    TLineProp* p = GetLineProp(Index);
+    if (!p && !Value)
+        return;
+    (p ? p : CreateLineProp(Index))->FAttrsValid = Value;
 }
 
 QByteArray TqxMemoStrings::GetLineAttrs(int Index) const {

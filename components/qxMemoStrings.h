@@ -9,10 +9,11 @@
 #include "StringList.h"
 
 #include <QByteArray>
+#include <typeinfo>
 
 class TqxCustomMemo;
 
-class TLineProp : public TObject {
+class TLineProp final : public TObject {
 public:
     TObject* FUserObject = nullptr; // what GetObject/PutObject reach once the record exists
     int FStyle = 0;                 // line style: index into the style list, 0 for none
@@ -44,6 +45,9 @@ public:
     void Insert(int Index, const QString& S) override;
     void LoadFromFile(const QString& FileName) override;
 
+    // Removes N lines from Index on directly, with their records (never through the control).
+    void RemoveLines(int Index, int N);
+
     // Raises EListError "Incorrect index of list item <Index>" unless 0 <= Index < Count.
     void CheckLineIndex(int Index) const;
     // The line's record, or none.
@@ -66,6 +70,10 @@ protected:
     void SetUpdateState(bool Updating) override;
 
 private:
+    // The record in a line's object reference, or none.
+    static TLineProp* AsLineProp(TObject* O) {
+        return O && typeid(*O) == typeid(TLineProp) ? static_cast<TLineProp*>(O) : nullptr;
+    }
     TLineProp* WritableProp(int Index);
     // Frees the line's record, if any, and removes the line.
     void FreeAndDelete(int Index);

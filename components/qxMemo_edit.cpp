@@ -101,12 +101,21 @@ void TqxCustomMemo::DeleteSelection(bool Repaint) {
         last = FLines->Get(y2).left(x2);
     }
     FLines->Put(y1, first.left(x1) + pad + FLines->Get(y2).mid(x2));
+    // The lines after the first are removed in one go, the caret keeping to its text.
     QString d = removed;
-    for (int k = 1; k <= y2 - y1; ++k) {
+    for (int i = y1 + 1; i <= y2; ++i) {
         d += CRLF;
-        if (k < y2 - y1)
-            d += FLines->Get(y1 + 1);
-        DeleteLine(y1 + 1, -1, -1, -1, -1, false);
+        if (i < y2)
+            d += FLines->Get(i);
+    }
+    if (y2 > y1) {
+        FLines->RemoveLines(y1 + 1, y2 - y1);
+        if (FCaretY > y2) {
+            FCaretY -= y2 - y1;
+        } else if (FCaretY >= y1) {
+            FCaretY = y1;
+            FCaretX = x1;
+        }
     }
     d += last;
     SetCaretY(y1);

@@ -14,6 +14,8 @@ bool HorizontalShown(TScrollStyle S) {
 } // namespace
 
 void TqxCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (OnMouseDown)
+        OnMouseDown(this, Button, Shift, X, Y);
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
     if (FSkipMouseDown) {
@@ -30,6 +32,8 @@ void TqxCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
 }
 
 void TqxCustomMemo::MouseMove(TShiftState Shift, int X, int Y) {
+    if (OnMouseMove)
+        OnMouseMove(this, Shift, X, Y);
     if (VerticalShown(FScrollBars) && FVScrollBar->MouseMove(Shift, X, Y))
         return;
     if (HorizontalShown(FScrollBars) && FHScrollBar->MouseMove(Shift, X, Y))
@@ -37,6 +41,8 @@ void TqxCustomMemo::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TqxCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (OnMouseUp)
+        OnMouseUp(this, Button, Shift, X, Y);
     if (VerticalShown(FScrollBars) && FVScrollBar->MouseUp(Button, Shift, X, Y))
         return;
     if (HorizontalShown(FScrollBars) && FHScrollBar->MouseUp(Button, Shift, X, Y))

@@ -43,10 +43,7 @@ bool TqxCustomMemo::IsLineVisible(int Line) {
 }
 
 int TqxCustomMemo::MaxLineLength() const {
-    qsizetype n = 0;
-    for (int i = 0; i < FLines->Count(); ++i)
-        n = std::max(n, FLines->Get(i).size());
-    return static_cast<int>(n);
+    return FLines->MaxLength();
 }
 
 void TqxCustomMemo::ScrollToCaret() {

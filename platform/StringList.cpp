@@ -12,9 +12,22 @@ QString TStringList::Get(int Index) const {
     return FItems[static_cast<size_t>(Index)].S;
 }
 
+void TStringList::CountLength(qsizetype Length, int Delta) {
+    const int key = static_cast<int>(Length);
+    int& n = FLengths[key];
+    n += Delta;
+    if (n <= 0)
+        FLengths.erase(key);
+}
+
 void TStringList::Put(int Index, const QString& S) {
     CheckIndex(Index);
-    FItems[static_cast<size_t>(Index)].S = S;
+    QString& line = FItems[static_cast<size_t>(Index)].S;
+    if (line.size() != S.size()) {
+        CountLength(line.size(), -1);
+        CountLength(S.size(), +1);
+    }
+    line = S;
 }
 
 TObject* TStringList::PlainObject(int Index) const {
@@ -39,11 +52,23 @@ void TStringList::PlainInsert(int Index, const QString& S, TObject* AObject) {
     if (Index < 0 || Index > Count())
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
     FItems.insert(FItems.begin() + Index, TItem{S, AObject});
+    CountLength(S.size(), +1);
 }
 
 void TStringList::PlainDelete(int Index) {
     CheckIndex(Index);
+    CountLength(FItems[static_cast<size_t>(Index)].S.size(), -1);
     FItems.erase(FItems.begin() + Index);
+}
+
+void TStringList::PlainDeleteRange(int Index, int N) {
+    if (N <= 0)
+        return;
+    if (Index < 0 || Index + N > Count())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index + N - 1));
+    for (int i = Index; i < Index + N; ++i)
+        CountLength(FItems[static_cast<size_t>(i)].S.size(), -1);
+    FItems.erase(FItems.begin() + Index, FItems.begin() + Index + N);
 }
 
 int TStringList::Add(const QString& S) {

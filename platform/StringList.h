@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 // The small polymorphic base of every object kept beside a string.
@@ -52,6 +53,9 @@ public:
     void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
 
+    // Length of the longest line (0 without lines), kept up to date with every change.
+    int MaxLength() const { return FLengths.empty() ? 0 : FLengths.rbegin()->first; }
+
     QStringList ToStringList() const;
     // The lines joined by CR LF, with a CR LF after the last one.
     QString Text() const;
@@ -69,8 +73,15 @@ protected:
 
     void PlainInsert(int Index, const QString& S, TObject* AObject);
     void PlainDelete(int Index);
-    void PlainClear() { FItems.clear(); }
+    // Removes N lines from Index on (0 <= Index, Index + N <= Count).
+    void PlainDeleteRange(int Index, int N);
+    void PlainClear() {
+        FItems.clear();
+        FLengths.clear();
+    }
     TObject* PlainObject(int Index) const;
+    // The object of a line whose index the caller has checked.
+    TObject* ObjectAt(int Index) const { return FItems[static_cast<size_t>(Index)].O; }
     void PlainPutObject(int Index, TObject* AObject);
     // Raises the index error of the base list unless 0 <= Index < Count.
     void CheckIndex(int Index) const;
@@ -80,6 +91,9 @@ private:
         QString S;
         TObject* O = nullptr;
     };
+    void CountLength(qsizetype Length, int Delta);
+
     std::vector<TItem> FItems;
+    std::map<int, int> FLengths; // line length -> number of lines of that length
     int FUpdateCount = 0;
 };

@@ -110,6 +110,23 @@ TEST(MemoStrings, WithoutControlAddInsertDeleteClearArePlain) {
     EXPECT_EQ(s.Count(), 0);
 }
 
+TEST(MemoStrings, MaxLengthFollowsEveryChange) {
+    TqxMemoStrings s;
+    EXPECT_EQ(s.MaxLength(), 0);
+    s.Add("abc");
+    s.Add("abcdef");
+    s.Add("abcdef");
+    EXPECT_EQ(s.MaxLength(), 6);
+    s.Delete(1);
+    EXPECT_EQ(s.MaxLength(), 6);
+    s.Put(1, "x");
+    EXPECT_EQ(s.MaxLength(), 3);
+    s.Insert(0, QString(10, u'y'));
+    EXPECT_EQ(s.MaxLength(), 10);
+    s.Clear();
+    EXPECT_EQ(s.MaxLength(), 0);
+}
+
 TEST(MemoStrings, UpdateLevelFollowsTheOutermostBracket) {
     TqxMemoStrings s;
     s.BeginUpdate();
@@ -323,6 +340,19 @@ TEST_F(MemoTest, DeleteSelectionOverThreeLines) {
     EXPECT_EQ(memo->CaretY(), 0);
     EXPECT_TRUE(memo->SelectionEmpty());
     EXPECT_GE(selChanges, 1);
+}
+
+TEST_F(MemoTest, DeleteSelectionTrimsTheLineTheCaretLeaves) {
+    SetText({"abcd", "efgh", "ijkl", "mnop", "q"});
+    Select(1, 0, 1, 2);
+    memo->SetCaretY(4); // the caret moved on without a selection update
+    memo->SetCaretX(6);
+    ASSERT_EQ(Text()[4], "q     ");
+    memo->DeleteSelection(true);
+    EXPECT_EQ(TrimmedText(), QStringList({"ajkl", "mnop", "q"}));
+    EXPECT_EQ(Text()[2], "q");
+    EXPECT_EQ(memo->CaretY(), 0);
+    EXPECT_EQ(memo->CaretX(), 1);
 }
 
 TEST_F(MemoTest, DeleteSelectionPadsAStartPastTheEndOfItsLine) {
