@@ -24,12 +24,15 @@ namespace {
 // (7 x 8 = 56 walls), so the rows meet only in the columns a and i. The program
 //   1. walks to a1: left as long as it can, down column a;
 //   2. sweeps the whole field in a serpentine: row 1 to the right, up in column i, row 2 to the
-//      left, up in column a, ... row 9 to the right, ending in i9;
-//   3. walks back to a1 (down column i, left along row 1) and sweeps the field once more.
-// Every start cell meets the same long route after a short first walk, so every cell runs
-// 915 to 995 entries, close to the step limit of 1000, and every cell qualifies (the target
-// is i9): 81 runs near the limit, with a condition of two sides on most tests and 81 long
-// result entries to build. That is the most a solve run can be asked to do.
+//      left, up in column a, ... row 9 to the right, ending in i9; this first sweep tests every
+//      side twice per step (a loop around an if), the second one below only on its way right;
+//   3. walks back to a1 (down column i, left along row 1), sweeps the field once more and
+//      walks left along row 9 to a9, the target.
+// Every start cell joins the same long route after a first walk of at most 16 cells, so every
+// cell runs 894 to 990 entries, close to the step limit of 1000, and every cell qualifies:
+// 81 runs near the limit, a condition of two sides on many tests, and 81 result entries of
+// some 150 cells each to build. The step limit caps what a run may do, so no task asks more
+// of a solve run than about this.
 
 constexpr int WorstW = 9, WorstH = 9;
 
