@@ -31,7 +31,7 @@ namespace {
 // Every start cell joins the same long route after a first walk of at most 16 cells, so every
 // cell runs 894 to 990 entries, close to the step limit of 1000, and every cell qualifies:
 // 81 runs near the limit, a condition of two sides on many tests, and 81 result entries of
-// some 150 cells each to build. The step limit caps what a run may do, so no task asks more
+// 185 to 201 cells each to build. The step limit caps what a run may do, so no task asks more
 // of a solve run than about this.
 
 constexpr int WorstW = 9, WorstH = 9;
