@@ -9,7 +9,7 @@ namespace robot {
 
 using Text = std::u16string;
 
-// Upper- and lower-casing cover ASCII Latin and the whole Cyrillic block U+0400..U+04FF
+// Upper- and lower-casing cover ASCII Latin and the Cyrillic blocks U+0400..U+052F
 // (Ё, Ђ..Џ, ђ..џ, Ґ ґ and the historic letters included). Other characters stay unchanged.
 char16_t UpperChar(char16_t c);
 char16_t LowerChar(char16_t c);
