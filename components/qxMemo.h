@@ -5,8 +5,8 @@
 //
 // Positions in the text are (column, line), both 0-based, in characters; a column may lie past
 // the end of its line. Pixel rectangles are TqxRect (right and bottom exclusive). The operations
-// are grouped by concern into qxMemo_*.cpp: lines, caret, paint, scroll, edit, mouse and
-// construction.
+// are grouped by concern into qxMemo_*.cpp: lines, caret, paint, scroll, edit, undo, input
+// and construction.
 #include "Caret.h"
 #include "Color.h"
 #include "ShiftState.h"
@@ -15,6 +15,7 @@
 #include "qxRect.h"
 #include "qxScrollBar.h"
 #include "qxStyleList.h"
+#include "qxUndo.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QPainter;
 
 enum TScrollStyle : int { ssNone = 0, ssHorizontal = 1, ssVertical = 2, ssBoth = 3 };
@@ -37,8 +39,10 @@ using TGutterDrawEvent =
     std::function<void(QObject* Sender, QPainter* ACanvas, int LineNo, TqxRect rct)>;
 using TGetLineAttrsEvent = std::function<void(QObject* Sender, int LineNo, QByteArray& Attrs)>;
 using TUndoChangeEvent = std::function<void(QObject* Sender, bool CanUndo, bool CanRedo)>;
-// Raised before the control reacts; a handler may change the key (0: no reaction).
+// Key is a virtual-key code (KeyCodes.h), raised before the control reacts; a handler may
+// change it (0: no reaction).
 using TKeyEvent = std::function<void(QObject* Sender, int& Key, TShiftState Shift)>;
+// Key is a character code; a handler may change it (0: no reaction).
 using TKeyPressEvent = std::function<void(QObject* Sender, QChar& Key)>;
 using TMouseEvent =
     std::function<void(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
@@ -48,6 +52,10 @@ using TMouseMoveEvent = std::function<void(QObject* Sender, TShiftState Shift, i
 // .,;:/?!@#$%^&*(){}[]<>-+=|\ (28 characters).
 extern const QString WordDelimiters;
 bool IsDelimiter(QChar C);
+// The characters that end a word for the double click: codes 32..47, 58..64, 91..94 and
+// 123..125 (WordDelimiters and the two quotes). Letters of any script, digits, the underscore,
+// the grave accent, the tilde and the codes below 32 belong to words.
+bool IsWordBreak(QChar C);
 
 // Exchanges (X1, Y1) and (X2, Y2) when the second comes first in the text.
 void OrderPositions(int& X1, int& Y1, int& X2, int& Y2);
@@ -167,6 +175,7 @@ public:
     TUndoChangeEvent OnUndoChange;
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
@@ -250,28 +259,49 @@ public:
     // Inserts S (lines separated by CR LF) at the start of the selection, replacing the
     // selection; the caret ends after the inserted text.
     void InsertText(const QString& S);
-    void ClearUndo();
-
-    // ---- editing commands, clipboard, undo and keys: declared for the files that define them
-    // (qxMemo_edit.cpp, qxMemo_clipboard.cpp, qxMemo_undo.cpp, qxMemo_keys.cpp) ----
-    // Inserts a character at the caret; a tab becomes blanks up to the next tab stop.
+    // Types Ch at the caret; a tab becomes blanks up to the next tab stop (tabs are never
+    // stored). The caller checks ReadOnly.
     void InsertChar(QChar Ch);
+    // Splits the line at the caret (Enter); with AutoIndent the new line takes GetIndent.
     void NewLine();
-    // The blanks a new line starts with under AutoIndent.
+    // With AutoIndent, the line's leading blanks, but no more than the caret column.
     QString GetIndent() const;
-    // X = -1: the Delete key at the caret; otherwise the position before a Backspace.
-    void DeleteChar(int X, int Y);
+    // X < 0: the Delete key at the caret (trailing blanks after the caret go first); otherwise
+    // the character a Backspace from (X, Y) removes. Nothing when ReadOnly.
+    void DeleteChar(int X = -1, int Y = -1);
     void Backspace();
+    // Ctrl+Backspace: removes back to the previous word boundary.
     void DeleteWordLeft();
+    // The keyboard's way into the editing operations: Code is a character code below 32, 127,
+    // or a virtual-key code of the navigation block.
     void DoCommand(int Code, TShiftState Shift);
     void CopyToClipboard();
     void CutToClipboard();
     void PasteFromClipboard();
-    void UndoChanged();
-    // Selects the word at (X, Y) for a double click.
-    void SelectWordAt(int X, int Y);
+    // Sets the selection's anchor and moving end; the caret stays.
+    void SetSelection(int AnchorX, int AnchorY, int EndX, int EndY);
 
-    // ---- mouse (qxMemo_mouse.cpp) ----
+    // ---- undo (qxMemo_undo.cpp) ----
+    // Raises OnUndoChange with what is possible now.
+    void UndoChanged();
+    void ClearUndo();
+    // Reverts the newest edit that is not undone, and redoes the newest undone one. Both
+    // leave the caret where it stood before (undo) or after (redo) the edit, record nothing,
+    // and do nothing in a read-only control.
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    TqxUndoList* UndoList() const { return FUndoList.get(); }
+
+    // ---- keyboard and mouse (qxMemo_input.cpp) ----
+    // Key is a virtual-key code; OnKeyDown sees it first and may change it.
+    virtual void KeyDown(int& Key, TShiftState Shift);
+    // Ch is a character code; refused at once in a read-only control, then OnKeyPress sees it.
+    virtual void KeyPress(QChar& Ch);
+    virtual void DblClick();
+    // Selects the word at (X, Y) for a double click; a blank selects nothing.
+    void SelectWordAt(int X, int Y);
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -298,6 +328,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
 
     // Pointer shape: the I-beam over the text rectangle, the arrow elsewhere.
     void UpdateCursorShape(QPoint P);
@@ -343,6 +375,7 @@ protected:
     QImage FLineBitmap;
     bool FMouseSelecting = false;
     TScrollMode FScrollMode = smAuto;
+    std::unique_ptr<TqxUndoList> FUndoList;
     int FUndoLimit = 100;
     int FMouseUpX = 0;
     int FMouseUpY = 0;
@@ -365,6 +398,15 @@ protected:
     int FPen = 0;            // pen position while a line is composed, client pixels
 
 private:
+    // Offers a record to the undo list, when there is one.
+    void RecordUndo(std::unique_ptr<TUndo> Rec);
+    // Gives a store without lines its empty line back and keeps the caret on a line.
+    void EnsureLine();
+    // Tabs of S as blanks up to the tab stops, S starting at Column; CR LF restarts at 0.
+    QString ExpandTabs(const QString& S, int Column) const;
+    void PlaceCaret(int X, int Y);
+    // Keys that the control takes ahead of the window's shortcuts.
+    bool WantsKey(const QKeyEvent& E) const;
     void SplitAndPaintRuns(QPainter& P, const QString& Text, int Line);
     void PaintRuns(QPainter& P, const QString& Piece, int Pos, bool Selected);
     void PaintRun(QPainter& P, const QString& Run, int Attr, bool Selected);

@@ -71,12 +71,15 @@ TqxCustomMemo::TqxCustomMemo(QWidget* AOwner) : TqxScrollableObject(AOwner) {
 
     FCaret = new TCaret(this);
 
+    FUndoList = std::make_unique<TqxUndoList>(this);
+
     FLines->TStringList::Add(QString());
 }
 
 TqxCustomMemo::~TqxCustomMemo() {
     // The store must not call back into a control that is going away.
     FLines->FMemo = nullptr;
+    FUndoList->FMemo = nullptr;
 }
 
 void TqxCustomMemo::SetGutterColor(TColor V) {
@@ -119,16 +122,6 @@ void TqxCustomMemo::SetHiddenCaret(bool V) {
         UpdateCaret(!V);
 }
 
-void TqxCustomMemo::SetUndoLimit(int Value) {
-    if (Value == FUndoLimit)
-        return;
-    if (Value <= 0)
-        Value = 1;
-    else if (Value > 100)
-        Value = 100;
-    FUndoLimit = Value;
-}
-
 void TqxCustomMemo::resizeEvent(QResizeEvent*) {
     if (FLoading)
         return;
@@ -161,23 +154,6 @@ bool TqxCustomMemo::focusNextPrevChild(bool) {
     return false;
 }
 
-void TqxCustomMemo::keyPressEvent(QKeyEvent* e) {
-    // The arrows and Tab are kept, so that they never move the focus on.
-    switch (e->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        e->accept();
-        break;
-    default:
-        e->ignore();
-        break;
-    }
-}
-
 void TqxCustomMemo::UpdateCursorShape(QPoint P) {
     const Qt::CursorShape shape = PointInRect(P, GetTextRect()) ? Qt::IBeamCursor : Qt::ArrowCursor;
     if (cursor().shape() != shape)
@@ -192,6 +168,13 @@ bool TqxCustomMemo::event(QEvent* e) {
         break;
     case QEvent::Enter:
         UpdateCursorShape(static_cast<QEnterEvent*>(e)->position().toPoint());
+        break;
+    case QEvent::ShortcutOverride:
+        // Typing and editing keys reach the control before any shortcut of its window.
+        if (WantsKey(*static_cast<QKeyEvent*>(e))) {
+            e->accept();
+            return true;
+        }
         break;
     default:
         break;

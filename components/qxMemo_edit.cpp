@@ -1,6 +1,8 @@
 // Editing operations that change the text, and the routing of lines added through the store.
 #include "qxMemo.h"
 
+#include "Clipboard.h"
+
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
@@ -25,11 +27,13 @@ int TqxCustomMemo::AppendLine(const QString& S) {
     if (SingleEmptyLine(*FLines)) {
         InsertText(S);
     } else {
-        FLines->TStringList::Add(QString());
-        SetCaretX(0);
-        SetCaretY(FLines->Count());
+        // The new line is a line break typed at the end of the text and S after it, in one
+        // insertion, so that its undo record removes the line as well as the text.
+        const int last = FLines->Count() - 1;
+        SetCaretY(last);
+        SetCaretX(static_cast<int>(FLines->Get(last).size()));
         CollapseSelection();
-        InsertText(S);
+        InsertText(CRLF + S);
     }
     return FLines->Count() - 1;
 }
@@ -54,7 +58,8 @@ void TqxCustomMemo::DeleteLine(int Index, int BeforeX, int BeforeY, int AfterX, 
         BeforeX = FCaretX;
         BeforeY = FCaretY;
     }
-    [[maybe_unused]] const QString removed = FLines->Get(Index);
+    const QString removed = FLines->Get(Index);
+    const bool onlyLine = FLines->Count() == 1;
     {
         TDirectDelete direct(*FLines);
         if (FLines->Count() == 1)
@@ -79,15 +84,16 @@ void TqxCustomMemo::DeleteLine(int Index, int BeforeX, int BeforeY, int AfterX, 
     }
     // The selection collapses where the caret landed, never on a line that is gone.
     CollapseSelection();
-    (void)RecordUndo;
-    (void)BeforeY;
+    if (RecordUndo)
+        this->RecordUndo(std::make_unique<TDeleteLineUndo>(Index, BeforeX, BeforeY, AfterX, AfterY,
+                                                           removed, onlyLine));
 }
 
 void TqxCustomMemo::DeleteSelection(bool Repaint) {
     if (SelectionEmpty())
         return;
-    [[maybe_unused]] const int oldX = FCaretX;
-    [[maybe_unused]] const int oldY = FCaretY;
+    const int oldX = FCaretX;
+    const int oldY = FCaretY;
     int x1 = FSelStartX, y1 = FSelStartY, x2 = FSelEndX, y2 = FSelEndY;
     OrderPositions(x1, y1, x2, y2);
     const QString first = FLines->Get(y1);
@@ -118,25 +124,35 @@ void TqxCustomMemo::DeleteSelection(bool Repaint) {
         }
     }
     d += last;
-    SetCaretY(y1);
+    // The column first, then the line: the line the caret leaves loses the blanks that the
+    // column may have added to it, and line Y1 is not filled up to the old column.
     SetCaretX(x1);
+    SetCaretY(y1);
     CollapseSelection();
     LinesChanged(y1, -1);
     SelectionChanged();
     if (Repaint)
         update();
+    auto rec = std::make_unique<TDeleteBufUndo>(oldX, oldY, FCaretX, FCaretY, d);
+    rec->FSelStartX = x1;
+    rec->FSelStartY = y1;
+    rec->FSelEndX = x2;
+    rec->FSelEndY = y2;
+    RecordUndo(std::move(rec));
 }
 
 void TqxCustomMemo::InsertText(const QString& S) {
     int x1 = FSelStartX, y1 = FSelStartY, x2 = FSelEndX, y2 = FSelEndY;
     OrderPositions(x1, y1, x2, y2);
     DeleteSelection(false);
-    [[maybe_unused]] const int oldX = FCaretX;
-    [[maybe_unused]] const int oldY = FCaretY;
     // The text goes to the start of the selection: the caret goes there first, so that it
-    // ends after the inserted text.
+    // ends after the inserted text and the undo record spans exactly what was inserted.
     if (FCaretY != y1)
         SetCaretY(y1);
+    if (FCaretX != x1)
+        SetCaretX(x1);
+    const int oldX = FCaretX;
+    const int oldY = FCaretY;
     QString l = FLines->Get(y1);
     if (l.size() < x1)
         l += QString(x1 - l.size(), u' ');
@@ -158,12 +174,253 @@ void TqxCustomMemo::InsertText(const QString& S) {
             ++i;
         }
         FLines->Put(i, rest + FLines->Get(i));
-        SetCaretY(i);
         SetCaretX(static_cast<int>(rest.size()));
+        SetCaretY(i);
     }
     CollapseSelection();
     LinesChanged(y1, -1);
+    RecordUndo(std::make_unique<TPasteUndo>(oldX, oldY, FCaretX, FCaretY, S));
     update();
 }
 
-void TqxCustomMemo::ClearUndo() {}
+void TqxCustomMemo::RecordUndo(std::unique_ptr<TUndo> Rec) {
+    if (FUndoList)
+        FUndoList->Add(std::move(Rec));
+}
+
+void TqxCustomMemo::EnsureLine() {
+    // A store emptied by assigning an empty list still edits: it gets its empty line back.
+    if (FLines->Count() == 0)
+        FLines->TStringList::Add(QString());
+    if (FCaretY >= FLines->Count())
+        FCaretY = FLines->Count() - 1;
+}
+
+QString TqxCustomMemo::GetIndent() const {
+    if (!FAutoIndent)
+        return QString();
+    const QString s = FLines->Get(FCaretY);
+    int n = 0;
+    while (n < s.size() && s[n] == u' ')
+        ++n;
+    return QString(std::min(n, std::max(FCaretX, 0)), u' ');
+}
+
+void TqxCustomMemo::InsertChar(QChar Ch) {
+    EnsureLine();
+    const int oldX = FCaretX, oldY = FCaretY;
+    int newX = FCaretX + 1;
+    QString ins;
+    if (Ch == u'\t') {
+        // Tabs are never stored: blanks up to the next tab stop right of the caret. A tab size
+        // below 1 counts as 1.
+        const int tab = std::max(FTabSize, 1);
+        while (newX % tab != 0)
+            ++newX;
+        ins = QString(newX - FCaretX, u' ');
+    } else {
+        ins = Ch;
+    }
+    QString s = FLines->Get(FCaretY);
+    if (s.size() < FCaretX)
+        s += QString(FCaretX - s.size(), u' ');
+    FLines->Put(FCaretY, s.left(FCaretX) + ins + s.mid(FCaretX));
+    SetCaretX(newX);
+    CollapseSelection();
+    const TqxRect r = LineRect(FCaretY);
+    LinesChanged(FCaretY, FCaretY);
+    RecordUndo(std::make_unique<TInsertCharUndo>(oldX, oldY, FCaretX, FCaretY, ins));
+    update(r.ToQRect());
+}
+
+void TqxCustomMemo::NewLine() {
+    EnsureLine();
+    const int oldX = FCaretX, oldY = FCaretY;
+    const QString s = FLines->Get(FCaretY);
+    const QString indent = GetIndent();
+    FLines->Put(FCaretY, s.left(FCaretX));
+    QString tail = TrimRight32(s.mid(FCaretX));
+    if (FAutoIndent) {
+        qsizetype n = 0;
+        while (n < tail.size() && tail[n] == u' ')
+            ++n;
+        tail = tail.mid(n);
+    }
+    FLines->TStringList::Insert(FCaretY + 1, indent + tail);
+    LineHome(0);
+    MoveCaret(0, 1, 0);
+    SetCaretX(static_cast<int>(indent.size()));
+    CollapseSelection();
+    RecordUndo(std::make_unique<TInsertCharUndo>(oldX, oldY, FCaretX, FCaretY,
+                                                 QStringLiteral("\r") + indent));
+    update();
+    LinesChanged(FCaretY - 1, -1);
+}
+
+void TqxCustomMemo::DeleteChar(int X, int Y) {
+    if (FReadOnly)
+        return;
+    EnsureLine();
+    bool backspaceMode = true;
+    if (X < 0) {
+        X = FCaretX;
+        Y = FCaretY;
+        backspaceMode = false;
+    }
+    CollapseSelection();
+    QString s = FLines->Get(FCaretY);
+    if (s.size() < FCaretX)
+        s += QString(FCaretX - s.size(), u' ');
+    QString tail = s.mid(FCaretX);
+    if (!backspaceMode)
+        tail = TrimRight32(tail);
+    const QString line = s.left(FCaretX) + tail;
+    FLines->Put(FCaretY, line);
+    TqxRect r;
+    if (FCaretX < line.size()) {
+        const QChar c = line[FCaretX];
+        FLines->Put(FCaretY, line.left(FCaretX) + line.mid(FCaretX + 1));
+        LinesChanged(FCaretY, FCaretY);
+        r = LineRect(FCaretY);
+        RecordUndo(
+            std::make_unique<TDeleteCharUndo>(X, Y, FCaretX, FCaretY, QString(c), backspaceMode));
+    } else if (FCaretY < FLines->Count() - 1) {
+        FLines->Put(FCaretY, line + FLines->Get(FCaretY + 1));
+        DeleteLine(FCaretY + 1, X, Y, FCaretX, FCaretY, false);
+        LinesChanged(FCaretY, -1);
+        r = GetTextRect();
+        RecordUndo(std::make_unique<TDeleteCharUndo>(X, Y, FCaretX, FCaretY, QStringLiteral("\r"),
+                                                     backspaceMode));
+    }
+    CollapseSelection();
+    if (!r.IsEmpty())
+        update(r.ToQRect());
+}
+
+void TqxCustomMemo::Backspace() {
+    if (!SelectionEmpty()) {
+        DeleteSelection(true);
+        return;
+    }
+    const int oldX = FCaretX, oldY = FCaretY;
+    MoveCaret(-1, 0, 0);
+    if (FCaretX != oldX || FCaretY != oldY)
+        DeleteChar(oldX, oldY);
+}
+
+void TqxCustomMemo::DeleteWordLeft() {
+    CollapseSelection();
+    MoveCaret(-1, 0, ssShift | ssCtrl);
+    DeleteSelection(true);
+}
+
+void TqxCustomMemo::SetSelection(int AnchorX, int AnchorY, int EndX, int EndY) {
+    const int last = std::max(FLines->Count() - 1, 0);
+    const TqxRect before = LinesRect(FSelStartY, FSelEndY);
+    FSelStartX = std::max(AnchorX, 0);
+    FSelStartY = std::clamp(AnchorY, 0, last);
+    FSelEndX = std::max(EndX, 0);
+    FSelEndY = std::clamp(EndY, 0, last);
+    SelectionChanged();
+    update(UnionRect(before, LinesRect(FSelStartY, FSelEndY)).ToQRect());
+}
+
+void TqxCustomMemo::CopyToClipboard() {
+    ClipboardSetText(GetSelText(), LocaleRussian);
+}
+
+void TqxCustomMemo::CutToClipboard() {
+    ClipboardSetText(GetSelText());
+    DeleteSelection(true);
+}
+
+void TqxCustomMemo::PasteFromClipboard() {
+    QString t;
+    if (!ClipboardGetText(t))
+        return;
+    int x1 = FSelStartX, y1 = FSelStartY, x2 = FSelEndX, y2 = FSelEndY;
+    OrderPositions(x1, y1, x2, y2);
+    InsertText(ExpandTabs(NormalizeLineBreaks(t), x1));
+}
+
+QString TqxCustomMemo::ExpandTabs(const QString& S, int Column) const {
+    if (!S.contains(u'\t'))
+        return S;
+    const int tab = std::max(FTabSize, 1);
+    QString out;
+    int col = Column;
+    for (qsizetype i = 0; i < S.size(); ++i) {
+        const QChar c = S[i];
+        if (c == u'\t') {
+            int next = col + 1;
+            while (next % tab != 0)
+                ++next;
+            out += QString(next - col, u' ');
+            col = next;
+        } else if (c == u'\r' && i + 1 < S.size() && S[i + 1] == u'\n') {
+            out += QStringLiteral("\r\n");
+            ++i;
+            col = 0;
+        } else {
+            out += c;
+            ++col;
+        }
+    }
+    return out;
+}
+
+void TqxCustomMemo::DoCommand(int Code, TShiftState Shift) {
+    switch (Code) {
+    case 3:
+        CopyToClipboard();
+        break;
+    case 8:
+        Backspace();
+        break;
+    case 13:
+        NewLine();
+        break;
+    case 22:
+        PasteFromClipboard();
+        break;
+    case 24:
+        CutToClipboard();
+        break;
+    case 25:
+        DeleteLine(-1, -1, -1, -1, -1, true);
+        break;
+    case 33:
+        PageMove(-1, Shift);
+        break;
+    case 34:
+        PageMove(+1, Shift);
+        break;
+    case 35:
+        LineEnd(Shift);
+        break;
+    case 36:
+        LineHome(Shift);
+        break;
+    case 45:
+        if ((Shift & ssShift) && !FReadOnly)
+            PasteFromClipboard();
+        if (Shift & ssCtrl)
+            CopyToClipboard();
+        break;
+    case 46:
+        if (FReadOnly)
+            break;
+        if (Shift & ssShift)
+            CutToClipboard();
+        else if (FDelErase && !SelectionEmpty())
+            DeleteSelection(true);
+        else
+            DeleteChar(-1, -1);
+        break;
+    case 127:
+        DeleteWordLeft();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,314 @@
+// Keyboard and mouse input of the editor: the key map, the read-only refusals, the handlers
+// that come first, and mouse selection, double click and gutter clicks.
+#include "Clipboard.h"
+#include "memo_edit_fixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+
+namespace {
+using InputTest = MemoFixture;
+using KM = Qt::KeyboardModifiers;
+const KM no = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+
+TEST_F(InputTest, NavigationKeys) {
+    const struct {
+        const char* name;
+        QPoint from;
+        Qt::Key key;
+        KM mods;
+        QPoint to;
+        bool selected;
+    } cases[] = {
+        {"LeftAtColumn0GoesUp", {0, 1}, Qt::Key_Left, no, {7, 0}, false},
+        {"RightPastTheEnd", {7, 0}, Qt::Key_Right, no, {8, 0}, false},
+        {"UpKeepsTheColumn", {3, 1}, Qt::Key_Up, no, {3, 0}, false},
+        {"DownKeepsTheColumn", {5, 0}, Qt::Key_Down, no, {5, 1}, false},
+        {"ShiftRightSelects", {1, 0}, Qt::Key_Right, shift, {2, 0}, true},
+        {"CtrlLeftWord", {7, 0}, Qt::Key_Left, ctrl, {4, 0}, false},
+        {"CtrlRightWord", {0, 0}, Qt::Key_Right, ctrl, {3, 0}, false},
+        {"CtrlShiftRightSelectsWord", {0, 0}, Qt::Key_Right, ctrl | shift, {3, 0}, true},
+        {"CtrlUpDoesNotMove", {2, 1}, Qt::Key_Up, ctrl, {2, 1}, false},
+        {"Home", {5, 1}, Qt::Key_Home, no, {0, 1}, false},
+        {"CtrlHome", {5, 1}, Qt::Key_Home, ctrl, {0, 1}, false},
+        {"End", {1, 1}, Qt::Key_End, no, {6, 1}, false},
+        {"ShiftEndSelects", {1, 1}, Qt::Key_End, shift, {6, 1}, true},
+        {"CtrlPgDnToTheEnd", {0, 0}, Qt::Key_PageDown, ctrl, {2, 2}, false},
+        {"CtrlPgUpToTheStart", {3, 2}, Qt::Key_PageUp, ctrl, {0, 0}, false},
+        {"PgDnByAPage", {0, 0}, Qt::Key_PageDown, no, {0, 2}, false},
+        {"InsertDoesNothing", {2, 1}, Qt::Key_Insert, no, {2, 1}, false},
+    };
+    for (const auto& c : cases) {
+        SetText({"abc def", "ghijkl", "mn"});
+        Place(c.from.x(), c.from.y());
+        Key(c.key, c.mods);
+        EXPECT_EQ(Caret(), c.to) << c.name;
+        EXPECT_EQ(!memo->SelectionEmpty(), c.selected) << c.name;
+    }
+}
+
+TEST_F(InputTest, CtrlUpCollapsesTheSelectionAndCtrlShiftUpKeepsIt) {
+    SetText({"abc", "def"});
+    Select(0, 0, 2, 0);
+    Key(Qt::Key_Up, ctrl | shift);
+    EXPECT_FALSE(memo->SelectionEmpty());
+    Key(Qt::Key_Up, ctrl);
+    EXPECT_TRUE(memo->SelectionEmpty());
+    EXPECT_EQ(Caret(), QPoint(2, 0));
+}
+
+TEST_F(InputTest, ControlCodesWithoutACommandDoNothing) {
+    SetText({"abc"});
+    Place(1, 0);
+    Type("x");
+    for (Qt::Key k : {Qt::Key_Z, Qt::Key_A, Qt::Key_Return, Qt::Key_B})
+        Key(k, ctrl);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Text(), QStringList{"axbc"});
+    EXPECT_EQ(Caret(), QPoint(2, 0));
+    EXPECT_TRUE(memo->CanUndo()); // Ctrl+Z undoes nothing
+}
+
+TEST_F(InputTest, TypingCyrillicInsertsCyrillic) {
+    SetText({""});
+    Type(QString::fromUtf8("ПОКА снизу свободно"));
+    EXPECT_EQ(Text(), QStringList{QString::fromUtf8("ПОКА снизу свободно")});
+    EXPECT_EQ(Caret(), QPoint(19, 0));
+}
+
+TEST_F(InputTest, ReadOnlyRefusesEditingKeysButNotNavigationOrCtrlInsert) {
+    const struct {
+        const char* name;
+        Qt::Key key;
+        KM mods;
+    } refused[] = {
+        {"Letter", Qt::Key_X, no},
+        {"Enter", Qt::Key_Return, no},
+        {"Tab", Qt::Key_Tab, no},
+        {"Backspace", Qt::Key_Backspace, no},
+        {"Delete", Qt::Key_Delete, no},
+        {"ShiftDelete", Qt::Key_Delete, shift},
+        {"ShiftInsert", Qt::Key_Insert, shift},
+        {"CtrlV", Qt::Key_V, ctrl},
+        {"CtrlX", Qt::Key_X, ctrl},
+        {"CtrlY", Qt::Key_Y, ctrl},
+        {"CtrlBackspace", Qt::Key_Backspace, ctrl},
+    };
+    int presses = 0;
+    memo->OnKeyPress = [&](QObject*, QChar&) { ++presses; };
+    for (const auto& c : refused) {
+        SetText({"abc", "def"});
+        memo->SetReadOnly(true);
+        Select(1, 0, 2, 0);
+        QGuiApplication::clipboard()->setText("clip");
+        Key(c.key, c.mods);
+        EXPECT_EQ(Text(), (QStringList{"abc", "def"})) << c.name;
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "clip") << c.name;
+        memo->SetReadOnly(false);
+    }
+    EXPECT_EQ(presses, 0);
+
+    SetText({"abc", "def"});
+    memo->SetReadOnly(true);
+    Select(1, 0, 2, 0);
+    QGuiApplication::clipboard()->setText("clip");
+    Key(Qt::Key_C, ctrl); // the key-press path: refused
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "clip");
+    Key(Qt::Key_Insert, ctrl); // the key-down path: copies
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "b");
+    Key(Qt::Key_Right, shift);
+    EXPECT_EQ(memo->GetSelText(), "bc");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Caret(), QPoint(3, 1));
+}
+
+TEST_F(InputTest, KeyHandlersComeFirstAndCanCancel) {
+    SetText({"abc"});
+    Place(1, 0);
+    std::vector<int> seen;
+    memo->OnKeyDown = [&](QObject*, int& Key, TShiftState) {
+        seen.push_back(Key);
+        Key = 0;
+    };
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Delete);
+    Key(Qt::Key_End);
+    EXPECT_EQ(Caret(), QPoint(1, 0));
+    EXPECT_EQ(Text(), QStringList{"abc"});
+    EXPECT_EQ(seen, (std::vector<int>{39, 46, 35}));
+
+    memo->OnKeyDown = nullptr;
+    memo->OnKeyPress = [](QObject*, QChar& Ch) {
+        if (Ch == u'x')
+            Ch = QChar(0);
+        else if (Ch == u'a')
+            Ch = QChar(u'b');
+    };
+    Type("xa");
+    EXPECT_EQ(Text(), QStringList{"abbc"});
+}
+
+TEST_F(InputTest, ClickPlacesTheCaretAndShiftClickExtends) {
+    SetText({"abcdef", "ghijkl", "mn"});
+    int moves = 0;
+    memo->OnMoveCursor = [&](QObject*) { ++moves; };
+    QTest::mouseClick(memo, Qt::LeftButton, no, At(2, 1));
+    EXPECT_EQ(Caret(), QPoint(2, 1));
+    EXPECT_TRUE(memo->SelectionEmpty());
+    EXPECT_GT(moves, 0);
+    QTest::mouseClick(memo, Qt::LeftButton, shift, At(4, 0));
+    EXPECT_EQ(memo->GetSelText(), "ef\r\ngh");
+    QTest::mouseClick(memo, Qt::LeftButton, no, At(1, 0));
+    EXPECT_TRUE(memo->SelectionEmpty());
+    EXPECT_EQ(Caret(), QPoint(1, 0));
+    // Below the last line the caret goes to the last line.
+    QTest::mouseClick(memo, Qt::LeftButton, no, At(1, 6));
+    EXPECT_EQ(Caret(), QPoint(1, 2));
+}
+
+TEST_F(InputTest, DragSelectsAndStopsFollowingOutsideTheTextArea) {
+    SetText({"abcdef", "ghijkl"});
+    QTest::mousePress(memo, Qt::LeftButton, no, At(1, 0));
+    QTest::mouseMove(memo, At(3, 0));
+    QTest::mouseMove(memo, At(2, 1));
+    EXPECT_EQ(memo->GetSelText(), "bcdef\r\ngh");
+    QTest::mouseMove(memo, QPoint(1, At(5, 1).y())); // over the frame
+    EXPECT_EQ(Caret(), QPoint(2, 1));
+    QTest::mouseMove(memo, At(4, 0));
+    QTest::mouseRelease(memo, Qt::LeftButton, no, At(4, 0));
+    EXPECT_EQ(memo->GetSelText(), "bcd");
+    // After the release, moves change nothing.
+    QTest::mousePress(memo, Qt::RightButton, no, At(0, 1));
+    QTest::mouseMove(memo, At(0, 1));
+    QTest::mouseRelease(memo, Qt::RightButton, no, At(0, 1));
+    EXPECT_EQ(memo->GetSelText(), "bcd");
+}
+
+TEST_F(InputTest, RightPressOnlyFocuses) {
+    SetText({"abc", "def"});
+    Place(1, 0);
+    auto* other = new QLineEdit(window.get());
+    other->setGeometry(0, 200, 50, 20);
+    other->show();
+    other->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(memo->hasFocus());
+    int downs = 0;
+    memo->OnMouseDown = [&](QObject*, TMouseButton B, TShiftState, int, int) {
+        EXPECT_EQ(B, mbRight);
+        ++downs;
+    };
+    QTest::mousePress(memo, Qt::RightButton, no, At(2, 1));
+    QTest::mouseRelease(memo, Qt::RightButton, no, At(2, 1));
+    EXPECT_TRUE(memo->hasFocus());
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(Caret(), QPoint(1, 0));
+}
+
+class DoubleClickTest : public MemoFixture {
+protected:
+    // A double click as the system delivers it: press, release, double click, release.
+    void DoubleClick(QPoint P) {
+        QTest::mouseClick(memo, Qt::LeftButton, no, P);
+        QTest::mouseDClick(memo, Qt::LeftButton, no, P);
+        QTest::mouseRelease(memo, Qt::LeftButton, no, P);
+    }
+};
+
+TEST_F(DoubleClickTest, SelectsTheWordUnderThePointer) {
+    const QString line = QString::fromUtf8("ПОКА (справа свободно) x_1");
+    const struct {
+        const char* name;
+        int col;
+        QString selected;
+    } cases[] = {
+        {"CyrillicWord", 16, QString::fromUtf8("свободно")},
+        {"WordStart", 13, QString::fromUtf8("свободно")},
+        {"Bracket", 5, "("},
+        {"ClosingBracket", 21, ")"},
+        {"UnderscoreAndDigitsBelongToWords", 24, "x_1"},
+        {"JustPastTheEnd", 26, "x_1"},
+    };
+    for (const auto& c : cases) {
+        SetText({line, "next"});
+        DoubleClick(At(c.col, 0));
+        EXPECT_EQ(memo->GetSelText(), c.selected) << c.name;
+        EXPECT_EQ(Caret(), QPoint(c.col, 0)) << c.name;
+    }
+}
+
+TEST_F(DoubleClickTest, JustPastTheEndSelectsTheLastWordWhereverTheCaretWas) {
+    SetText({"abc def", "a much longer line"});
+    Place(15, 1);
+    DoubleClick(At(7, 0));
+    EXPECT_EQ(memo->GetSelText(), "def");
+    EXPECT_EQ(Text(), (QStringList{"abc def", "a much longer line"}));
+}
+
+TEST_F(DoubleClickTest, OnABlankNothingIsSelectedAndTheNextPressCollapses) {
+    SetText({"ab  cd"});
+    DoubleClick(At(2, 0));
+    EXPECT_TRUE(memo->SelectionEmpty());
+    // The press that comes with the double click does not collapse the word; the next one does.
+    DoubleClick(At(0, 0));
+    EXPECT_EQ(memo->GetSelText(), "ab");
+    QTest::mouseClick(memo, Qt::LeftButton, no, At(5, 0));
+    EXPECT_TRUE(memo->SelectionEmpty());
+    EXPECT_EQ(Caret(), QPoint(5, 0));
+    int dbl = 0;
+    memo->OnDblClick = [&](QObject*) { ++dbl; };
+    DoubleClick(At(1, 3)); // below the last line: nothing selected
+    EXPECT_TRUE(memo->SelectionEmpty());
+    EXPECT_EQ(dbl, 1);
+}
+
+TEST_F(InputTest, GutterClicksReportTheLineWithoutMovingTheCaret) {
+    SetText({"0", "1", "2", "3", "4", "5"});
+    memo->SetGutterWidth(20);
+    Place(0, 1);
+    std::vector<int> clicked;
+    memo->OnGutterClick = [&](QObject*, int Line) { clicked.push_back(Line); };
+    const int x = 10;
+    QTest::mouseClick(memo, Qt::LeftButton, no, QPoint(x, At(0, 4).y()));
+    QTest::mouseClick(memo, Qt::LeftButton, no, QPoint(x, At(0, 8).y())); // below the text
+    QTest::mouseClick(memo, Qt::RightButton, no, QPoint(x, At(0, 2).y()));
+    EXPECT_EQ(clicked, std::vector<int>{4});
+    EXPECT_EQ(Caret(), QPoint(0, 1));
+
+    memo->SetGutterWidth(0); // no gutter: a click on the frame reports nothing
+    QTest::mouseClick(memo, Qt::LeftButton, no, QPoint(2, At(0, 3).y()));
+    EXPECT_EQ(clicked, std::vector<int>{4});
+}
+
+TEST_F(InputTest, ScrollBarsTakeTheMouseFirst) {
+    QStringList many;
+    for (int i = 0; i < 60; ++i)
+        many << QString("line %1").arg(i);
+    SetText(many);
+    Place(0, 0);
+    const TqxRect bar = memo->VScrollBar()->GetSecondButtonRect();
+    const QPoint p((bar.Left + bar.Right) / 2, (bar.Top + bar.Bottom) / 2);
+    QTest::mouseClick(memo, Qt::LeftButton, no, p);
+    EXPECT_EQ(memo->TopLine(), 1);
+    EXPECT_TRUE(memo->SelectionEmpty());
+}
+TEST_F(InputTest, EditingKeysComeBeforeWindowShortcutsAndOthersGoOn) {
+    int copies = 0, solves = 0;
+    QAction copy(window.get()), solve(window.get());
+    copy.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    solve.setShortcut(QKeySequence(Qt::Key_F9));
+    window->addAction(&copy);
+    window->addAction(&solve);
+    QObject::connect(&copy, &QAction::triggered, [&] { ++copies; });
+    QObject::connect(&solve, &QAction::triggered, [&] { ++solves; });
+    SetText({"abc"});
+    Select(0, 0, 2, 0);
+    QGuiApplication::clipboard()->setText("old");
+    QTest::keyClick(window.get()->focusWidget(), Qt::Key_C, ctrl);
+    QTest::keyClick(window.get()->focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "ab");
+    EXPECT_EQ(copies, 0);
+    EXPECT_EQ(solves, 1);
+}
+} // namespace
