@@ -3,6 +3,7 @@
 #pragma once
 
 #include "robot_cli.h"
+#include "startup_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -59,32 +60,6 @@ protected:
     }
     std::filesystem::path Dir;
 };
-
-// The start-up task: the 21 qualifying cells in run order.
-inline const std::vector<std::string>& StartUpResults() {
-    static const std::vector<std::string> r = {"a1a2a3a4a5a6",
-                                               "a2a3a4a5a6",
-                                               "a3a4a5a6",
-                                               "a4a5a6",
-                                               "a5a6",
-                                               "a6",
-                                               "b1a1a2a3a4a5a6",
-                                               "b5a5a6",
-                                               "b6a6",
-                                               "c1b1a1a2a3a4a5a6",
-                                               "c5b5a5a6",
-                                               "c6b6a6",
-                                               "d1c1b1a1a2a3a4a5a6",
-                                               "d5c5b5a5a6",
-                                               "d6c6b6a6",
-                                               "e1d1c1b1a1a2a3a4a5a6",
-                                               "e4e5d5c5b5a5a6",
-                                               "e5d5c5b5a5a6",
-                                               "f1e1d1c1b1a1a2a3a4a5a6",
-                                               "f4e4e5d5c5b5a5a6",
-                                               "f5e5d5c5b5a5a6"};
-    return r;
-}
 
 inline std::string StartUpPlain() {
     std::string s;

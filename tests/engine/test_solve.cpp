@@ -1,33 +1,10 @@
 #include "engine_test_util.h"
+#include "startup_answer.h"
 
 #include <gtest/gtest.h>
 
 namespace robot::test {
 namespace {
-
-const std::vector<std::string> StartUpAnswer = {
-    "a1a2a3a4a5a6",
-    "a2a3a4a5a6",
-    "a3a4a5a6",
-    "a4a5a6",
-    "a5a6",
-    "a6",
-    "b1a1a2a3a4a5a6",
-    "b5a5a6",
-    "b6a6",
-    "c1b1a1a2a3a4a5a6",
-    "c5b5a5a6",
-    "c6b6a6",
-    "d1c1b1a1a2a3a4a5a6",
-    "d5c5b5a5a6",
-    "d6c6b6a6",
-    "e1d1c1b1a1a2a3a4a5a6",
-    "e4e5d5c5b5a5a6",
-    "e5d5c5b5a5a6",
-    "f1e1d1c1b1a1a2a3a4a5a6",
-    "f4e4e5d5c5b5a5a6",
-    "f5e5d5c5b5a5a6",
-};
 
 TEST(Solve, StartUpTaskQualifiesTwentyOneCellsInRunOrder) {
     TRobotEngine e; // start-up walls and target a6, 2013 form
@@ -38,7 +15,7 @@ TEST(Solve, StartUpTaskQualifiesTwentyOneCellsInRunOrder) {
     });
     EXPECT_EQ(count, 21);
     EXPECT_EQ(calls, 21);
-    EXPECT_EQ(U8(e.Results), StartUpAnswer);
+    EXPECT_EQ(U8(e.Results), StartUpResults());
     EXPECT_EQ(U8(e.ProgMemo),
               (std::vector<std::string>{"?l|u 8", "?l 4", "l", ">6", "0", "u", "0", ">0", "0"}));
     EXPECT_EQ(e.SourceLine(), 5);
@@ -48,7 +25,7 @@ TEST(Solve, SecondRunGivesTheSameAnswer) {
     TRobotEngine e;
     EXPECT_EQ(e.Solve(6, 6, DefaultProgram2013()), 21);
     EXPECT_EQ(e.Solve(6, 6, DefaultProgram2013()), 21);
-    EXPECT_EQ(U8(e.Results), StartUpAnswer);
+    EXPECT_EQ(U8(e.Results), StartUpResults());
 }
 
 TEST(Solve, DefaultProgramOf2011QualifiesNoCell) {
