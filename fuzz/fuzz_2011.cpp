@@ -61,14 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ref.Program = program;
     TStrings expected;
     TRun stop;
-    for (char16_t col = u'a'; col <= ref.LastCol && !stop.Raised; ++col)
-        for (int row = 1; row <= ref.LastRow && !stop.Raised; ++row) {
-            const TRun r = ReferenceRun([&](Text& p) { return ref.Run2011(col, row, p); });
-            if (r.Raised)
-                stop = r;
-            else if (r.Result)
-                expected.push_back(Address(col, row) + r.Path);
-        }
+    ReferenceSolve(
+        ref, [&](char16_t col, int row, Text& p) { return ref.Run2011(col, row, p); }, expected,
+        stop);
     Check(e.Results == expected, "results differ from the reference", [&] {
         return "engine:\n" + Show(e.Results) + "reference:\n" + Show(expected) + "program:\n" +
                Show(program);

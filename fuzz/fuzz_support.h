@@ -400,6 +400,21 @@ template <class F> TRun ReferenceRun(F&& f) {
     return r;
 }
 
+// The reference solve run: every cell in run order, up to the first run-time error. Run is
+// (Col, Row, Path&) -> bool on the reference; Expected gets the qualifying entries, Stop the
+// run that raised, if any.
+template <class F>
+void ReferenceSolve(const TReference& ref, F&& Run, TStrings& Expected, TRun& Stop) {
+    for (char16_t col = u'a'; col <= ref.LastCol && !Stop.Raised; ++col)
+        for (int row = 1; row <= ref.LastRow && !Stop.Raised; ++row) {
+            const TRun r = ReferenceRun([&](Text& p) { return Run(col, row, p); });
+            if (r.Raised)
+                Stop = r;
+            else if (r.Result)
+                Expected.push_back(Address(col, row) + r.Path);
+        }
+}
+
 // A path is whole cell addresses inside the field, each a neighbour of the one before.
 inline void CheckPath(const Text& start, const Text& path, int W, int H, bool neighbours) {
     Check(path.size() % 2 == 0, "path of odd length", [&] { return ToUtf8(path); });
