@@ -1,0 +1,161 @@
+#pragma once
+// TqxSyntaxMemo: the editor control with syntax colouring. Every line is cut into tokens (words
+// of the word lists, special sequences, bracket regions, comments, numbers, delimiters, blanks,
+// other words) by the control's TqxSyntaxRules, and every character gets the index of a
+// character style of the control's style list. The colouring runs through the control's own
+// OnGetLineAttrs handler, ComputeLineAttrs, which the painting calls for every stale line; the
+// state that passes from one line to the next (inside a multi-line comment, inside an unclosed
+// bracket region) lives in each line's record (GetLineInComment, GetLineOpenPair).
+//
+// Style indexes: 0 is the default text style; the constructor appends the delimiter, comment
+// and number styles right after it, so on a fresh control they are 1, 2 and 3.
+//
+// Form storage: everything published here and by the base is a Q_PROPERTY; the word lists are
+// TqxStringList values stored under their gadget property "Strings" (see qxStringList.h).
+#include "qxMemo.h"
+#include "qxStringList.h"
+#include "qxStyleList.h"
+#include "qxSyntTokens.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TqxSyntaxMemo : public TqxCustomMemo {
+    Q_OBJECT
+    Q_PROPERTY(QString LineComment READ LineComment WRITE SetLineComment)
+    Q_PROPERTY(QString MultiCommentLeft READ MultiCommentLeft WRITE SetMultiCommentLeft)
+    Q_PROPERTY(QString MultiCommentRight READ MultiCommentRight WRITE SetMultiCommentRight)
+    Q_PROPERTY(TqxStringList WordList READ WordListValue WRITE SetWordList)
+    Q_PROPERTY(TqxStringList SpecialList READ SpecialListValue WRITE SetSpecialList)
+    Q_PROPERTY(TqxStringList BracketList READ BracketListValue WRITE SetBracketList)
+    Q_PROPERTY(TCharStyle DelimiterStyle READ DelimiterStyle WRITE SetDelimiterStyle)
+    Q_PROPERTY(TCharStyle CommentStyle READ CommentStyle WRITE SetCommentStyle)
+    Q_PROPERTY(TCharStyle NumberStyle READ NumberStyle WRITE SetNumberStyle)
+    Q_PROPERTY(bool CaseSensitive READ CaseSensitive WRITE SetCaseSensitive)
+    // Inherited control properties, as designed: whether the control takes part in the tab
+    // order, whether it reacts, whether it is shown (as set, not whether it is on screen now),
+    // whether it shows hints.
+    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
+
+public:
+    // The kinds of SetTokenStyle.
+    enum : int { tsDelimiter = 0, tsComment = 1, tsNumber = 2 };
+
+    explicit TqxSyntaxMemo(QWidget* AOwner = nullptr);
+    ~TqxSyntaxMemo() override;
+
+    // ---- word lists; each entry's object value is a style index ----
+    TqxStringList& WordList() { return FRules.WordList(); }
+    const TqxStringList& WordList() const { return FRules.WordList(); }
+    TqxStringList WordListValue() const { return FRules.WordList(); }
+    // Copies Value's entries and object values into the owned list; no line is recoloured.
+    void SetWordList(const TqxStringList& Value) { FRules.SetWordList(Value); }
+    // Sequences matched at any token start, in list order, letter case respected. An empty
+    // entry never matches.
+    TqxStringList& SpecialList() { return FRules.SpecialList(); }
+    const TqxStringList& SpecialList() const { return FRules.SpecialList(); }
+    TqxStringList SpecialListValue() const { return FRules.SpecialList(); }
+    void SetSpecialList(const TqxStringList& Value) { FRules.SetSpecialList(Value); }
+    // Entries of two characters, the opening and the closing one of a region that may span
+    // lines. An entry of another length takes no part.
+    TqxStringList& BracketList() { return FRules.BracketList(); }
+    const TqxStringList& BracketList() const { return FRules.BracketList(); }
+    TqxStringList BracketListValue() const { return FRules.BracketList(); }
+    void SetBracketList(const TqxStringList& Value) { FRules.SetBracketList(Value); }
+
+    // Appends every word, in order, to WordList with StyleIndex as its object value. Neither
+    // repaints nor marks lines stale.
+    void AddWordList(int StyleIndex, const QStringList& Words);
+
+    // ---- comment markers; an empty marker is switched off ----
+    const QString& LineComment() const { return FRules.LineComment(); }
+    void SetLineComment(const QString& Value) { FRules.SetLineComment(Value); }
+    const QString& MultiCommentLeft() const { return FRules.MultiCommentLeft(); }
+    void SetMultiCommentLeft(const QString& Value) { FRules.SetMultiCommentLeft(Value); }
+    const QString& MultiCommentRight() const { return FRules.MultiCommentRight(); }
+    void SetMultiCommentRight(const QString& Value) { FRules.SetMultiCommentRight(Value); }
+
+    // ---- token styles ----
+    const TCharStyle& DelimiterStyle() const { return FDelimiterStyle; }
+    void SetDelimiterStyle(const TCharStyle& Value) { SetTokenStyle(tsDelimiter, Value); }
+    const TCharStyle& CommentStyle() const { return FCommentStyle; }
+    void SetCommentStyle(const TCharStyle& Value) { SetTokenStyle(tsComment, Value); }
+    const TCharStyle& NumberStyle() const { return FNumberStyle; }
+    void SetNumberStyle(const TCharStyle& Value) { SetTokenStyle(tsNumber, Value); }
+    // Which: 0 delimiters, 1 comments, 2 numbers (any other value does nothing). Copies the
+    // colours and font style into the owned style and into its entry of the style list, then,
+    // unless the control is painting, repaints the text area.
+    void SetTokenStyle(int Which, const TCharStyle& Style);
+    // Indexes in the style list of the three token styles.
+    int DelimiterStyleIndex() const { return FRules.DelimiterStyleIndex(); }
+    int CommentStyleIndex() const { return FRules.CommentStyleIndex(); }
+    int NumberStyleIndex() const { return FRules.NumberStyleIndex(); }
+
+    // Whether word-list matching respects letter case. A change recolours every line at the
+    // next paint.
+    bool CaseSensitive() const { return FRules.CaseSensitive(); }
+    void SetCaseSensitive(bool Value);
+
+    // The 24 characters that are delimiters and end words.
+    static const QString& Delimiters() { return TqxSyntaxRules::Delimiters(); }
+
+    // True while Paint runs.
+    bool InPaint() const { return FSyntaxInPaint; }
+
+    // ---- inherited control properties ----
+    bool TabStop() const;
+    void SetTabStop(bool Value);
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool Value) { setEnabled(Value); }
+    // Shown unless hidden on purpose (a control on a window not yet shown counts as visible).
+    bool Visible() const {
+        return !(testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+                 testAttribute(Qt::WA_WState_Hidden));
+    }
+    void SetVisible(bool Value) { setVisible(Value); }
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value) { FShowHint = Value; }
+
+    // ---- the highlighter ----
+    // The OnGetLineAttrs handler that the constructor installs: colours line LineNo (0-based)
+    // from the state stored in its record and hands the state at its end on to the next line,
+    // marking that line stale when the state there differs.
+    void ComputeLineAttrs(QObject* Sender, int LineNo, QByteArray& Attrs);
+    // Colours one text that starts in the state In (the working state is left at its end).
+    TqxLineAttrs ComputeLineAttrs(const QString& Text, TqxLineState In) {
+        return FRules.ComputeLineAttrs(Text, In);
+    }
+    // The tokenizer: cuts the next token from Line at the 1-based position Pos and moves Pos
+    // past it; at the end of the line Kind is tkEndOfLine and Pos becomes -1.
+    void GetToken(const QString& Line, int& Pos, TqxTokenKind& Kind, int& Style, QString& Token) {
+        FRules.GetToken(Line, Pos, Kind, Style, Token);
+    }
+    void GetToken(const QString& Line, int& Pos, int& Kind, int& Style, QString& Token);
+    // The tokenizer's working state: inside a multi-line comment, the bracket region still open.
+    bool InComment() const { return FRules.InComment(); }
+    void SetInComment(bool Value) { FRules.SetInComment(Value); }
+    int OpenPair() const { return FRules.OpenPair(); }
+    void SetOpenPair(int Value) { FRules.SetOpenPair(Value); }
+    TqxSyntaxRules& Rules() { return FRules; }
+
+    // Besides marking the lines stale, marks the line before First stale too, so that it hands
+    // its end state on to the changed lines again (a line inserted or moved up by a deletion
+    // would otherwise keep the state of the place it came from); the first line starts outside
+    // any comment or region.
+    void LinesChanged(int First, int Last) override;
+
+    // Copies the three token styles into the style list, then paints as the base does.
+    void Paint() override;
+
+private:
+    TqxSyntaxRules FRules;
+    TCharStyle FDelimiterStyle;
+    TCharStyle FCommentStyle;
+    TCharStyle FNumberStyle;
+    bool FSyntaxInPaint = false;
+    bool FShowHint = false;
+};
