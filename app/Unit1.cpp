@@ -9,11 +9,9 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTextBlock>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -139,23 +137,37 @@ void TMainForm::CreateControls() {
     PageControl1->setFont(MakeFont("Courier New", 13));
 
     Page2013 = new QWidget;
-    SyntaxMemo = new QPlainTextEdit(Page2013);
+    // The program editor with its designed settings; the highlighting of the robot language
+    // is registered in FormCreate.
+    SyntaxMemo = new TqxSyntaxMemo(Page2013);
     SyntaxMemo->setObjectName(QStringLiteral("SyntaxMemo"));
-    SyntaxMemo->setFont(MakeFont("Courier New", 13));
-    SyntaxMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    SyntaxMemo->setTabStopDistance(4 * QFontMetricsF(SyntaxMemo->font()).horizontalAdvance(u' '));
-    {
-        QPalette pal = SyntaxMemo->palette();
-        pal.setColor(QPalette::Base, Qt::white);
-        pal.setColor(QPalette::Text, Qt::black);
-        pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
-        pal.setColor(QPalette::HighlightedText, Qt::white);
-        SyntaxMemo->setPalette(pal);
-    }
-    QStringList lines;
+    SyntaxMemo->setCursor(Qt::IBeamCursor);
+    SyntaxMemo->SetTabStop(true);
+    SyntaxMemo->SetReadOnly(false);
+    SyntaxMemo->SetAutoIndent(true);
+    SyntaxMemo->SetGutterColor(clBtnFace);
+    SyntaxMemo->SetGutterWidth(0);
+    SyntaxMemo->SetFont(MakeFont("Courier New", 13));
+    SyntaxMemo->SetBkColor(clWhite);
+    SyntaxMemo->SetSelColor(clWhite);
+    SyntaxMemo->SetSelBkColor(clNavy);
+    SyntaxMemo->SetHiddenCaret(false);
+    SyntaxMemo->SetTabSize(4);
+    SyntaxMemo->SetUndoLimit(100);
+    SyntaxMemo->SetDelErase(false);
+    SyntaxMemo->SetDelimiterStyle(TCharStyle(clBlue, clWhite, 0));
+    SyntaxMemo->SetCommentStyle(TCharStyle(clSilver, clWhite, fsItalic));
+    SyntaxMemo->SetNumberStyle(TCharStyle(clNavy, clWhite, fsBold));
+    SyntaxMemo->SetCaseSensitive(false);
+    // The designed lines arrive as a loaded form's do: one by one through the line store.
     for (const robot::Text& line : robot::DefaultProgram2013())
-        lines << ToQString(line);
-    SyntaxMemo->setPlainText(lines.join(QLatin1Char('\n')));
+        SyntaxMemo->Lines()->Add(ToQString(line));
+    // Each addition left the caret behind its line and scrolled the still small control after
+    // it; the program is shown from its start, with the caret there.
+    SyntaxMemo->SetCaretY(0);
+    SyntaxMemo->SetCaretX(0);
+    SyntaxMemo->CollapseSelection();
+    SyntaxMemo->ScrollToCaret();
     auto* memoLayout = new QVBoxLayout(Page2013);
     memoLayout->setContentsMargins(0, 0, 0, 0);
     memoLayout->addWidget(SyntaxMemo);
@@ -330,9 +342,27 @@ void TMainForm::FormCreate() {
             setWindowTitle(windowTitle() + QStringLiteral(". Версия ") + info.VersionText());
     } catch (...) {
     }
-    // 2. The program editor's styles: the plain text editor has none yet; the error style is
-    // the fifth style after the default, keywords, sides and moves.
-    ErrorStyle = 4;
+    // 2. The program editor's styles, each added right before its words; the error style last.
+    TStyleList& styles = *SyntaxMemo->StyleList();
+    SyntaxMemo->AddWordList(styles.AddStyle(clBlack, clWhite, fsBold),
+                            {QStringLiteral("ПОКА"), QStringLiteral("пока"), QStringLiteral("ЕСЛИ"),
+                             QStringLiteral("если"), QStringLiteral("ТО"), QStringLiteral("то"),
+                             QStringLiteral("КОНЕЦ"), QStringLiteral("конец"),
+                             QStringLiteral("ИНАЧЕ"), QStringLiteral("иначе"),
+                             QStringLiteral("ИЛИ"), QStringLiteral("или"), QStringLiteral("И"),
+                             QStringLiteral("и")});
+    SyntaxMemo->AddWordList(styles.AddStyle(clFuchsia, clWhite, fsBold),
+                            {QStringLiteral("СЛЕВА"), QStringLiteral("СПРАВА"),
+                             QStringLiteral("СВЕРХУ"), QStringLiteral("СНИЗУ"),
+                             QStringLiteral("слева"), QStringLiteral("справа"),
+                             QStringLiteral("сверху"), QStringLiteral("снизу"),
+                             QStringLiteral("СВОБОДНО"), QStringLiteral("свободно")});
+    SyntaxMemo->AddWordList(styles.AddStyle(clBlue, clWhite, fsBold),
+                            {QStringLiteral("ВВЕРХ"), QStringLiteral("ВНИЗ"),
+                             QStringLiteral("ВЛЕВО"), QStringLiteral("ВПРАВО"),
+                             QStringLiteral("вверх"), QStringLiteral("вниз"),
+                             QStringLiteral("влево"), QStringLiteral("вправо")});
+    ErrorStyle = styles.AddStyle(clYellow, clRed, fsBold);
     // 3. The default walls.
     Walls.clear();
     for (const robot::Text& w : robot::DefaultWalls())
@@ -449,9 +479,11 @@ std::array<QComboBox*, 4> TMainForm::DoBoxes() const {
 }
 
 robot::TStrings TMainForm::ProgramLines() const {
+    const TqxMemoStrings& store = *SyntaxMemo->Lines();
     robot::TStrings lines;
-    for (const QString& line : SyntaxMemo->toPlainText().split(QLatin1Char('\n')))
-        lines.push_back(ToText(line));
+    lines.reserve(static_cast<std::size_t>(store.Count()));
+    for (int i = 0; i < store.Count(); ++i)
+        lines.push_back(ToText(store.Get(i)));
     return lines;
 }
 
@@ -511,48 +543,21 @@ void TMainForm::GoBtnClick() {
     } catch (const robot::EInOutError& e) {
         MessageDlg(QStringLiteral("Ошибка: ") + ToQString(e.Message()), mtInformation);
     } catch (const robot::ESyntaxError& e) {
+        // The offending line in the error style while the box is open, its own look after.
         const int line = Engine.SourceLine();
-        const int previous = ChangeProgramLineStyle(line, ErrorStyle);
+        const bool onLine = line >= 0 && line < SyntaxMemo->Lines()->Count();
+        const int previous = onLine ? SyntaxMemo->ChangeLineStyle(line, ErrorStyle) : 0;
         struct TRestore {
-            TMainForm* Form;
+            TqxSyntaxMemo* Memo;
+            bool OnLine;
             int Line, Style;
-            ~TRestore() { Form->ChangeProgramLineStyle(Line, Style); }
-        } restore{this, line, previous};
+            ~TRestore() {
+                if (OnLine && Line < Memo->Lines()->Count())
+                    Memo->ChangeLineStyle(Line, Style);
+            }
+        } restore{SyntaxMemo, onLine, line, previous};
         MessageDlg(QStringLiteral("Ошибка: ") + ToQString(e.Message()), mtError);
     }
-}
-
-int TMainForm::ProgramLineStyle(int Line) const {
-    return Line == FMarkedLine ? FMarkedStyle : 0;
-}
-
-int TMainForm::ChangeProgramLineStyle(int Line, int Style) {
-    QTextDocument* doc = SyntaxMemo->document();
-    if (Line < 0 || Line >= doc->blockCount())
-        return 0;
-    const int previous = ProgramLineStyle(Line);
-    if (Style == 0) {
-        if (FMarkedLine == Line)
-            FMarkedLine = -1;
-    } else {
-        FMarkedLine = Line;
-        FMarkedStyle = Style;
-    }
-    QList<QTextEdit::ExtraSelection> marks;
-    if (FMarkedLine >= 0 && FMarkedStyle == ErrorStyle) {
-        // The error style: yellow bold text on red over the whole line.
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = QTextCursor(doc->findBlockByNumber(FMarkedLine));
-        mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        mark.format.setForeground(QColor(255, 255, 0));
-        mark.format.setBackground(QColor(255, 0, 0));
-        mark.format.setFontWeight(QFont::Bold);
-        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-        marks << mark;
-    }
-    SyntaxMemo->setExtraSelections(marks);
-    SyntaxMemo->viewport()->repaint();
-    return previous;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // both forms, the solve run and its answer, and the off-screen field picture.
 #include "Controls.h"
 #include "SpinEdit.h"
+#include "qxSyntMemo.h"
 #include "qxURLLabel.h"
 #include "robot_engine.h"
 
@@ -15,7 +16,6 @@
 
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TCanvas;
@@ -74,8 +74,7 @@ public:
     QLabel* Label3 = nullptr; // "Программа"
     QTabWidget* PageControl1 = nullptr;
     QWidget* Page2013 = nullptr;
-    // Plain text stand-in for the program editor until the syntax-highlighting editor exists.
-    QPlainTextEdit* SyntaxMemo = nullptr;
+    TqxSyntaxMemo* SyntaxMemo = nullptr; // the program editor
     QWidget* Page2011 = nullptr;
     std::array<QLabel*, 4> WhileLabels{}; // "пока"
     std::array<QLabel*, 4> FreeLabels{};  // "свободно"
@@ -116,7 +115,7 @@ public:
     bool Is2013 = true;
     char16_t TargetCol = u'a';
     int TargetRow = 6;
-    int ErrorStyle = 0;
+    int ErrorStyle = 0; // the program editor's style for the line of a syntax error
 
     // Start-up and shut-down.
     void FormCreate();
@@ -149,11 +148,6 @@ public:
 
     // The lines of the program editor.
     robot::TStrings ProgramLines() const;
-    // Gives a line of the program editor a whole-line style and returns the style it had; the
-    // solve run marks the line of a syntax error with ErrorStyle while the error box is open.
-    int ChangeProgramLineStyle(int Line, int Style);
-    // The whole-line style of a program line (0 = plain).
-    int ProgramLineStyle(int Line) const;
 
     // The wall texts in list order.
     QStringList WallTexts() const;
@@ -176,7 +170,4 @@ private:
     void SetInstrLabelWidth(int Width); // the height follows the wrapped text, at least 78
     int FieldWidth() const;             // W, from the spin edit
     int FieldHeight() const;            // H, from the spin edit
-
-    int FMarkedLine = -1; // the program line that carries a style, or -1
-    int FMarkedStyle = 0;
 };

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -55,7 +54,10 @@ protected:
 
     void SelectPage(QWidget* page) { Form->PageControl1->setCurrentWidget(page); }
 
-    void SetProgram(const QString& text) { Form->SyntaxMemo->setPlainText(text); }
+    // Replaces the program editor's text (lines separated by line feeds).
+    void SetProgram(const QString& text) {
+        Form->SyntaxMemo->SetLinesText(text.split(QLatin1Char('\n')));
+    }
 
     static constexpr QRgb Lime = 0x00FF00, White = 0xFFFFFF, Black = 0x000000, Red = 0xFF0000,
                           Blue = 0x0000FF;

@@ -3,7 +3,6 @@
 #include "window_fixture.h"
 
 #include <QScrollBar>
-#include <QTextBlock>
 
 namespace {
 
@@ -24,9 +23,9 @@ TEST_F(WindowTest, StartsWithTheDesignedStateAndTheVersionInTheCaption) {
                                      TVersionInfo().VersionText());
     EXPECT_EQ(F().PageControl1->currentWidget(), F().Page2013);
     EXPECT_TRUE(F().Is2013);
-    EXPECT_EQ(F().SyntaxMemo->toPlainText(),
-              QStringLiteral("ПОКА слева свободно ИЛИ сверху свободно\n  ЕСЛИ слева свободно ТО\n"
-                             "        влево\n  ИНАЧЕ вверх\n  КОНЕЦ\nКОНЕЦ"));
+    EXPECT_EQ(F().SyntaxMemo->LinesText(),
+              QStringList({"ПОКА слева свободно ИЛИ сверху свободно", "  ЕСЛИ слева свободно ТО",
+                           "        влево", "  ИНАЧЕ вверх", "  КОНЕЦ", "КОНЕЦ"}));
     EXPECT_EQ(F().ProgMemo.size(), 6u);
     EXPECT_EQ(F().InstrLabel->text(), DesignInstr);
     EXPECT_FALSE(F().AnswerLabel->isVisible());
@@ -250,33 +249,6 @@ TEST_F(WindowTest, LoopingProgramStopsAtB1AndKeepsWhatWasFound) {
     EXPECT_EQ(Results()[0].left(2), QStringLiteral("a6"));
     EXPECT_EQ(Pixel(12, 12), Lime);
     EXPECT_EQ(Pixel(52, 212), White) << "b1 is not marked";
-    EXPECT_FALSE(F().AnswerLabel->isVisible());
-}
-
-TEST_F(WindowTest, SyntaxErrorMarksItsLineWhileTheBoxIsOpen) {
-    SetProgram(QStringLiteral("ПОКА слева свободно\n  влево\nКОНЕЦ\nпрыжок"));
-    F().Results.push_back(u"a1");
-    int styleWhileOpen = -1;
-    std::vector<QTextEdit::ExtraSelection> marksWhileOpen;
-    TScopedMessageDlg recorder([&](const QString& m, TMsgDlgType t) {
-        Boxes.push_back({m, t});
-        styleWhileOpen = F().ProgramLineStyle(3);
-        for (const auto& s : F().SyntaxMemo->extraSelections())
-            marksWhileOpen.push_back(s);
-    });
-    ReleaseF9(F().SyntaxMemo);
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Type, mtError);
-    EXPECT_TRUE(Boxes[0].Msg.startsWith(QStringLiteral("Ошибка: "))) << Boxes[0].Msg.toStdString();
-    EXPECT_EQ(styleWhileOpen, F().ErrorStyle);
-    ASSERT_EQ(marksWhileOpen.size(), 1u);
-    EXPECT_EQ(marksWhileOpen[0].cursor.block().blockNumber(), 3);
-    EXPECT_EQ(marksWhileOpen[0].format.foreground().color(), QColor(255, 255, 0));
-    EXPECT_EQ(marksWhileOpen[0].format.background().color(), QColor(255, 0, 0));
-    // Afterwards the line looks as before; no cell has run.
-    EXPECT_EQ(F().ProgramLineStyle(3), 0);
-    EXPECT_TRUE(F().SyntaxMemo->extraSelections().isEmpty());
-    EXPECT_TRUE(F().Results.empty());
     EXPECT_FALSE(F().AnswerLabel->isVisible());
 }
 

@@ -1,0 +1,286 @@
+// The program editor on the page "ЕГЭ-2013": its designed settings and colours, typing a
+// program with the keyboard and solving it, and the marking of a syntax error.
+#include "window_fixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr QRgb Fuchsia = 0xFF00FF, Yellow = 0xFFFF00;
+
+robot::TStrings ToTexts(const QStringList& Lines) {
+    robot::TStrings out;
+    for (const QString& l : Lines)
+        out.push_back(l.toStdU16String());
+    return out;
+}
+
+} // namespace
+
+class ProgramEditorTest : public WindowTest {
+protected:
+    void SetUp() override {
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+        WindowTest::SetUp();
+    }
+
+    TqxSyntaxMemo& Memo() { return *F().SyntaxMemo; }
+
+    QImage Shot() { return Memo().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // The colours in the character cell of column Col of line Line.
+    std::set<QRgb> CellColours(const QImage& Img, int Col, int Line) {
+        const TqxRect R = Memo().CellRect(Col - Memo().LeftCol(), Line - Memo().TopLine());
+        std::set<QRgb> found;
+        for (int y = std::max(0, R.Top); y < std::min(Img.height(), R.Bottom); ++y)
+            for (int x = std::max(0, R.Left); x < std::min(Img.width(), R.Right); ++x)
+                found.insert(Img.pixel(x, y) & 0xFFFFFF);
+        return found;
+    }
+
+    // Dark pixels (ink) in the cells Col1..Col2 of a line.
+    int Ink(const QImage& Img, int Col1, int Col2, int Line) {
+        int n = 0;
+        for (int c = Col1; c <= Col2; ++c) {
+            const TqxRect R = Memo().CellRect(c - Memo().LeftCol(), Line - Memo().TopLine());
+            for (int y = R.Top; y < R.Bottom; ++y)
+                for (int x = R.Left; x < R.Right; ++x)
+                    n += (Img.pixel(x, y) & 0xFFFFFF) != White;
+        }
+        return n;
+    }
+
+    void FocusEditor() {
+        F().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&F()));
+        Memo().setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Memo().hasFocus());
+    }
+
+    // Types Text into the focused editor as key presses: "\n" is Enter, everything else a key
+    // with that character (Cyrillic included).
+    void Type(const QString& Text) {
+        for (QChar ch : Text) {
+            QWidget* target = QApplication::focusWidget();
+            if (ch == u'\n')
+                QTest::keyClick(target, Qt::Key_Return);
+            else if (ch == u' ')
+                QTest::keyClick(target, Qt::Key_Space);
+            else
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch),
+                                    Qt::NoModifier);
+        }
+    }
+
+    // The answer the engine gives for Lines on the start-up field.
+    int EngineAnswer(const QStringList& Lines) {
+        robot::TRobotEngine engine;
+        engine.Field.SetWalls(robot::DefaultWalls());
+        engine.Field.TargetCol = u'a';
+        engine.Field.TargetRow = 6;
+        engine.Is2013 = true;
+        return engine.Solve(6, 6, ToTexts(Lines));
+    }
+};
+
+TEST_F(ProgramEditorTest, EditorHasItsDesignedSettingsAndStyles) {
+    TqxSyntaxMemo& m = Memo();
+    EXPECT_EQ(m.parentWidget(), F().Page2013);
+    EXPECT_EQ(m.geometry(), F().Page2013->rect()) << "the editor fills its page";
+    EXPECT_TRUE(m.TabStop());
+    EXPECT_FALSE(m.ReadOnly());
+    EXPECT_TRUE(m.AutoIndent());
+    EXPECT_EQ(m.GutterColor(), clBtnFace);
+    EXPECT_EQ(m.GutterWidth(), 0);
+    EXPECT_EQ(m.Font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(m.Font().pixelSize(), 13);
+    EXPECT_EQ(m.BkColor(), clWhite);
+    EXPECT_EQ(m.SelColor(), clWhite);
+    EXPECT_EQ(m.SelBkColor(), clNavy);
+    EXPECT_FALSE(m.HiddenCaret());
+    EXPECT_EQ(m.TabSize(), 4);
+    EXPECT_EQ(m.UndoLimit(), 100);
+    EXPECT_FALSE(m.DelErase());
+    EXPECT_FALSE(m.CaseSensitive());
+    EXPECT_EQ(m.cursor().shape(), Qt::IBeamCursor);
+
+    // Default, delimiters, comments, numbers, then keywords, sides, moves and the error style.
+    const TStyleList& s = *m.StyleList();
+    ASSERT_EQ(s.Count(), 8);
+    EXPECT_EQ(s.Items(1), TCharStyle(clBlue, clWhite, 0));
+    EXPECT_EQ(s.Items(2), TCharStyle(clSilver, clWhite, fsItalic));
+    EXPECT_EQ(s.Items(3), TCharStyle(clNavy, clWhite, fsBold));
+    EXPECT_EQ(s.Items(4), TCharStyle(clBlack, clWhite, fsBold));
+    EXPECT_EQ(s.Items(5), TCharStyle(clFuchsia, clWhite, fsBold));
+    EXPECT_EQ(s.Items(6), TCharStyle(clBlue, clWhite, fsBold));
+    EXPECT_EQ(s.Items(7), TCharStyle(clYellow, clRed, fsBold));
+    EXPECT_EQ(F().ErrorStyle, 7);
+
+    const TqxStringList& w = m.WordList();
+    ASSERT_EQ(w.Count(), 14 + 10 + 8);
+    EXPECT_EQ(w.Strings(0), QStringLiteral("ПОКА"));
+    EXPECT_EQ(w.Objects(0), 4);
+    EXPECT_EQ(w.Strings(13), QStringLiteral("и"));
+    EXPECT_EQ(w.Strings(14), QStringLiteral("СЛЕВА"));
+    EXPECT_EQ(w.Objects(23), 5);
+    EXPECT_EQ(w.Strings(31), QStringLiteral("вправо"));
+    EXPECT_EQ(w.Objects(31), 6);
+}
+
+TEST_F(ProgramEditorTest, DefaultProgramShowsKeywordsSidesAndMovesInTheirColours) {
+    const QImage img = Shot();
+    // Attribute bytes of the first line: ПОКА 4, blanks 0, sides 5, ИЛИ 4.
+    EXPECT_EQ(Memo().GetLineAttrs(0), QByteArray::fromHex("04040404"
+                                                          "00"
+                                                          "0505050505"
+                                                          "00"
+                                                          "0505050505050505"
+                                                          "00"
+                                                          "040404"
+                                                          "00"
+                                                          "050505050505"
+                                                          "00"
+                                                          "0505050505050505"));
+    const auto colours = [&](int col, int line) { return CellColours(img, col, line); };
+    // ПОКА black, слева fuchsia, ИЛИ black, ЕСЛИ black, влево blue, вверх blue; all on white.
+    for (const auto& [col, line] : std::vector<std::pair<int, int>>{{0, 0}, {20, 0}, {2, 1}}) {
+        EXPECT_TRUE(colours(col, line).count(Black)) << col << "," << line;
+        EXPECT_FALSE(colours(col, line).count(Fuchsia)) << col << "," << line;
+    }
+    for (const auto& [col, line] : std::vector<std::pair<int, int>>{{5, 0}, {24, 0}, {7, 1}})
+        EXPECT_TRUE(colours(col, line).count(Fuchsia)) << col << "," << line;
+    for (const auto& [col, line] : std::vector<std::pair<int, int>>{{8, 2}, {12, 2}, {8, 3}}) {
+        EXPECT_TRUE(colours(col, line).count(Blue)) << col << "," << line;
+        EXPECT_FALSE(colours(col, line).count(Black)) << col << "," << line;
+    }
+    EXPECT_TRUE(colours(0, 0).count(White));
+    EXPECT_EQ(colours(4, 0), std::set<QRgb>{White}) << "the blank after ПОКА";
+
+    // Bold: the same word carries more ink in its list style than in the plain style.
+    const int boldInk = Ink(img, 2, 5, 4); // "КОНЕЦ" of line 5 is cols 2..6; take 2..5
+    Memo().SetLinesText({"", "", "", "", "  КОНЕЦx"});
+    const QImage plain = Shot();
+    EXPECT_EQ(Memo().GetLineAttrs(4), QByteArray(8, '\0'));
+    EXPECT_GT(boldInk, Ink(plain, 2, 5, 4));
+}
+
+TEST_F(ProgramEditorTest, TypedProgramIsColouredAndSolved) {
+    ASSERT_NO_FATAL_FAILURE(FocusEditor());
+    // Select everything and cut it, as a user empties the editor.
+    QTest::keyClick(&Memo(), Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(&Memo(), Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&Memo(), Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EQ(Memo().LinesText(), QStringList({""}));
+
+    // Enter keeps the indent of the line it splits.
+    Type("ПОКА сверху свободно\n  вверх\nКОНЕЦ\nПока слева свободно\nвлево\nконец");
+    const QStringList typed = {"ПОКА сверху свободно",  "  вверх", "  КОНЕЦ",
+                               "  Пока слева свободно", "  влево", "  конец"};
+    ASSERT_EQ(Memo().LinesText(), typed);
+    EXPECT_EQ(Memo().CaretY(), 5);
+    EXPECT_EQ(Memo().CaretX(), 7);
+
+    // A typo and its repair with Backspace.
+    Type("ю");
+    EXPECT_EQ(Memo().Lines()->Get(5), QStringLiteral("  конецю"));
+    QTest::keyClick(&Memo(), Qt::Key_Backspace);
+    EXPECT_EQ(Memo().LinesText(), typed);
+
+    // The colours follow the text: mixed-case Пока is a keyword, the moves are blue.
+    const QImage img = Shot();
+    EXPECT_EQ(Memo().GetLineAttrs(3).left(6), QByteArray::fromHex("000004040404"));
+    EXPECT_TRUE(CellColours(img, 3, 4).count(Blue));
+    EXPECT_TRUE(CellColours(img, 7, 3).count(Fuchsia));
+
+    const int expected = EngineAnswer(typed);
+    ASSERT_GT(expected, 0);
+    ASSERT_NE(expected, 21) << "a program other than the default one";
+    // F9 released in the editor that has the focus.
+    QTest::keyClick(&Memo(), Qt::Key_F9);
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(F().AnswerLabel->text(), QStringLiteral("Подходит клеток: %1").arg(expected));
+    EXPECT_TRUE(F().AnswerLabel->isVisible());
+    EXPECT_EQ(static_cast<int>(F().Results.size()), expected);
+    EXPECT_EQ(F().ProgMemo.empty(), false);
+    EXPECT_EQ(Memo().LinesText(), typed) << "solving leaves the text as it is";
+}
+
+TEST_F(ProgramEditorTest, SyntaxErrorInTheFourthLineIsMarkedWhileTheBoxIsOpen) {
+    SetProgram(QStringLiteral("ПОКА слева свободно\n  влево\nКОНЕЦ\nпрыжок вверх\nвниз"));
+    F().Results.push_back(u"a1");
+    int styleWhileOpen = -1;
+    std::set<QRgb> rowWhileOpen;
+    std::vector<int> otherStyles;
+    TScopedMessageDlg recorder([&](const QString& m, TMsgDlgType t) {
+        Boxes.push_back({m, t});
+        styleWhileOpen = Memo().GetLineStyle(3);
+        for (int i : {0, 1, 2, 4})
+            otherStyles.push_back(Memo().GetLineStyle(i));
+        const QImage img = Shot();
+        for (int col = 0; col < 20; ++col)
+            for (QRgb c : CellColours(img, col, 3))
+                rowWhileOpen.insert(c);
+    });
+    ReleaseF9(&Memo());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Type, mtError);
+    EXPECT_TRUE(Boxes[0].Msg.startsWith(QStringLiteral("Ошибка: "))) << Boxes[0].Msg.toStdString();
+    EXPECT_EQ(F().SyntaxMemo->Lines()->Get(F().Engine.SourceLine()),
+              QStringLiteral("прыжок вверх"));
+    EXPECT_EQ(styleWhileOpen, F().ErrorStyle);
+    EXPECT_EQ(otherStyles, std::vector<int>({0, 0, 0, 0}));
+    // Yellow on red over the whole row, past the end of the text too.
+    EXPECT_TRUE(rowWhileOpen.count(Yellow));
+    EXPECT_TRUE(rowWhileOpen.count(Red));
+    EXPECT_FALSE(rowWhileOpen.count(White));
+
+    // Afterwards the line has its old look back; no cell has run.
+    EXPECT_EQ(Memo().GetLineStyle(3), 0);
+    const QImage after = Shot();
+    EXPECT_FALSE(CellColours(after, 0, 3).count(Red));
+    EXPECT_TRUE(CellColours(after, 15, 3).count(White));
+    EXPECT_TRUE(CellColours(after, 8, 3).count(Blue)) << "вверх is a move again";
+    EXPECT_TRUE(F().Results.empty());
+    EXPECT_FALSE(F().AnswerLabel->isVisible());
+}
+
+TEST_F(ProgramEditorTest, LoopingProgramTypedInTheEditorIsReported) {
+    ASSERT_NO_FATAL_FAILURE(FocusEditor());
+    SetProgram(QString());
+    Memo().SetCaretY(0);
+    Memo().SetCaretX(0);
+    Memo().CollapseSelection();
+    Type("пока слева свободно конец");
+    QTest::keyClick(&Memo(), Qt::Key_F9);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Msg, QStringLiteral("Ошибка: Эта программа зацикливается."));
+    EXPECT_EQ(Boxes[0].Type, mtInformation);
+    EXPECT_FALSE(F().AnswerLabel->isVisible());
+    EXPECT_EQ(Memo().GetLineStyle(0), 0);
+}
+
+TEST_F(ProgramEditorTest, ClipboardCopyAndPasteWithinTheEditor) {
+    ASSERT_NO_FATAL_FAILURE(FocusEditor());
+    // Select the third line ("        влево") with the keyboard and copy it.
+    Memo().SetCaretY(2);
+    Memo().SetCaretX(0);
+    Memo().CollapseSelection();
+    QTest::keyClick(&Memo(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&Memo(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("        влево\r\n"));
+    // Paste it in front of the last line.
+    Memo().SetCaretY(5);
+    Memo().SetCaretX(0);
+    Memo().CollapseSelection();
+    QTest::keyClick(&Memo(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Memo().LinesText(),
+              QStringList({"ПОКА слева свободно ИЛИ сверху свободно", "  ЕСЛИ слева свободно ТО",
+                           "        влево", "  ИНАЧЕ вверх", "  КОНЕЦ", "        влево", "КОНЕЦ"}));
+    Shot();
+    EXPECT_EQ(Memo().GetLineAttrs(5), QByteArray::fromHex("00000000000000000606060606"));
+}
