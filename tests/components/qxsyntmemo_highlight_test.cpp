@@ -261,3 +261,26 @@ TEST_F(SyntaxMemoTest, WordListChangesWaitForTheLinesToGoStale) {
     EXPECT_EQ(memo->WordList().Count(), 1);
     EXPECT_EQ(memo->WordList().Objects(0), 3);
 }
+
+TEST_F(SyntaxMemoTest, GetTokenCutsALineIntoKindsAndCarriesTheCommentState) {
+    ProgramSetup();
+    memo->SetMultiCommentLeft("{");
+    memo->SetMultiCommentRight("}");
+    const QString line = "x:=3.14; вверх {1.2.3";
+    std::vector<int> kinds;
+    QStringList tokens;
+    int pos = 1;
+    for (int guard = 0; guard <= line.size(); ++guard) {
+        int kind = -1, style = -1;
+        QString token;
+        memo->GetToken(line, pos, kind, style, token);
+        kinds.push_back(kind);
+        if (kind == tkEndOfLine)
+            break;
+        tokens << token;
+    }
+    EXPECT_EQ(kinds, std::vector<int>({9, 3, 3, 7, 3, 4, 0, 4, 8, 8, 5}));
+    EXPECT_EQ(tokens, QStringList({"x", ":", "=", "3.14", ";", " ", "вверх", " ", "{", "1.2.3"}));
+    EXPECT_EQ(pos, -1);
+    EXPECT_TRUE(memo->InComment()) << "the comment is still open at the end of the line";
+}
