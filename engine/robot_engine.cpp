@@ -9,7 +9,7 @@ namespace robot {
 namespace {
 
 Text Address(char16_t Col, int Row) {
-    return Text(1, Col) + IntToText(Row);
+    return Text(1, Col).append(IntToText(Row));
 }
 
 // Path += Address(Col, Row) without building a text on every step of the robot.
@@ -382,7 +382,7 @@ void TCompiler::ParseWhile() {
     const Text w = ParseStatements();
     if (!w.empty())
         throw ESyntaxError(u"Неверная команда '" + w + u"'.");
-    Append(u">" + IntToText(static_cast<long long>(h)));
+    Append(Text(u">").append(IntToText(static_cast<long long>(h))));
     Append(u"0");
     (*FTarget)[h] += IntToText(static_cast<long long>(FTarget->size() - 1));
 }
