@@ -3,6 +3,7 @@
 // paint of the whole control, in TqxSyntaxMemo against the same keys and paint in a
 // QPlainTextEdit coloured by a QSyntaxHighlighter with the same word lists. The last lines give
 // ratio keystroke memo/plaintext and ratio enter memo/plaintext.
+#include "bench_reporter.h"
 #include "qxSyntMemo.h"
 #include "syntax_keystroke_support.h"
 
@@ -105,18 +106,6 @@ void BM_PlainEnter(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-
-class TRecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // The median of the repetitions: the machine may be busy with other work.
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                Times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 void PrintRatio(const TRecordingReporter& Reporter, const char* What, const std::string& MemoName,
                 const std::string& PlainName) {

@@ -2,6 +2,7 @@
 // every cell qualifies, against the same number of field redraws alone. The last line gives
 // the share: ratio solve/redraws.
 #include "Unit1.h"
+#include "bench_reporter.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,18 +46,6 @@ void BM_Redraws(benchmark::State& state) {
     }
     state.counters["redraws"] = RedrawsPerSolve;
 }
-
-class TRecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // The median of the repetitions: the machine may be busy with other work.
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                Times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
