@@ -56,6 +56,16 @@ bool TqxSyntaxRules::IsDelimiter(QChar C) {
     }
 }
 
+const QStringList& TqxSyntaxRules::LowerWords() const {
+    if (!(FLowerSource == FWordList) || FLowerWords.size() != FWordList.Count()) {
+        FLowerSource = FWordList;
+        FLowerWords.clear();
+        for (int i = 0; i < FWordList.Count(); ++i)
+            FLowerWords.append(FWordList.Strings(i).toLower());
+    }
+    return FLowerWords;
+}
+
 void TqxSyntaxRules::AddWordList(int StyleIndex, const QStringList& Words) {
     FWordList.AddStrings(Words, StyleIndex);
 }
@@ -205,9 +215,9 @@ void TqxSyntaxRules::GetToken(const QString& Line, int& Pos, TqxTokenKind& Kind,
 
     Token = Line.mid(Start - 1, p - Start + 1);
     const QString Key = FCaseSensitive ? Token : Token.toLower();
+    const QStringList* Lower = FCaseSensitive ? nullptr : &LowerWords();
     for (int i = 0; i < FWordList.Count(); ++i) {
-        const QString Word = FWordList.Strings(i);
-        if (Key == (FCaseSensitive ? Word : Word.toLower())) {
+        if (Key == (Lower ? (*Lower)[i] : FWordList.Strings(i))) {
             Style = FWordList.Objects(i);
             Kind = tkListWord;
             break;

@@ -100,7 +100,13 @@ public:
     TqxLineAttrs ComputeLineAttrs(const QString& Text, TqxLineState In);
 
 private:
+    // The word list lower-cased, for matching without regard to case; rebuilt whenever the
+    // list differs from the copy it was made from (the list can be changed through WordList()).
+    const QStringList& LowerWords() const;
+
     TqxStringList FWordList;
+    mutable TqxStringList FLowerSource;
+    mutable QStringList FLowerWords;
     TqxStringList FSpecialList;
     TqxStringList FBracketList;
     QString FLineComment;
