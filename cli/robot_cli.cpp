@@ -1,4 +1,6 @@
 #include "robot_cli.h"
+#include "json_layout.h"
+#include "robot_generate_cli.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -15,8 +17,6 @@
 namespace robot::cli {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const char* const ProgramName = "robot-solve";
 
@@ -58,11 +58,24 @@ separators ", " and ": ", text other than ASCII written as UTF-8:
   With --compiled: {"compiled": ["?l|u 8", ...], "error": null}; on a syntax error
   "compiled" is null. Nothing goes to stderr except for a bad argument.
 
+Task variants (--generate N):
+  Draws N distinct variants on the --size field in the --form: random walls, in the 2013
+  form a target, and an exam-like program unless --program gives one for all. Every
+  variant is solved; it is kept when its run completes, its count lies in --answer and it
+  is not an earlier variant's field and program again (also mirrored or turned). The same
+  --seed gives the same variants on every machine. With --out DIR: the task files
+  variant-01.robot.json ... with "answer" filled, and answers.txt with one line per
+  variant, its number and its count; nothing is printed (with --json one object:
+  {"seed": 7, "tries": 40, "variants": [{"file": "...", "answer": 12}, ...], "error":
+  null}). Without --out: one task object per variant and line on stdout. Exit 64 when N
+  variants are not found within 1000*N tries, exit 2 for a --program that does not compile.
+
 Examples:
   robot-solve
   robot-solve --size 4x3 --walls "a1b1, b2b3" --target d3 --program prog.txt
   robot-solve --form 2011 --program - --json < commands.txt
-  robot-solve --compiled --program prog.txt)";
+  robot-solve --compiled --program prog.txt
+  robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
 
 // A bad argument: the message goes to stderr and robot-solve ends with exit 64.
 struct TBadArgument {
@@ -70,36 +83,7 @@ struct TBadArgument {
 };
 
 // ---------------------------------------------------------------------------------------------
-// JSON in one fixed layout: ", " between items, ": " after keys, no line breaks. Scalars
-// (strings escaped, non-ASCII kept as UTF-8) come from nlohmann::json itself.
-
-void WriteJson(const Json& j, std::string& out) {
-    if (j.is_object()) {
-        out += '{';
-        bool first = true;
-        for (const auto& [key, value] : j.items()) {
-            if (!first)
-                out += ", ";
-            first = false;
-            out += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
-            out += ": ";
-            WriteJson(value, out);
-        }
-        out += '}';
-    } else if (j.is_array()) {
-        out += '[';
-        bool first = true;
-        for (const auto& value : j) {
-            if (!first)
-                out += ", ";
-            first = false;
-            WriteJson(value, out);
-        }
-        out += ']';
-    } else {
-        out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
-    }
-}
+// JSON
 
 Json StringArray(const TStrings& list) {
     Json a = Json::array();
@@ -170,8 +154,9 @@ std::string ReadProgramBytes(const std::string& name, std::istream& in) {
 // "--name" "" (CLI11 takes the empty value only in the second form; --walls= means no walls).
 std::vector<std::string> PrepareArguments(const std::vector<std::string>& args) {
     static const std::vector<std::string> Flags = {"--compiled", "--json"};
-    static const std::vector<std::string> Options = {"--size", "--walls", "--target", "--form",
-                                                     "--program"};
+    static const std::vector<std::string> Options = {
+        "--size",     "--walls", "--target", "--form",        "--program",
+        "--generate", "--seed",  "--answer", "--walls-count", "--out"};
     std::vector<std::string> prepared;
     std::vector<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -428,6 +413,25 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
         app.add_flag("--compiled", o.Compiled,
                      "Print the compiled 2013 program instead of running it");
         app.add_flag("--json", o.Json, "Print one JSON object instead of plain text");
+        std::string generate, seed, answer, wallsCount, outDir;
+        auto* generateOpt =
+            app.add_option("--generate", generate,
+                           "Make N distinct task variants with their answers instead of solving")
+                ->type_name("N");
+        auto* seedOpt =
+            app.add_option("--seed", seed, "--generate: the seed of the draws (default 1)")
+                ->type_name("S");
+        auto* answerOpt = app.add_option("--answer", answer,
+                                         "--generate: the range of every variant's count "
+                                         "(default 1..W*H-1)")
+                              ->type_name("A..B");
+        auto* wallsCountOpt = app.add_option("--walls-count", wallsCount,
+                                             "--generate: walls per variant (default 6..12)")
+                                  ->type_name("A..B");
+        auto* outOpt = app.add_option("--out", outDir,
+                                      "--generate: folder for the task files and answers.txt "
+                                      "(made if missing; default: JSON lines on stdout)")
+                           ->type_name("DIR");
         app.footer(HelpFooter);
 
         std::vector<std::string> reversed = PrepareArguments(Args);
@@ -448,7 +452,36 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
         TStrings lines;
         if (o.HasProgram)
             lines = SplitLines(DecodeProgramText(ReadProgramBytes(o.Program, In)));
-        code = o.Compiled ? Compile(o, lines, out, err) : Solve(o, lines, out, err);
+        auto given = [](CLI::Option* opt, const std::string& value) {
+            return opt->count() > 0 ? &value : nullptr;
+        };
+        if (generateOpt->count() + seedOpt->count() + answerOpt->count() + wallsCountOpt->count() +
+                outOpt->count() >
+            0) {
+            TGenerateRequest r;
+            r.Count = given(generateOpt, generate);
+            r.Seed = given(seedOpt, seed);
+            r.Answer = given(answerOpt, answer);
+            r.WallsCount = given(wallsCountOpt, wallsCount);
+            r.OutDir = given(outOpt, outDir);
+            r.W = o.W;
+            r.H = o.H;
+            r.Is2013 = o.Is2013;
+            r.HasProgram = o.HasProgram;
+            r.Program = lines;
+            r.Json = o.Json;
+            r.Conflicting = o.HasWalls               ? "--walls"
+                            : targetOpt->count() > 0 ? "--target"
+                            : o.Compiled             ? "--compiled"
+                                                     : "";
+            try {
+                code = RunGenerate(r, out, err);
+            } catch (const EGenerateArgument& e) {
+                throw TBadArgument{e.Message};
+            }
+        } else {
+            code = o.Compiled ? Compile(o, lines, out, err) : Solve(o, lines, out, err);
+        }
     } catch (const TBadArgument& e) {
         out.clear();
         err = std::string(ProgramName) + ": " + e.Message + "\nRun " + ProgramName +
