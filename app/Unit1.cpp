@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -80,6 +81,7 @@ QString ToQString(const robot::Text& s) {
 TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(DesignCaption);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/ege-robot.png")));
     QFont f = MakeFont("Courier New", 16);
     setFont(f);
     CreateControls();

@@ -123,44 +123,8 @@ std::string Quoted(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
-bool IsColumnLetter(char c) {
-    return (c >= 'a' && c <= 'i') || (c >= 'A' && c <= 'I');
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// A cell address "letter digit" of the full 9 x 9 alphabet; false when malformed.
-bool CellOf(std::string_view s, char& col, int& row) {
-    if (s.size() != 2 || !IsColumnLetter(s[0]) || s[1] < '1' || s[1] > '9')
-        return false;
-    col = LowerAscii(s[0]);
-    row = s[1] - '0';
-    return true;
-}
-
-bool InsideField(char col, int row, int W, int H) {
-    return col - 'a' < W && row <= H;
-}
-
 std::string FieldName(int W, int H) {
-    return std::to_string(W) + "x" + std::to_string(H);
-}
-
-// A whole number of one or more ASCII digits, no sign; false on overflow past 1000.
-bool SmallNumber(std::string_view s, int& v) {
-    if (s.empty())
-        return false;
-    v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-        if (v > 1000)
-            return false;
-    }
-    return true;
+    return SizeText(W, H);
 }
 
 std::string ReadProgramBytes(const std::string& name, std::istream& in) {
@@ -394,71 +358,39 @@ TStrings SplitLines(std::u16string_view S) {
     return lines;
 }
 
-bool ParseSize(std::string_view S, int& W, int& H) {
-    const auto x = S.find_first_of("xX");
-    if (x == std::string_view::npos)
-        return false;
-    int w = 0, h = 0;
-    if (!SmallNumber(S.substr(0, x), w) || !SmallNumber(S.substr(x + 1), h))
-        return false;
-    if (w < 2 || w > 9 || h < 2 || h > 9)
-        return false;
-    W = w;
-    H = h;
-    return true;
-}
-
 bool ParseCell(std::string_view S, int W, int H, char16_t& Col, int& Row, std::string& Error) {
-    char col = 'a';
-    int row = 1;
-    if (!CellOf(S, col, row)) {
+    switch (CheckCell(S, W, H, Col, Row)) {
+    case TCellFault::cfNone:
+        return true;
+    case TCellFault::cfMalformed:
         Error = Quoted(S) + " is not a cell address: use a column letter a..i and a row digit "
                             "1..9, for example a6";
         return false;
-    }
-    if (!InsideField(col, row, W, H)) {
+    case TCellFault::cfOutside:
         Error = "cell " + Quoted(S) + " is outside the " + FieldName(W, H) + " field";
         return false;
     }
-    Col = static_cast<char16_t>(col);
-    Row = row;
-    return true;
+    return false;
 }
 
 bool ParseWalls(std::string_view S, int W, int H, TStrings& Walls, std::string& Error) {
     Walls.clear();
-    auto separator = [](char c) {
-        return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
-               c == '\f';
-    };
-    std::size_t i = 0;
-    while (i < S.size()) {
-        if (separator(S[i])) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < S.size() && !separator(S[j]))
-            ++j;
-        const std::string_view record = S.substr(i, j - i);
-        i = j;
-        char c1 = 'a', c2 = 'a';
-        int r1 = 1, r2 = 1;
-        if (record.size() != 4 || !CellOf(record.substr(0, 2), c1, r1) ||
-            !CellOf(record.substr(2, 2), c2, r2)) {
+    for (const std::string_view record : SplitWallList(S)) {
+        const TWallFault fault = CheckWall(record, W, H);
+        switch (fault) {
+        case TWallFault::wfNone:
+            break;
+        case TWallFault::wfMalformed:
             Error = Quoted(record) + " is not a wall record: use two cell addresses of "
                                      "neighbouring cells, for example a2b2";
             return false;
-        }
-        for (const auto& [c, r, cell] :
-             {std::tuple{c1, r1, record.substr(0, 2)}, std::tuple{c2, r2, record.substr(2, 2)}}) {
-            if (!InsideField(c, r, W, H)) {
-                Error = "wall " + Quoted(record) + ": cell " + Quoted(cell) + " is outside the " +
-                        FieldName(W, H) + " field";
-                return false;
-            }
-        }
-        if (std::abs(c1 - c2) + std::abs(r1 - r2) != 1) {
+        case TWallFault::wfFirstOutside:
+        case TWallFault::wfSecondOutside:
+            Error = "wall " + Quoted(record) + ": cell " +
+                    Quoted(record.substr(fault == TWallFault::wfFirstOutside ? 0 : 2, 2)) +
+                    " is outside the " + FieldName(W, H) + " field";
+            return false;
+        case TWallFault::wfNotNeighbours:
             Error = "wall " + Quoted(record) + ": " + Quoted(record.substr(0, 2)) + " and " +
                     Quoted(record.substr(2, 2)) + " are not neighbouring cells";
             return false;

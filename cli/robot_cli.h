@@ -4,6 +4,7 @@
 #pragma once
 
 #include "robot_engine.h"
+#include "robot_task_rules.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -40,9 +41,8 @@ Text DecodeProgramText(std::string_view Bytes);
 // another line, so an empty text has no lines.
 TStrings SplitLines(std::u16string_view S);
 
-// The field size "WxH" (also "WXH"), each a whole number 2..9. False when it does not parse
-// or is out of range.
-bool ParseSize(std::string_view S, int& W, int& H);
+// The field size "WxH" (also "WXH"), each a whole number 2..9 (robot_task_rules.h).
+using robot::ParseSize;
 
 // Wall records separated by commas and/or blanks, each two neighbouring cells inside a W x H
 // field, any letter case. The records are returned as typed. On failure returns false with a
