@@ -35,12 +35,12 @@ bool Number(std::string_view s, long long max, long long& v) {
 TRange RangeOption(const char* name, const std::string& value, int max, const std::string& what) {
     int lo = 0, hi = 0;
     if (!ParseRange(value, lo, hi))
-        throw EGenerateArgument{std::string(name) + ": " + Quoted(value) +
-                                " is not a range: use A..B with whole numbers A <= B, for "
-                                "example 5..15"};
+        throw TBadArgument{std::string(name) + ": " + Quoted(value) +
+                           " is not a range: use A..B with whole numbers A <= B, for "
+                           "example 5..15"};
     if (hi > max)
-        throw EGenerateArgument{std::string(name) + ": " + Quoted(value) + " goes past " +
-                                std::to_string(max) + ", " + what};
+        throw TBadArgument{std::string(name) + ": " + Quoted(value) + " goes past " +
+                           std::to_string(max) + ", " + what};
     return {lo, hi};
 }
 
@@ -84,23 +84,23 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
                             : R.Answer     ? "--answer"
                             : R.WallsCount ? "--walls-count"
                                            : "--out";
-        throw EGenerateArgument{std::string(given) + ": only goes with --generate N"};
+        throw TBadArgument{std::string(given) + ": only goes with --generate N"};
     }
     if (!R.Conflicting.empty())
-        throw EGenerateArgument{R.Conflicting + ": does not go with --generate, which draws "
-                                                "the walls and the target itself"};
+        throw TBadArgument{R.Conflicting + ": does not go with --generate, which draws "
+                                           "the walls and the target itself"};
     TGenerateOptions o;
     long long n = 0;
     if (!Number(*R.Count, MaxVariants, n) || n < 1)
-        throw EGenerateArgument{"--generate: " + Quoted(*R.Count) +
-                                " is not a number of "
-                                "variants: use a whole number from 1 to " +
-                                std::to_string(MaxVariants)};
+        throw TBadArgument{"--generate: " + Quoted(*R.Count) +
+                           " is not a number of "
+                           "variants: use a whole number from 1 to " +
+                           std::to_string(MaxVariants)};
     o.Count = static_cast<int>(n);
     long long seed = 1;
     if (R.Seed && !Number(*R.Seed, 0xFFFFFFFFLL, seed))
-        throw EGenerateArgument{"--seed: " + Quoted(*R.Seed) +
-                                " is not a seed: use a whole number from 0 to 4294967295"};
+        throw TBadArgument{"--seed: " + Quoted(*R.Seed) +
+                           " is not a seed: use a whole number from 0 to 4294967295"};
     o.Seed = static_cast<std::uint32_t>(seed);
     o.W = R.W;
     o.H = R.H;
@@ -118,8 +118,8 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
     if (R.HasProgram && !R.Is2013) {
         TPairs2011 pairs;
         if (!Pairs2011FromLines(R.Program, pairs))
-            throw EGenerateArgument{"--program: a task of the 2011 form holds exactly four "
-                                    "commands of two letters from lrud, one per line"};
+            throw TBadArgument{"--program: a task of the 2011 form holds exactly four "
+                               "commands of two letters from lrud, one per line"};
     }
 
     if (R.HasProgram && R.Is2013) {
@@ -135,10 +135,10 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
     }
     const TGenerateResult g = GenerateVariants(o);
     if (static_cast<int>(g.Variants.size()) < o.Count)
-        throw EGenerateArgument{
-            "--generate: found only " + std::to_string(g.Variants.size()) + " of " +
-            std::to_string(o.Count) + " distinct variants in " + std::to_string(g.Tries) +
-            " tries; widen --answer or --walls-count, or choose another program"};
+        throw TBadArgument{"--generate: found only " + std::to_string(g.Variants.size()) + " of " +
+                           std::to_string(o.Count) + " distinct variants in " +
+                           std::to_string(g.Tries) +
+                           " tries; widen --answer or --walls-count, or choose another program"};
 
     std::vector<TTask> tasks;
     for (const TVariant& v : g.Variants)
@@ -155,7 +155,7 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec))
-        throw EGenerateArgument{"--out: cannot make the folder " + Quoted(*R.OutDir)};
+        throw TBadArgument{"--out: cannot make the folder " + Quoted(*R.OutDir)};
     std::string answers;
     Json files = Json::array();
     for (std::size_t i = 0; i < tasks.size(); ++i) {
@@ -164,7 +164,7 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
         try {
             SaveTaskFile(dir / PathFromUtf8(name), tasks[i]);
         } catch (const ETaskFileError& e) {
-            throw EGenerateArgument{std::string("--out: ") + e.what()};
+            throw TBadArgument{std::string("--out: ") + e.what()};
         }
         answers += std::to_string(k) + " " + std::to_string(*tasks[i].Answer) + "\n";
         Json f = Json::object();
@@ -173,7 +173,7 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
         files.push_back(f);
     }
     if (!WriteFileSafely(dir / "answers.txt", answers))
-        throw EGenerateArgument{"--out: cannot write " + Quoted(PathToUtf8(dir / "answers.txt"))};
+        throw TBadArgument{"--out: cannot write " + Quoted(PathToUtf8(dir / "answers.txt"))};
     if (R.Json) {
         Json result = Json::object();
         result["seed"] = o.Seed;

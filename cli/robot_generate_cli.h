@@ -2,17 +2,11 @@
 // answer key or as JSON lines.
 #pragma once
 
-#include "robot_engine.h"
+#include "robot_cli.h"
 
 #include <string>
 
 namespace robot::cli {
-
-// A bad argument of --generate or its options; robot-solve reports it as every bad argument
-// (exit 64, the message on stderr).
-struct EGenerateArgument {
-    std::string Message;
-};
 
 // What robot-solve read for a generate run. The pointers are null for options not given.
 struct TGenerateRequest {
@@ -33,7 +27,7 @@ struct TGenerateRequest {
 // Generates the variants. With an output folder writes variant-01.robot.json ... (answer
 // filled) and answers.txt there (one line per variant: its number and its count) and prints
 // nothing, or with --json one object naming the files; without one prints one task object
-// per line. Returns the exit code; raises EGenerateArgument for a bad argument (also when no
+// per line. Returns the exit code; throws TBadArgument for a bad argument (also when no
 // N variants were found within the tries).
 int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err);
 

@@ -133,6 +133,8 @@ TEST_P(GenerateBad, ExitsWithTheCodeAndAClearMessage) {
             a = WriteFile("broken.txt", "вверх\nПОКА слева\n");
         else if (a == "THREE")
             a = WriteFile("three.txt", "ur\nrd\ndl\n");
+        else if (a == "TASK")
+            a = WriteFile("t.robot.json", WriteTask(DefaultTask(6, 6)));
         else if (a == "FILE")
             a = WriteFile("file", "not a folder");
         args.push_back(a);
