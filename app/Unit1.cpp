@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -80,6 +81,7 @@ QString ToQString(const robot::Text& s) {
 TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(DesignCaption);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/ege-robot.png")));
     QFont f = MakeFont("Courier New", 16);
     setFont(f);
     CreateControls();
@@ -546,6 +548,8 @@ void TMainForm::GoBtnClick() {
         // The offending line in the error style while the box is open, its own look after.
         const int line = Engine.SourceLine();
         const bool onLine = line >= 0 && line < SyntaxMemo->Lines()->Count();
+        if (onLine)
+            ShowErrorLine(line);
         const int previous = onLine ? SyntaxMemo->ChangeLineStyle(line, ErrorStyle) : 0;
         struct TRestore {
             TqxSyntaxMemo* Memo;
@@ -558,6 +562,14 @@ void TMainForm::GoBtnClick() {
         } restore{SyntaxMemo, onLine, line, previous};
         MessageDlg(QStringLiteral("Ошибка: ") + ToQString(e.Message()), mtError);
     }
+}
+
+void TMainForm::ShowErrorLine(int Line) {
+    // The column first, so that the line is not filled with blanks up to the old column.
+    SyntaxMemo->SetCaretX(0);
+    SyntaxMemo->SetCaretY(Line);
+    SyntaxMemo->CollapseSelection();
+    SyntaxMemo->ScrollToCaret();
 }
 
 // ---------------------------------------------------------------------------------------------

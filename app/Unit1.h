@@ -167,6 +167,8 @@ private:
     std::array<QComboBox*, 4> WhileBoxes() const;
     std::array<QComboBox*, 4> DoBoxes() const;
     void SetAnswer(const QString& Caption);
+    // The caret to the start of a program line (0-based), the line scrolled into view.
+    void ShowErrorLine(int Line);
     void SetInstrLabelWidth(int Width); // the height follows the wrapped text, at least 78
     int FieldWidth() const;             // W, from the spin edit
     int FieldHeight() const;            // H, from the spin edit
