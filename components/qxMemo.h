@@ -302,6 +302,9 @@ public:
     virtual void DblClick();
     // Selects the word at (X, Y) for a double click; a blank selects nothing.
     void SelectWordAt(int X, int Y);
+    // Whether a client point lies on a part of a shown scroll bar (arrows, track with the
+    // thumb and the page areas) or on the corner square between the two bars.
+    bool OnScrollBarPart(QPoint P) const;
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -380,6 +383,7 @@ protected:
     int FMouseUpX = 0;
     int FMouseUpY = 0;
     bool FSkipMouseDown = false;
+    bool FPressOnScrollBar = false; // the last press landed on a part of a scroll bar
 
     // Qt side
     QFont FCanvasFont;                 // the font the control draws with (SetFont keeps it)
