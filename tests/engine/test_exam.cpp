@@ -1,5 +1,7 @@
 #include "engine_test_util.h"
 #include "robot_exam.h"
+#include "robot_exam_print.h"
+#include "robot_generate.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -386,6 +388,52 @@ TEST(ExamTranslator, SolvesLikeTheHandWrittenProgram) {
     const auto t = Translate(StartUpProgram);
     EXPECT_EQ(translated.Solve(6, 6, t.Lines), expected);
     EXPECT_EQ(translated.Results, byHand.Results);
+}
+
+} // namespace
+} // namespace robot::test
+
+namespace robot::test {
+namespace {
+
+Text Joined(const TStrings& lines) {
+    Text s;
+    for (const auto& l : lines)
+        s += l + u"\n";
+    return s;
+}
+
+TEST(ExamTranslator, ReadsBackWhatTheExamPrinterWrites) {
+    // Random programs printed in the exam's notation, with the exam's question in front,
+    // translate back into programs that compile into the same command list.
+    TRandom random(12);
+    for (int i = 0; i < 300; ++i) {
+        const TStrings source = DrawProgram2013(random);
+        const Text question = ExamQuestion(true, 7, u'c', 2);
+        TExamOptions o;
+        o.W = o.H = 7;
+        const auto t = TranslateExam(question + u"\n" + Joined(ExamProgram2013(source)), o);
+        SCOPED_TRACE(U8(Joined(ExamProgram2013(source))));
+        ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
+        EXPECT_EQ(t.Form, TExamForm::ef2013);
+        EXPECT_EQ(Text(1, t.Question.TargetCol) + IntToText(t.Question.TargetRow), u"c2");
+        TCompiler c;
+        TStrings expected;
+        c.CompileProgram(source, expected);
+        EXPECT_EQ(U8(Compiled(t)), U8(expected));
+    }
+    for (int i = 0; i < 100; ++i) {
+        const TStrings commands = DrawProgram2011(random);
+        const auto t = TranslateExam(ExamQuestion(false, 6, u'a', 1) + u"\n" +
+                                         Joined(ExamProgram2011(commands)),
+                                     TExamOptions{});
+        ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage);
+        EXPECT_EQ(t.Form, TExamForm::ef2011);
+        TStrings expected;
+        for (const auto& c : commands)
+            expected.push_back(LowerCase(Trim(c)));
+        EXPECT_EQ(U8(t.Lines), U8(expected));
+    }
 }
 
 } // namespace
