@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "FileVersion.h"
 #include "MessageDlg.h"
+#include "TaskFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -94,6 +95,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
 #endif
     qApp->installEventFilter(this);
     FormCreate();
+    TaskFiles = std::make_unique<TTaskFiles>(*this);
 }
 
 TMainForm::~TMainForm() {
@@ -107,6 +109,7 @@ TMainForm::~TMainForm() {
     Field->OnPaint = nullptr;
     Field->OnMouseUp = nullptr;
     ScrollBox1->OnAlign = nullptr;
+    TaskFiles.reset();
     FormDestroy();
 }
 
