@@ -8,7 +8,6 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -25,18 +24,12 @@ struct TDialogCall {
 class TaskFilesTest : public WindowTest {
 protected:
     void SetUp() override {
-        // The settings go to a folder of the test run, not to the user's.
-        QStandardPaths::setTestModeEnabled(true);
-        Settings().remove(QLatin1String(TTaskFiles::FolderKey));
-        ASSERT_TRUE(Dir.isValid());
+        // The settings go to a folder of this test, not to the user's (tests run in parallel).
+        ASSERT_TRUE(Dir.isValid() && SettingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
         WindowTest::SetUp();
         F().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&F()));
-    }
-
-    static QSettings Settings() {
-        return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                         QStringLiteral("ege-robot"), QStringLiteral("ege-robot"));
     }
 
     QString Path(const QString& name) const { return Dir.filePath(name); }
@@ -97,7 +90,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&F()));
     }
 
-    QTemporaryDir Dir;
+    QTemporaryDir Dir, SettingsDir;
     std::vector<TDialogCall> Dialogs;
     QString Answer; // what the dialog returns
     TScopedTaskDialog DialogRecorder{[this](QWidget*, TTaskDialogKind kind, const QString& start) {
