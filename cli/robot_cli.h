@@ -27,6 +27,11 @@ inline constexpr int ExitInternalError = 70;
 // level, 3276 levels at most).
 inline constexpr std::size_t MaxProgramBytes = 1 << 16;
 
+// A bad argument: the message goes to stderr and robot-solve ends with exit 64.
+struct TBadArgument {
+    std::string Message;
+};
+
 // Runs robot-solve. Args are the command-line arguments after the program name, UTF-8. In is
 // read only for "--program -". Out and Err receive exactly the bytes of standard output and
 // standard error (UTF-8, "\n" line ends). Returns the exit code.

@@ -338,6 +338,21 @@ bool Pairs2011FromLines(const TStrings& Lines, TPairs2011& Pairs) {
     return true;
 }
 
+std::optional<int> TaskAnswer(const TTask& Task) {
+    TRobotEngine engine;
+    engine.Field.SetWalls(Task.Walls);
+    engine.Field.TargetCol = Task.TargetCol;
+    engine.Field.TargetRow = Task.TargetRow;
+    engine.Is2013 = Task.Is2013;
+    if (!Task.Is2013)
+        engine.Build2011Program(Task.Program2011);
+    try {
+        return engine.Solve(Task.W, Task.H, Task.Program2013);
+    } catch (const ERobotError&) {
+        return std::nullopt;
+    }
+}
+
 bool SameProblem(const TTask& A, const TTask& B) {
     auto walls = [](const TTask& t) {
         TStrings w;

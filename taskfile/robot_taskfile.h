@@ -88,6 +88,10 @@ std::string PathToUtf8(const std::filesystem::path& P);
 // four and each is two letters of "lrud".
 bool Pairs2011FromLines(const TStrings& Lines, TPairs2011& Pairs);
 
+// Solves the task as robot-solve and the window do: the count of qualifying cells, or none
+// when the program does not compile or stops at a run-time error.
+std::optional<int> TaskAnswer(const TTask& Task);
+
 // True when both tasks pose the same problem: size, walls (in any order and case), target,
 // form and both programs. Title, question, answer and other keys do not count.
 bool SameProblem(const TTask& A, const TTask& B);
