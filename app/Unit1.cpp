@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -80,11 +83,12 @@ QString ToQString(const robot::Text& s) {
 TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(DesignCaption);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/ege-robot.png")));
     QFont f = MakeFont("Courier New", 16);
     setFont(f);
     CreateControls();
-    move(349, 147);
     resize(DesignClientWidth, DesignClientHeight);
+    CentreOnScreen();
 #ifndef Q_OS_WIN
     // Without the size-limits message the smallest size is given as the client area that the
     // design's frame would leave.
@@ -299,6 +303,14 @@ void TMainForm::CreateControls() {
 // Docking: Panel1 fills the client area left of ScrollBox1, which keeps the right edge; inside
 // Panel1, Panel3 and PageControl1 stack at the top and Panel2 keeps the bottom; inside the
 // scroll box, Panel4 keeps the bottom and Panel5 its right edge.
+
+void TMainForm::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    // The frame the window system adds is known only now: centred again with it, once.
+    if (!FShownOnce && frameGeometry().size() != FCentredFrame)
+        CentreOnScreen();
+    FShownOnce = true;
+}
 
 void TMainForm::resizeEvent(QResizeEvent* Event) {
     QWidget::resizeEvent(Event);
@@ -546,6 +558,8 @@ void TMainForm::GoBtnClick() {
         // The offending line in the error style while the box is open, its own look after.
         const int line = Engine.SourceLine();
         const bool onLine = line >= 0 && line < SyntaxMemo->Lines()->Count();
+        if (onLine)
+            ShowErrorLine(line);
         const int previous = onLine ? SyntaxMemo->ChangeLineStyle(line, ErrorStyle) : 0;
         struct TRestore {
             TqxSyntaxMemo* Memo;
@@ -558,6 +572,14 @@ void TMainForm::GoBtnClick() {
         } restore{SyntaxMemo, onLine, line, previous};
         MessageDlg(QStringLiteral("Ошибка: ") + ToQString(e.Message()), mtError);
     }
+}
+
+void TMainForm::ShowErrorLine(int Line) {
+    // The column first, so that the line is not filled with blanks up to the old column.
+    SyntaxMemo->SetCaretX(0);
+    SyntaxMemo->SetCaretY(Line);
+    SyntaxMemo->CollapseSelection();
+    SyntaxMemo->ScrollToCaret();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -847,4 +869,41 @@ void TMainForm::ApplyFieldSize() {
     }
     if (dw != 0 || dh != 0)
         resize(width() + dw, height() + dh);
+    if (dw > 0 || dh > 0)
+        KeepOnScreen();
+}
+
+QRect TMainForm::AvailableArea() const {
+    const QScreen* s = screen();
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect();
+}
+
+void TMainForm::CentreOnScreen() {
+    const QRect area = AvailableArea();
+    if (area.isEmpty())
+        return;
+    const QSize frame = frameGeometry().size();
+    FCentredFrame = frame;
+    const int x = area.left() + (area.width() - frame.width()) / 2;
+    const int y = area.top() + (area.height() - frame.height()) / 2;
+    // A window larger than the area keeps its top-left corner (and its caption) on it.
+    move(std::max(x, area.left()), std::max(y, area.top()));
+}
+
+void TMainForm::KeepOnScreen() {
+    const QRect area = AvailableArea();
+    if (area.isEmpty())
+        return;
+    const QRect frame = frameGeometry();
+    int x = frame.left(), y = frame.top();
+    if (frame.right() > area.right())
+        x -= frame.right() - area.right();
+    if (frame.bottom() > area.bottom())
+        y -= frame.bottom() - area.bottom();
+    x = std::max(x, std::min(frame.left(), area.left()));
+    y = std::max(y, std::min(frame.top(), area.top()));
+    if (x != frame.left() || y != frame.top())
+        move(x, y);
 }

@@ -155,6 +155,7 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
 #ifdef Q_OS_WIN
     bool nativeEvent(const QByteArray& EventType, void* Message, qintptr* Result) override;
 #endif
@@ -167,7 +168,16 @@ private:
     std::array<QComboBox*, 4> WhileBoxes() const;
     std::array<QComboBox*, 4> DoBoxes() const;
     void SetAnswer(const QString& Caption);
+    // The caret to the start of a program line (0-based), the line scrolled into view.
+    void ShowErrorLine(int Line);
     void SetInstrLabelWidth(int Width); // the height follows the wrapped text, at least 78
-    int FieldWidth() const;             // W, from the spin edit
-    int FieldHeight() const;            // H, from the spin edit
+    // The window's place: centred on the available area of its screen at start-up, and
+    // moved back onto that area, only as far as needed, when it grows with the field.
+    QRect AvailableArea() const;
+    void CentreOnScreen();
+    void KeepOnScreen();
+    bool FShownOnce = false;
+    QSize FCentredFrame;     // the frame size the window was last centred with
+    int FieldWidth() const;  // W, from the spin edit
+    int FieldHeight() const; // H, from the spin edit
 };

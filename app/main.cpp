@@ -6,6 +6,10 @@
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
+#ifdef ROBOT_APP_ID
+    // Lets the desktop match the window with its menu entry and icon (on Wayland too).
+    TApplication::setDesktopFileName(QStringLiteral(ROBOT_APP_ID));
+#endif
     try {
         TMainForm form;
         form.show();

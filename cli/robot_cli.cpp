@@ -1,4 +1,5 @@
 #include "robot_cli.h"
+#include "task_options.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -58,16 +59,28 @@ separators ", " and ": ", text other than ASCII written as UTF-8:
   With --compiled: {"compiled": ["?l|u 8", ...], "error": null}; on a syntax error
   "compiled" is null. Nothing goes to stderr except for a bad argument.
 
+Task files (--task, --save-task):
+  One UTF-8 JSON object, extension .robot.json:
+  {"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["a2b2", ...],
+   "target": "a6", "form": "2013", "program2013": ["ПОКА ...", ...],
+   "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": null}
+  Every key but "format" and "version" may be missing and takes the default for the file's
+  size, as the options above do. "walls", "target" and "size" follow the rules of
+  --walls, --target and --size, one wall record per entry; "program2013" holds the lines of
+  the program, "program2011" four commands of two letters from lrud, "answer" the count or
+  null. Other keys are kept when the task is saved again. A file that cannot be read is a bad
+  argument (exit 64, the message on stderr). --save-task writes every key (through a
+  temporary file, so the old file is never lost), prints nothing and exits 0 without
+  solving; with --with-answer it solves and stores the count, or null when the program
+  stops at an error. The answer of a --task file is kept only while the task stays the same.
+
 Examples:
   robot-solve
   robot-solve --size 4x3 --walls "a1b1, b2b3" --target d3 --program prog.txt
   robot-solve --form 2011 --program - --json < commands.txt
-  robot-solve --compiled --program prog.txt)";
-
-// A bad argument: the message goes to stderr and robot-solve ends with exit 64.
-struct TBadArgument {
-    std::string Message;
-};
+  robot-solve --compiled --program prog.txt
+  robot-solve --task task.robot.json --form 2011
+  robot-solve --size 4x3 --walls "a1b1" --save-task task.robot.json --with-answer)";
 
 // ---------------------------------------------------------------------------------------------
 // JSON in one fixed layout: ", " between items, ": " after keys, no line breaks. Scalars
@@ -123,44 +136,8 @@ std::string Quoted(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
-bool IsColumnLetter(char c) {
-    return (c >= 'a' && c <= 'i') || (c >= 'A' && c <= 'I');
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// A cell address "letter digit" of the full 9 x 9 alphabet; false when malformed.
-bool CellOf(std::string_view s, char& col, int& row) {
-    if (s.size() != 2 || !IsColumnLetter(s[0]) || s[1] < '1' || s[1] > '9')
-        return false;
-    col = LowerAscii(s[0]);
-    row = s[1] - '0';
-    return true;
-}
-
-bool InsideField(char col, int row, int W, int H) {
-    return col - 'a' < W && row <= H;
-}
-
 std::string FieldName(int W, int H) {
-    return std::to_string(W) + "x" + std::to_string(H);
-}
-
-// A whole number of one or more ASCII digits, no sign; false on overflow past 1000.
-bool SmallNumber(std::string_view s, int& v) {
-    if (s.empty())
-        return false;
-    v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-        if (v > 1000)
-            return false;
-    }
-    return true;
+    return SizeText(W, H);
 }
 
 std::string ReadProgramBytes(const std::string& name, std::istream& in) {
@@ -205,9 +182,10 @@ std::string ReadProgramBytes(const std::string& name, std::istream& in) {
 // Checks what CLI11 would let pass or word poorly, and spells "--name=" with an empty value as
 // "--name" "" (CLI11 takes the empty value only in the second form; --walls= means no walls).
 std::vector<std::string> PrepareArguments(const std::vector<std::string>& args) {
-    static const std::vector<std::string> Flags = {"--compiled", "--json"};
-    static const std::vector<std::string> Options = {"--size", "--walls", "--target", "--form",
-                                                     "--program"};
+    static const std::vector<std::string> Flags = {"--compiled", "--json", "--with-answer"};
+    static const std::vector<std::string> Options = {"--size",    "--walls",     "--target",
+                                                     "--form",    "--program",   "--task",
+                                                     "--save-task"};
     std::vector<std::string> prepared;
     std::vector<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -394,71 +372,39 @@ TStrings SplitLines(std::u16string_view S) {
     return lines;
 }
 
-bool ParseSize(std::string_view S, int& W, int& H) {
-    const auto x = S.find_first_of("xX");
-    if (x == std::string_view::npos)
-        return false;
-    int w = 0, h = 0;
-    if (!SmallNumber(S.substr(0, x), w) || !SmallNumber(S.substr(x + 1), h))
-        return false;
-    if (w < 2 || w > 9 || h < 2 || h > 9)
-        return false;
-    W = w;
-    H = h;
-    return true;
-}
-
 bool ParseCell(std::string_view S, int W, int H, char16_t& Col, int& Row, std::string& Error) {
-    char col = 'a';
-    int row = 1;
-    if (!CellOf(S, col, row)) {
+    switch (CheckCell(S, W, H, Col, Row)) {
+    case TCellFault::cfNone:
+        return true;
+    case TCellFault::cfMalformed:
         Error = Quoted(S) + " is not a cell address: use a column letter a..i and a row digit "
                             "1..9, for example a6";
         return false;
-    }
-    if (!InsideField(col, row, W, H)) {
+    case TCellFault::cfOutside:
         Error = "cell " + Quoted(S) + " is outside the " + FieldName(W, H) + " field";
         return false;
     }
-    Col = static_cast<char16_t>(col);
-    Row = row;
-    return true;
+    return false;
 }
 
 bool ParseWalls(std::string_view S, int W, int H, TStrings& Walls, std::string& Error) {
     Walls.clear();
-    auto separator = [](char c) {
-        return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
-               c == '\f';
-    };
-    std::size_t i = 0;
-    while (i < S.size()) {
-        if (separator(S[i])) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < S.size() && !separator(S[j]))
-            ++j;
-        const std::string_view record = S.substr(i, j - i);
-        i = j;
-        char c1 = 'a', c2 = 'a';
-        int r1 = 1, r2 = 1;
-        if (record.size() != 4 || !CellOf(record.substr(0, 2), c1, r1) ||
-            !CellOf(record.substr(2, 2), c2, r2)) {
+    for (const std::string_view record : SplitWallList(S)) {
+        const TWallFault fault = CheckWall(record, W, H);
+        switch (fault) {
+        case TWallFault::wfNone:
+            break;
+        case TWallFault::wfMalformed:
             Error = Quoted(record) + " is not a wall record: use two cell addresses of "
                                      "neighbouring cells, for example a2b2";
             return false;
-        }
-        for (const auto& [c, r, cell] :
-             {std::tuple{c1, r1, record.substr(0, 2)}, std::tuple{c2, r2, record.substr(2, 2)}}) {
-            if (!InsideField(c, r, W, H)) {
-                Error = "wall " + Quoted(record) + ": cell " + Quoted(cell) + " is outside the " +
-                        FieldName(W, H) + " field";
-                return false;
-            }
-        }
-        if (std::abs(c1 - c2) + std::abs(r1 - r2) != 1) {
+        case TWallFault::wfFirstOutside:
+        case TWallFault::wfSecondOutside:
+            Error = "wall " + Quoted(record) + ": cell " +
+                    Quoted(record.substr(fault == TWallFault::wfFirstOutside ? 0 : 2, 2)) +
+                    " is outside the " + FieldName(W, H) + " field";
+            return false;
+        case TWallFault::wfNotNeighbours:
             Error = "wall " + Quoted(record) + ": " + Quoted(record.substr(0, 2)) + " and " +
                     Quoted(record.substr(2, 2)) + " are not neighbouring cells";
             return false;
@@ -477,8 +423,9 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
         app.set_help_flag("-h,--help", "Print this help and exit 0");
         std::string size = "6x6", walls, target, form = "2013";
         TOptions o;
-        app.add_option("--size", size, "Field width and height, each 2..9 (default 6x6)")
-            ->type_name("WxH");
+        auto* sizeOpt =
+            app.add_option("--size", size, "Field width and height, each 2..9 (default 6x6)")
+                ->type_name("WxH");
         auto* wallsOpt = app.add_option("--walls", walls,
                                         "Walls such as \"a2b2, b5b4\"; \"\" for none (default: the "
                                         "start-up walls on 6x6, none otherwise)")
@@ -486,8 +433,8 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
         auto* targetOpt = app.add_option("--target", target,
                                          "Target cell of the 2013 form (default: a and the height)")
                               ->type_name("CELL");
-        app.add_option("--form", form, "Program form: 2013 or 2011 (default 2013)")
-            ->type_name("FORM");
+        auto* formOpt = app.add_option("--form", form, "Program form: 2013 or 2011 (default 2013)")
+                            ->type_name("FORM");
         auto* programOpt =
             app.add_option("--program", o.Program,
                            "Program file, - for standard input (default: the start-up "
@@ -496,6 +443,17 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
         app.add_flag("--compiled", o.Compiled,
                      "Print the compiled 2013 program instead of running it");
         app.add_flag("--json", o.Json, "Print one JSON object instead of plain text");
+        std::string taskFile, saveFile;
+        bool withAnswer = false;
+        auto* taskOpt = app.add_option("--task", taskFile,
+                                       "Task file (.robot.json) to read; the options above "
+                                       "given as well override its values")
+                            ->type_name("FILE");
+        auto* saveOpt = app.add_option("--save-task", saveFile,
+                                       "Write the task to a task file instead of solving it")
+                            ->type_name("FILE");
+        app.add_flag("--with-answer", withAnswer,
+                     "With --save-task: solve the task and store its count as the answer");
         app.footer(HelpFooter);
 
         std::vector<std::string> reversed = PrepareArguments(Args);
@@ -510,13 +468,40 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
         } catch (const CLI::ParseError& e) {
             throw TBadArgument{e.what()};
         }
-        CheckOptions(size, wallsOpt->count() > 0 ? &walls : nullptr,
-                     targetOpt->count() > 0 ? &target : nullptr, form, o);
+        CheckTaskFlags(saveOpt->count() > 0, withAnswer, o.Compiled, o.Json);
+        TTaskOptionValues v{size,
+                            walls,
+                            target,
+                            form,
+                            sizeOpt->count() > 0,
+                            wallsOpt->count() > 0,
+                            targetOpt->count() > 0,
+                            formOpt->count() > 0};
+        TTaskSource source;
+        if (taskOpt->count() > 0) {
+            source = ReadTaskOption(taskFile);
+            TakeTaskValues(source, v);
+        }
+        CheckOptions(v.Size, v.WallsGiven ? &v.Walls : nullptr,
+                     v.TargetGiven ? &v.Target : nullptr, v.Form, o);
         o.HasProgram = programOpt->count() > 0;
         TStrings lines;
         if (o.HasProgram)
             lines = SplitLines(DecodeProgramText(ReadProgramBytes(o.Program, In)));
-        code = o.Compiled ? Compile(o, lines, out, err) : Solve(o, lines, out, err);
+        if (saveOpt->count() > 0) {
+            SaveTaskOption(saveFile,
+                           TaskToSave(source, o.W, o.H, o.HasWalls ? &o.Walls : nullptr,
+                                      o.TargetCol, o.TargetRow, o.Is2013,
+                                      o.HasProgram ? &lines : nullptr),
+                           withAnswer);
+            code = ExitCompleted;
+        } else {
+            if (!o.HasProgram && source.Given) {
+                lines = TaskProgramLines(source, o.Is2013);
+                o.HasProgram = true;
+            }
+            code = o.Compiled ? Compile(o, lines, out, err) : Solve(o, lines, out, err);
+        }
     } catch (const TBadArgument& e) {
         out.clear();
         err = std::string(ProgramName) + ": " + e.Message + "\nRun " + ProgramName +

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "robot_engine.h"
+#include "robot_task_rules.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -26,6 +27,11 @@ inline constexpr int ExitInternalError = 70;
 // level, 3276 levels at most).
 inline constexpr std::size_t MaxProgramBytes = 1 << 16;
 
+// A bad argument: the message goes to stderr and robot-solve ends with exit 64.
+struct TBadArgument {
+    std::string Message;
+};
+
 // Runs robot-solve. Args are the command-line arguments after the program name, UTF-8. In is
 // read only for "--program -". Out and Err receive exactly the bytes of standard output and
 // standard error (UTF-8, "\n" line ends). Returns the exit code.
@@ -40,9 +46,8 @@ Text DecodeProgramText(std::string_view Bytes);
 // another line, so an empty text has no lines.
 TStrings SplitLines(std::u16string_view S);
 
-// The field size "WxH" (also "WXH"), each a whole number 2..9. False when it does not parse
-// or is out of range.
-bool ParseSize(std::string_view S, int& W, int& H);
+// The field size "WxH" (also "WXH"), each a whole number 2..9 (robot_task_rules.h).
+using robot::ParseSize;
 
 // Wall records separated by commas and/or blanks, each two neighbouring cells inside a W x H
 // field, any letter case. The records are returned as typed. On failure returns false with a

@@ -236,11 +236,30 @@ void TqxCustomMemo::SelectWordAt(int X, int Y) {
     }
 }
 
+bool TqxCustomMemo::OnScrollBarPart(QPoint P) const {
+    // The bars' inner edge line belongs to no part (it is the text rectangle's edge).
+    const TqxIntScrollBar& vb = *FVScrollBar;
+    const TqxIntScrollBar& hb = *FHScrollBar;
+    if (VerticalShown(FScrollBars) && vb.FWidth > 0 && vb.FHeight > 0 &&
+        PointInRect(P, TqxRect(vb.FLeft + 1, vb.FTop, vb.FLeft + vb.FWidth, vb.FTop + vb.FHeight)))
+        return true;
+    if (HorizontalShown(FScrollBars) && hb.FWidth > 0 && hb.FHeight > 0 &&
+        PointInRect(P, TqxRect(hb.FLeft, hb.FTop + 1, hb.FLeft + hb.FWidth, hb.FTop + hb.FHeight)))
+        return true;
+    if (FScrollBars == ssBoth) {
+        const TqxRect corner(vb.FLeft, hb.FTop + 1, vb.FLeft + vb.FWidth, hb.FTop + hb.FHeight);
+        if (!corner.IsEmpty() && PointInRect(P, corner))
+            return true;
+    }
+    return false;
+}
+
 void TqxCustomMemo::mousePressEvent(QMouseEvent* e) {
     TMouseButton b;
     if (!MouseButtonFromQt(e->button(), b))
         return;
     const QPoint p = e->position().toPoint();
+    FPressOnScrollBar = OnScrollBarPart(p);
     MouseDown(b, ShiftStateFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
 }
 
@@ -248,11 +267,19 @@ void TqxCustomMemo::mouseDoubleClickEvent(QMouseEvent* e) {
     TMouseButton b;
     if (!MouseButtonFromQt(e->button(), b))
         return;
+    const QPoint p = e->position().toPoint();
+    // Two quick clicks of which one is on a scroll bar are two single clicks: the word under
+    // the last click in the text is none of their business.
+    const bool onBar = FPressOnScrollBar || OnScrollBarPart(p);
+    FPressOnScrollBar = OnScrollBarPart(p);
+    if (onBar) {
+        MouseDown(b, ShiftStateFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+        return;
+    }
     // Qt reports the second press of a double click as the double click itself: the double
     // click comes first, then the press it stands for.
     if (b == mbLeft)
         DblClick();
-    const QPoint p = e->position().toPoint();
     MouseDown(b, ShiftStateFromQt(e->modifiers(), e->buttons()) | ssDouble, p.x(), p.y());
 }
 

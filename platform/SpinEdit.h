@@ -1,12 +1,16 @@
 #pragma once
-// A spin edit for whole numbers: up and down buttons (and the arrow keys and the wheel) step
-// the value by Increment within MinValue..MaxValue; the user may also type. The change event
-// is raised on every change of the text, typed or not.
+// A spin edit for whole numbers: up and down buttons and the arrow keys step the value by
+// Increment within MinValue..MaxValue; the user may also type.
 //
-// While the user types, Value reads the text as it stands: a text that is not a whole number
-// reads as MinValue, and a number outside the range reads as the nearest bound. The text
-// itself is put back into range only when the control loses the focus (or on Return), which
-// changes the text once more.
+// Typing never passes on a text that does not stand for a value: a whole number within the
+// range acts at once; any other text (empty, letters, a lone sign, a number outside the range)
+// leaves the value as it was until the control loses the focus (or Return is pressed). Then a
+// number outside the range is brought to the nearest bound, and any other text gives way to
+// the value the control still has. The change event is raised whenever the value changes, and
+// only then.
+//
+// The wheel steps the value only while the control has the keyboard focus (one notch, one
+// step); otherwise it goes on to the window under it.
 #include <QSpinBox>
 #include <functional>
 
@@ -25,25 +29,23 @@ public:
     int Value() const;
     void SetValue(int V);
     QString Text() const;
-    // Replaces the text as typing would (the value is not put into range yet).
+    // Replaces the text as typing would.
     void SetText(const QString& Text);
 
-    // The value a text reads as (see above).
-    int ValueOfText(const QString& Text) const;
-
     std::function<void()> OnChange;
+
+    void stepBy(int Steps) override;
 
 protected:
     QValidator::State validate(QString& Input, int& Pos) const override;
     int valueFromText(const QString& Text) const override;
     void fixup(QString& Input) const override;
-    void focusOutEvent(QFocusEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-
-public:
-    void stepBy(int Steps) override;
+    void wheelEvent(QWheelEvent* Event) override;
 
 private:
-    void CheckTextChanged();
-    QString FLastText;
+    // Whether a text is a whole number, and which (saturated at the int range).
+    static bool WholeNumber(const QString& Text, long long& Number);
+    void CheckValueChanged();
+    int FLastValue = 0;
+    int FWheelRemainder = 0; // eighths of a degree not yet stepped
 };

@@ -2,6 +2,8 @@
 #include "window_fixture.h"
 
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
 
 namespace {
 
@@ -208,18 +210,96 @@ TEST_F(WindowTest, WindowGrowsFromSixUpwardsOnly) {
     EXPECT_LE(F().Field->geometry().right(), F().ScrollBox1->width());
 }
 
-TEST_F(WindowTest, TypingIntoASpinEditResizesAsTheUserTypes) {
+// What a text typed into the width box does to the field while it stands there and after
+// the focus left the box. The target is in f1 and the answer of a run is shown.
+TEST_F(WindowTest, TypingIntoTheWidthBoxNeverLosesTheFieldOnTheWay) {
+    struct TCase {
+        const char* Typed;
+        int WidthWhileTyping;
+        int WidthAfter;
+        QStringList WallsAfter;
+        const char16_t* TargetAfter;
+    };
+    const QStringList twoWide = {"a2b2", "a3b3", "a4b4", "b5b4"};
+    for (const TCase& c : std::vector<TCase>{{"", 6, 6, DefaultWalls, u"f1"},
+                                             {"x", 6, 6, DefaultWalls, u"f1"},
+                                             {"-", 6, 6, DefaultWalls, u"f1"},
+                                             {"0", 6, 2, twoWide, u"b1"},
+                                             {"12", 6, 9, DefaultWalls, u"f1"},
+                                             {"7", 7, 7, DefaultWalls, u"f1"}}) {
+        const QString typed = QString::fromLatin1(c.Typed);
+        Form = std::make_unique<TMainForm>();
+        Form->show();
+        F().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&F()));
+        Click(225, 225, Qt::ControlModifier);
+        ReleaseF9(&F());
+        ASSERT_TRUE(F().AnswerLabel->isVisible());
+        const std::size_t found = F().Results.size();
+        const QSize window = F().size();
+
+        F().WSpinEdit->setFocus();
+        F().WSpinEdit->selectAll();
+        QTest::keyClick(F().WSpinEdit, Qt::Key_Backspace);
+        QTest::keyClicks(F().WSpinEdit, c.Typed);
+        EXPECT_EQ(F().WSpinEdit->Text(), typed);
+        EXPECT_EQ(F().FieldBitmap->width(), 40 * c.WidthWhileTyping + 35) << c.Typed;
+        if (c.WidthWhileTyping == 6) {
+            EXPECT_EQ(F().WallTexts(), DefaultWalls) << c.Typed;
+            EXPECT_EQ(QString(QChar(F().TargetCol)) + QString::number(F().TargetRow), u"f1");
+            EXPECT_TRUE(F().AnswerLabel->isVisible()) << "no change reached the window";
+            EXPECT_EQ(F().Results.size(), found) << c.Typed;
+        }
+
+        F().GoBtn->setFocus();
+        EXPECT_EQ(F().WSpinEdit->Text(), QString::number(c.WidthAfter)) << c.Typed;
+        EXPECT_EQ(F().FieldBitmap->width(), 40 * c.WidthAfter + 35) << c.Typed;
+        EXPECT_EQ(F().WallTexts(), c.WallsAfter) << c.Typed;
+        EXPECT_EQ(QString(QChar(F().TargetCol)) + QString::number(F().TargetRow),
+                  QString::fromUtf16(c.TargetAfter))
+            << c.Typed;
+        EXPECT_EQ(F().width(), window.width() + 40 * std::max(c.WidthAfter - 6, 0)) << c.Typed;
+        EXPECT_EQ(F().AnswerLabel->isVisible(), c.WidthAfter == 6) << c.Typed;
+    }
+}
+
+TEST_F(WindowTest, EndBackspaceNineInTheWidthBoxOfANineByNineFieldKeepsItsWalls) {
     F().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&F()));
+    F().WSpinEdit->SetValue(9);
+    F().HSpinEdit->SetValue(9);
+    Click(325, 20); // h9 and i9 apart, at the right edge
+    const QStringList walls = F().WallTexts();
+    ASSERT_TRUE(walls.contains(QStringLiteral("h9i9")));
     F().WSpinEdit->setFocus();
-    F().WSpinEdit->selectAll();
+    QTest::keyClick(F().WSpinEdit, Qt::Key_End);
     QTest::keyClick(F().WSpinEdit, Qt::Key_Backspace);
-    EXPECT_EQ(F().FieldBitmap->width(), 115) << "an empty text reads as 2";
-    QTest::keyClick(F().WSpinEdit, Qt::Key_8);
-    EXPECT_EQ(F().FieldBitmap->width(), 355);
+    QTest::keyClick(F().WSpinEdit, Qt::Key_9);
     F().GoBtn->setFocus();
-    EXPECT_EQ(F().WSpinEdit->Text(), QStringLiteral("8"));
-    EXPECT_EQ(F().width(), 647 + 80);
+    EXPECT_EQ(F().WallTexts(), walls);
+    EXPECT_EQ(F().FieldBitmap->size(), QSize(395, 395));
+}
+
+TEST_F(WindowTest, WheelOverASizeBoxStepsItOnlyWithTheFocus) {
+    F().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&F()));
+    auto wheel = [&](int delta) {
+        const QPointF at(10, 10);
+        QWheelEvent e(at, F().HSpinEdit->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(F().HSpinEdit, &e);
+    };
+    F().SyntaxMemo->setFocus();
+    wheel(-120);
+    wheel(-120);
+    EXPECT_EQ(F().HSpinEdit->Value(), 6);
+    EXPECT_EQ(F().WallTexts(), DefaultWalls);
+
+    F().HSpinEdit->setFocus();
+    wheel(-120);
+    EXPECT_EQ(F().HSpinEdit->Value(), 5);
+    EXPECT_EQ(F().WallTexts(),
+              QStringList({"a1b1", "a2b2", "a3b3", "b4b3", "d5e5", "d3e3", "d1e1"}));
 }
 
 TEST_F(WindowTest, WindowSmallerThanTheFieldScrollsIt) {

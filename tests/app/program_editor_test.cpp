@@ -249,6 +249,63 @@ TEST_F(ProgramEditorTest, SyntaxErrorInTheFourthLineIsMarkedWhileTheBoxIsOpen) {
     EXPECT_FALSE(F().AnswerLabel->isVisible());
 }
 
+// A syntax error below the visible lines: the box opens with the marked line in view and the
+// caret at its start, also when the view was scrolled to the right.
+TEST_F(ProgramEditorTest, SyntaxErrorLineIsScrolledIntoViewBeforeTheBoxOpens) {
+    QStringList lines;
+    for (int i = 0; i < 12; ++i)
+        lines << QStringLiteral("ПОКА сверху свободно") << QStringLiteral("  вверх")
+              << QStringLiteral("КОНЕЦ");
+    lines = lines.mid(0, 24);
+    lines << QStringLiteral("ПОКА слева свободно ИЛИ сверху свободно ИЛИ справа свободно")
+          << QStringLiteral("  прыжок вверх") << QStringLiteral("КОНЕЦ");
+    ASSERT_EQ(lines.size(), 27);
+    robot::TCompiler compiler;
+    robot::TStrings compiled;
+    QString message;
+    try {
+        compiler.CompileProgram(ToTexts(lines), compiled);
+    } catch (const robot::ESyntaxError& e) {
+        message = QString::fromStdU16String(e.Message());
+    }
+    ASSERT_EQ(compiler.SourceLine, 25);
+    ASSERT_FALSE(message.isEmpty());
+
+    for (const int scrolledRight : {0, 12}) {
+        SetProgram(lines.join(u'\n'));
+        Memo().SetCaretX(3);
+        Memo().SetCaretY(0);
+        Memo().ScrollBy(Memo().HScrollBar(), scrolledRight);
+        Memo().UpdateScrollBars();
+        ASSERT_EQ(Memo().TopLine(), 0);
+        ASSERT_EQ(Memo().LeftCol(), scrolledRight);
+        ASSERT_FALSE(Memo().IsLineVisible(25));
+        bool visible = false;
+        int style = -1, left = -1;
+        QPoint caret;
+        bool ink = false;
+        TScopedMessageDlg recorder([&](const QString& m, TMsgDlgType t) {
+            Boxes.push_back({m, t});
+            visible = Memo().IsLineVisible(25) && Memo().TopLine() <= 25;
+            style = Memo().GetLineStyle(25);
+            left = Memo().LeftCol();
+            caret = QPoint(Memo().CaretX(), Memo().CaretY());
+            ink = CellColours(Shot(), 2, 25).count(Yellow) > 0; // "п" in the error colours
+        });
+        Boxes.clear();
+        ReleaseF9(&Memo());
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Msg, QStringLiteral("Ошибка: ") + message);
+        EXPECT_TRUE(visible) << scrolledRight;
+        EXPECT_EQ(style, F().ErrorStyle);
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(caret, QPoint(0, 25));
+        EXPECT_TRUE(ink);
+        EXPECT_EQ(Memo().GetLineStyle(25), 0) << "its own look back after the box";
+        EXPECT_EQ(Memo().LinesText(), lines) << "the text stays as it was";
+    }
+}
+
 TEST_F(ProgramEditorTest, LoopingProgramTypedInTheEditorIsReported) {
     ASSERT_NO_FATAL_FAILURE(FocusEditor());
     SetProgram(QString());

@@ -2,7 +2,9 @@
 #include "FileVersion.h"
 #include "window_fixture.h"
 
+#include <QScreen>
 #include <QScrollBar>
+#include <cstdlib>
 
 namespace {
 
@@ -122,6 +124,33 @@ TEST_F(WindowTest, SizeLimitsCoverTheWorkAreaPlusOnePixel) {
     EXPECT_EQ(info.MaxPosition, QPoint(0, 0));
     EXPECT_EQ(info.MinTrackSize, QSize(645, 438));
     EXPECT_EQ(TMainForm::WMGetMinMaxInfo(100, 20, 1380, 1000).MaxSize, QSize(1281, 981));
+}
+
+TEST_F(WindowTest, OpensCentredAndGrowsOnlyAsFarAsTheScreenAllows) {
+    const QRect area = F().screen()->availableGeometry();
+    ASSERT_GE(area.width(), 647 + 120) << "a screen the grown window fits on";
+    const QRect start = F().frameGeometry();
+    EXPECT_LE(std::abs(start.center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(start.center().y() - area.center().y()), 1);
+
+    // Grown to 9 x 9 the window stays on the area; where it fitted, it did not move.
+    F().WSpinEdit->SetValue(9);
+    F().HSpinEdit->SetValue(9);
+    const QRect grown = F().frameGeometry();
+    EXPECT_EQ(grown.size(), start.size() + QSize(120, 120));
+    EXPECT_TRUE(area.contains(grown)) << area.width() << "x" << area.height();
+    const int right = std::min(start.left() + grown.width() - 1, area.right());
+    EXPECT_EQ(grown.right(), right);
+    EXPECT_EQ(grown.left(),
+              right == area.right() ? area.right() - grown.width() + 1 : start.left());
+
+    // Shrinking moves nothing; growing again from a place the window fits keeps it there.
+    F().move(area.topLeft() + QPoint(10, 10));
+    F().WSpinEdit->SetValue(6);
+    F().HSpinEdit->SetValue(6);
+    EXPECT_EQ(F().frameGeometry().topLeft(), area.topLeft() + QPoint(10, 10));
+    F().WSpinEdit->SetValue(8);
+    EXPECT_EQ(F().frameGeometry().topLeft(), area.topLeft() + QPoint(10, 10));
 }
 
 TEST_F(WindowTest, PageSwitchChangesTheInstructionAndClearsTheMarks) {

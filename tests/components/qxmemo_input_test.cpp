@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QLineEdit>
+#include <functional>
 
 namespace {
 using InputTest = MemoFixture;
@@ -261,6 +262,84 @@ TEST_F(DoubleClickTest, OnABlankNothingIsSelectedAndTheNextPressCollapses) {
     DoubleClick(At(1, 3)); // below the last line: nothing selected
     EXPECT_TRUE(memo->SelectionEmpty());
     EXPECT_EQ(dbl, 1);
+}
+
+// Two quick clicks of which one lands on a scroll bar part are two single clicks for the bar:
+// the view moves as for two clicks, no word is selected and the text stays as it was.
+TEST_F(DoubleClickTest, OnAScrollBarPartIsTwoSingleClicks) {
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << QString("word%1 ").arg(i) + QString(80, QChar(u'x'));
+    using Bar = TqxIntScrollBar;
+    auto middle = [](const TqxRect& r) {
+        return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    };
+    const struct {
+        const char* name;
+        std::function<QPoint(const Bar& v, const Bar& h)> at;
+    } parts[] = {
+        {"UpArrow", [&](const Bar& v, const Bar&) { return middle(v.GetFirstButtonRect()); }},
+        {"DownArrow", [&](const Bar& v, const Bar&) { return middle(v.GetSecondButtonRect()); }},
+        {"PageUp", [&](const Bar& v, const Bar&) { return middle(v.GetPageBackRect()); }},
+        {"PageDown", [&](const Bar& v, const Bar&) { return middle(v.GetPageForwardRect()); }},
+        {"VerticalThumb", [&](const Bar& v, const Bar&) { return middle(v.GetThumbRect()); }},
+        {"LeftArrow", [&](const Bar&, const Bar& h) { return middle(h.GetFirstButtonRect()); }},
+        {"RightArrow", [&](const Bar&, const Bar& h) { return middle(h.GetSecondButtonRect()); }},
+        {"PageLeft", [&](const Bar&, const Bar& h) { return middle(h.GetPageBackRect()); }},
+        {"PageRight", [&](const Bar&, const Bar& h) { return middle(h.GetPageForwardRect()); }},
+        {"HorizontalThumb", [&](const Bar&, const Bar& h) { return middle(h.GetThumbRect()); }},
+        {"Corner", [&](const Bar& v, const Bar& h) { return QPoint(v.FLeft + 8, h.FTop + 8); }},
+    };
+    // From a view scrolled a little both ways, after a click on a word in the text.
+    auto start = [&] {
+        SetText(lines);
+        memo->ScrollBy(memo->VScrollBar(), 20);
+        memo->ScrollBy(memo->HScrollBar(), 20);
+        memo->UpdateScrollBars();
+        QTest::mouseClick(memo, Qt::LeftButton, no, At(memo->LeftCol() + 1, memo->TopLine() + 1));
+        ASSERT_TRUE(memo->SelectionEmpty());
+    };
+    for (const auto& part : parts) {
+        ASSERT_NO_FATAL_FAILURE(start());
+        const QPoint p = part.at(*memo->VScrollBar(), *memo->HScrollBar());
+        QTest::mouseClick(memo, Qt::LeftButton, no, p);
+        QTest::mouseClick(memo, Qt::LeftButton, no, p);
+        const QPoint view(memo->LeftCol(), memo->TopLine()), caret = Caret();
+
+        ASSERT_NO_FATAL_FAILURE(start());
+        int dbl = 0;
+        memo->OnDblClick = [&](QObject*) { ++dbl; };
+        DoubleClick(p);
+        EXPECT_TRUE(memo->SelectionEmpty()) << part.name;
+        EXPECT_EQ(QPoint(memo->LeftCol(), memo->TopLine()), view) << part.name;
+        EXPECT_EQ(Caret(), caret) << part.name;
+        EXPECT_EQ(dbl, 0) << part.name;
+        EXPECT_EQ(Text(), lines) << part.name;
+        memo->OnDblClick = nullptr;
+    }
+
+    // Three quick clicks on the down arrow: three lines.
+    ASSERT_NO_FATAL_FAILURE(start());
+    const int top = memo->TopLine();
+    const QPoint down = middle(memo->VScrollBar()->GetSecondButtonRect());
+    DoubleClick(down);
+    QTest::mouseClick(memo, Qt::LeftButton, no, down);
+    EXPECT_EQ(memo->TopLine(), top + 3);
+    EXPECT_TRUE(memo->SelectionEmpty());
+
+    // A first click on the bar and a second in the text: a plain click there.
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QPoint word = At(memo->LeftCol() + 2, memo->TopLine() + 3);
+    QTest::mouseClick(memo, Qt::LeftButton, no, middle(memo->VScrollBar()->GetThumbRect()));
+    QTest::mouseDClick(memo, Qt::LeftButton, no, word);
+    QTest::mouseRelease(memo, Qt::LeftButton, no, word);
+    EXPECT_TRUE(memo->SelectionEmpty());
+    EXPECT_EQ(Caret(), QPoint(memo->LeftCol() + 2, memo->TopLine() + 3));
+
+    // In the text, a double click still selects the word under it.
+    ASSERT_NO_FATAL_FAILURE(start());
+    DoubleClick(At(memo->LeftCol(), memo->TopLine() + 2));
+    EXPECT_FALSE(memo->SelectionEmpty());
 }
 
 TEST_F(InputTest, GutterClicksReportTheLineWithoutMovingTheCaret) {

@@ -1,0 +1,369 @@
+#include "robot_taskfile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace robot {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* const KnownKeys[] = {"format",      "version",     "size",  "walls",
+                                 "target",      "form",        "program2013",
+                                 "program2011", "title",       "question", "answer"};
+
+[[noreturn]] void Fail(const std::string& message) {
+    throw ETaskFileError(message);
+}
+
+std::string Quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+std::string KeyPrefix(const char* key) {
+    return "Ключ " + Quoted(key) + ": ";
+}
+
+std::string ElementPrefix(const char* key, std::size_t index) {
+    return "Ключ " + Quoted(key) + ", элемент " + std::to_string(index + 1) + ": ";
+}
+
+// Line and column (both 1-based, the column in characters) of the byte at Offset (0-based).
+std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view bytes, std::size_t offset) {
+    offset = std::min(offset, bytes.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+const char* const SizeExpected =
+    "ожидалась строка вида \"6x6\" — ширина и высота поля, каждая от 2 до 9.";
+const char* const CellExpected =
+    "ожидались буква столбца a..i и цифра строки 1..9, например \"a6\".";
+
+Json ParseJson(std::string_view bytes) {
+    try {
+        return Json::parse(bytes.begin(), bytes.end());
+    } catch (const Json::parse_error& e) {
+        // e.byte counts the bytes read up to and including the offending one.
+        const auto [line, column] = LineAndColumn(bytes, e.byte > 0 ? e.byte - 1 : 0);
+        Fail("Файл задания не является правильным JSON: ошибка в строке " +
+             std::to_string(line) + ", столбце " + std::to_string(column) + ".");
+    }
+}
+
+const std::string& StringOf(const Json& value, const std::string& failure) {
+    if (!value.is_string())
+        Fail(failure);
+    return value.get_ref<const std::string&>();
+}
+
+void ReadFormatAndVersion(const Json& root) {
+    const auto format = root.find("format");
+    if (format == root.end() || !format->is_string() || *format != TaskFormatName)
+        Fail("Это не файл задания: ключ \"format\" должен быть строкой " +
+             Quoted(TaskFormatName) + ".");
+    const auto version = root.find("version");
+    if (version == root.end() || !version->is_number_integer() || *version < 1)
+        Fail(KeyPrefix("version") + "ожидалось целое число " +
+             std::to_string(TaskFormatVersion) + ".");
+    if (*version > TaskFormatVersion)
+        Fail("Файл задания записан более новой версией программы: ключ \"version\" равен " +
+             version->dump() + ", а эта версия читает версию " +
+             std::to_string(TaskFormatVersion) + ".");
+}
+
+void ReadSize(const Json& value, TTask& task) {
+    const std::string& s = StringOf(value, KeyPrefix("size") + SizeExpected);
+    if (!ParseSize(s, task.W, task.H))
+        Fail(KeyPrefix("size") + Quoted(s) + " — не размер поля; " + SizeExpected);
+}
+
+void ReadWalls(const Json& value, TTask& task) {
+    const std::string listExpected =
+        "ожидался список стенок, каждая — адреса двух соседних клеток, например "
+        "[\"a2b2\", \"b5b4\"].";
+    if (!value.is_array())
+        Fail(KeyPrefix("walls") + listExpected);
+    task.Walls.clear();
+    const std::string field = SizeText(task.W, task.H);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const std::string prefix = ElementPrefix("walls", i);
+        const std::string& s = StringOf(
+            value[i], prefix + "ожидалась строка с адресами двух соседних клеток, например "
+                               "\"a2b2\".");
+        switch (CheckWall(s, task.W, task.H)) {
+        case TWallFault::wfNone:
+            break;
+        case TWallFault::wfMalformed:
+            Fail(prefix + Quoted(s) +
+                 " — не стенка; ожидались адреса двух соседних клеток, например \"a2b2\".");
+        case TWallFault::wfFirstOutside:
+            Fail(prefix + "клетка " + Quoted(s.substr(0, 2)) + " стенки " + Quoted(s) +
+                 " лежит вне поля " + field + ".");
+        case TWallFault::wfSecondOutside:
+            Fail(prefix + "клетка " + Quoted(s.substr(2, 2)) + " стенки " + Quoted(s) +
+                 " лежит вне поля " + field + ".");
+        case TWallFault::wfNotNeighbours:
+            Fail(prefix + "клетки " + Quoted(s.substr(0, 2)) + " и " + Quoted(s.substr(2, 2)) +
+                 " стенки " + Quoted(s) + " не соседние.");
+        }
+        task.Walls.push_back(FromUtf8(s));
+    }
+}
+
+void ReadTarget(const Json& value, TTask& task) {
+    const std::string& s =
+        StringOf(value, KeyPrefix("target") + "ожидалась строка с адресом клетки, например "
+                                              "\"a6\".");
+    switch (CheckCell(s, task.W, task.H, task.TargetCol, task.TargetRow)) {
+    case TCellFault::cfNone:
+        break;
+    case TCellFault::cfMalformed:
+        Fail(KeyPrefix("target") + Quoted(s) + " — не адрес клетки; " + CellExpected);
+    case TCellFault::cfOutside:
+        Fail(KeyPrefix("target") + "клетка " + Quoted(s) + " лежит вне поля " +
+             SizeText(task.W, task.H) + ".");
+    }
+}
+
+void ReadForm(const Json& value, TTask& task) {
+    const std::string expected = "ожидалась строка \"2013\" или \"2011\".";
+    const std::string& s = StringOf(value, KeyPrefix("form") + expected);
+    if (s == "2013")
+        task.Is2013 = true;
+    else if (s == "2011")
+        task.Is2013 = false;
+    else
+        Fail(KeyPrefix("form") + Quoted(s) + " — не форма программы; " + expected);
+}
+
+void ReadProgram2013(const Json& value, TTask& task) {
+    if (!value.is_array())
+        Fail(KeyPrefix("program2013") + "ожидался список строк программы.");
+    task.Program2013.clear();
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const std::string expected = "ожидалась строка программы без переводов строки.";
+        const std::string& s = StringOf(value[i], ElementPrefix("program2013", i) + expected);
+        if (s.find_first_of("\r\n") != std::string::npos)
+            Fail(ElementPrefix("program2013", i) + expected);
+        task.Program2013.push_back(FromUtf8(s));
+    }
+}
+
+void ReadProgram2011(const Json& value, TTask& task) {
+    const std::string command = "ожидались две буквы из \"lrud\", например \"ur\".";
+    if (!value.is_array() || value.size() != 4)
+        Fail(KeyPrefix("program2011") +
+             "ожидался список из четырёх команд по две буквы из \"lrud\", например "
+             "[\"ur\", \"rd\", \"dl\", \"lu\"].");
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string& s =
+            StringOf(value[i], ElementPrefix("program2011", i) + "ожидалась строка: " + command);
+        const std::string_view letters = "lrud";
+        if (s.size() != 2 || letters.find(s[0]) == std::string_view::npos ||
+            letters.find(s[1]) == std::string_view::npos)
+            Fail(ElementPrefix("program2011", i) + Quoted(s) + " — не команда; " + command);
+        task.Program2011[i] = {static_cast<int>(letters.find(s[0])),
+                               static_cast<int>(letters.find(s[1]))};
+    }
+}
+
+Text ReadText(const Json& value, const char* key) {
+    return FromUtf8(StringOf(value, KeyPrefix(key) + "ожидалась строка."));
+}
+
+void ReadAnswer(const Json& value, TTask& task) {
+    if (value.is_null()) {
+        task.Answer.reset();
+        return;
+    }
+    if (!value.is_number_integer() || value < 0 || value > 1000000)
+        Fail(KeyPrefix("answer") + "ожидалось целое число не меньше 0 или null.");
+    task.Answer = value.get<int>();
+}
+
+Json StringArray(const TStrings& list) {
+    Json a = Json::array();
+    for (const auto& s : list)
+        a.push_back(ToUtf8(s));
+    return a;
+}
+
+Text LowerText(const Text& s) {
+    return LowerCase(s);
+}
+
+} // namespace
+
+TTask DefaultTask(int W, int H) {
+    TTask task;
+    task.W = W;
+    task.H = H;
+    task.Walls = DefaultWallsFor(W, H);
+    task.TargetCol = DefaultTargetCol;
+    task.TargetRow = DefaultTargetRow(H);
+    return task;
+}
+
+TTask ReadTask(std::string_view Bytes, TTaskKeys* Given) {
+    const Json root = ParseJson(Bytes);
+    if (!root.is_object())
+        Fail("Файл задания должен быть объектом JSON в фигурных скобках { }.");
+    ReadFormatAndVersion(root);
+
+    TTaskKeys keys;
+    auto has = [&root](const char* key, bool& flag) {
+        flag = root.contains(key);
+        return flag;
+    };
+    int W = 6, H = 6;
+    if (has("size", keys.Size)) {
+        TTask sized;
+        ReadSize(root["size"], sized);
+        W = sized.W;
+        H = sized.H;
+    }
+    TTask task = DefaultTask(W, H);
+    if (has("walls", keys.Walls))
+        ReadWalls(root["walls"], task);
+    if (has("target", keys.Target))
+        ReadTarget(root["target"], task);
+    if (has("form", keys.Form))
+        ReadForm(root["form"], task);
+    if (has("program2013", keys.Program2013))
+        ReadProgram2013(root["program2013"], task);
+    if (has("program2011", keys.Program2011))
+        ReadProgram2011(root["program2011"], task);
+    if (has("title", keys.Title))
+        task.Title = ReadText(root["title"], "title");
+    if (has("question", keys.Question))
+        task.Question = ReadText(root["question"], "question");
+    if (has("answer", keys.Answer))
+        ReadAnswer(root["answer"], task);
+    for (const auto& [key, value] : root.items()) {
+        if (std::find(std::begin(KnownKeys), std::end(KnownKeys), key) == std::end(KnownKeys))
+            task.OtherKeys.emplace_back(key, value.dump());
+    }
+    if (Given)
+        *Given = keys;
+    return task;
+}
+
+TTask ReadTaskFile(const std::filesystem::path& Path, TTaskKeys* Given) {
+    const std::string name = "«" + PathToUtf8(Path) + "»";
+    std::error_code ec;
+    if (std::filesystem::is_directory(Path, ec))
+        Fail("Не удаётся прочитать файл задания " + name + ": это папка.");
+    std::ifstream file(Path, std::ios::in | std::ios::binary);
+    if (!file)
+        Fail("Не удаётся открыть файл задания " + name + ".");
+    std::string bytes;
+    char buf[16384];
+    while (bytes.size() <= MaxTaskFileBytes) {
+        file.read(buf, sizeof buf);
+        const auto got = static_cast<std::size_t>(file.gcount());
+        bytes.append(buf, got);
+        if (got < sizeof buf)
+            break;
+    }
+    if (file.bad())
+        Fail("Не удаётся прочитать файл задания " + name + ".");
+    if (bytes.size() > MaxTaskFileBytes)
+        Fail("Файл " + name + " слишком велик для файла задания: больше " +
+             std::to_string(MaxTaskFileBytes) + " байт.");
+    return ReadTask(bytes, Given);
+}
+
+std::string WriteTask(const TTask& Task) {
+    Json root = Json::object();
+    root["format"] = TaskFormatName;
+    root["version"] = TaskFormatVersion;
+    root["size"] = SizeText(Task.W, Task.H);
+    root["walls"] = StringArray(Task.Walls);
+    root["target"] = ToUtf8(Text(1, LowerChar(Task.TargetCol)) + IntToText(Task.TargetRow));
+    root["form"] = Task.Is2013 ? "2013" : "2011";
+    root["program2013"] = StringArray(Task.Program2013);
+    root["program2011"] = StringArray(TRobotEngine::Program2011(Task.Program2011));
+    root["title"] = ToUtf8(Task.Title);
+    root["question"] = ToUtf8(Task.Question);
+    root["answer"] = Task.Answer ? Json(*Task.Answer) : Json(nullptr);
+    for (const auto& [key, text] : Task.OtherKeys) {
+        if (root.contains(key))
+            continue;
+        root[key] = Json::parse(text, nullptr, false);
+    }
+    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+void SaveTaskFile(const std::filesystem::path& Path, const TTask& Task) {
+    if (!WriteFileSafely(Path, WriteTask(Task)))
+        Fail("Не удаётся записать файл задания «" + PathToUtf8(Path) + "».");
+}
+
+std::filesystem::path PathFromUtf8(std::string_view S) {
+    return std::filesystem::path(std::u8string(S.begin(), S.end()));
+}
+
+std::string PathToUtf8(const std::filesystem::path& P) {
+    const std::u8string u8 = P.u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
+bool Pairs2011FromLines(const TStrings& Lines, TPairs2011& Pairs) {
+    if (Lines.size() != 4)
+        return false;
+    const std::u16string_view letters = u"lrud";
+    TPairs2011 pairs{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Text& s = Lines[i];
+        if (s.size() != 2 || letters.find(s[0]) == std::u16string_view::npos ||
+            letters.find(s[1]) == std::u16string_view::npos)
+            return false;
+        pairs[i] = {static_cast<int>(letters.find(s[0])), static_cast<int>(letters.find(s[1]))};
+    }
+    Pairs = pairs;
+    return true;
+}
+
+std::optional<int> TaskAnswer(const TTask& Task) {
+    TRobotEngine engine;
+    engine.Field.SetWalls(Task.Walls);
+    engine.Field.TargetCol = Task.TargetCol;
+    engine.Field.TargetRow = Task.TargetRow;
+    engine.Is2013 = Task.Is2013;
+    if (!Task.Is2013)
+        engine.Build2011Program(Task.Program2011);
+    try {
+        return engine.Solve(Task.W, Task.H, Task.Program2013);
+    } catch (const ERobotError&) {
+        return std::nullopt;
+    }
+}
+
+bool SameProblem(const TTask& A, const TTask& B) {
+    auto walls = [](const TTask& t) {
+        TStrings w;
+        std::transform(t.Walls.begin(), t.Walls.end(), std::back_inserter(w), LowerText);
+        std::sort(w.begin(), w.end());
+        return w;
+    };
+    return A.W == B.W && A.H == B.H && walls(A) == walls(B) &&
+           LowerChar(A.TargetCol) == LowerChar(B.TargetCol) && A.TargetRow == B.TargetRow &&
+           A.Is2013 == B.Is2013 && A.Program2013 == B.Program2013 &&
+           A.Program2011 == B.Program2011;
+}
+
+} // namespace robot
