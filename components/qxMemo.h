@@ -315,6 +315,9 @@ public:
 protected:
     // Draws the control on FCanvas; called by paintEvent.
     virtual void Paint();
+    // Step 10 of a paint: every stale line in order, through OnGetLineAttrs (assigned). Visits
+    // the stale lines only, never every line.
+    virtual void RefreshAttrs();
     void PaintLine(int Line);
     void PaintMargin();
     void PaintGutter();

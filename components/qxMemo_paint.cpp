@@ -257,18 +257,8 @@ void TqxCustomMemo::Paint() {
     c.IntersectClipRect(t.Left, t.Top, t.Right, t.Bottom);
     const QRect clip = FPaintRect.intersected(t.ToQRect());
 
-    if (OnGetLineAttrs) {
-        // Every stale line in order, so that a handler that marks later lines stale has them
-        // recomputed in the same pass. The value handed in is the previous line's result.
-        QByteArray attrs;
-        for (int i = 0; i < FLines->Count(); ++i) {
-            if (!GetAttrsValid(i)) {
-                OnGetLineAttrs(this, i, attrs);
-                SetLineAttrs(i, attrs);
-                SetAttrsValid(i, true);
-            }
-        }
-    }
+    if (OnGetLineAttrs)
+        RefreshAttrs();
 
     if (!clip.isEmpty() && FCharHeight > 0) {
         int first, last, col;
@@ -278,6 +268,18 @@ void TqxCustomMemo::Paint() {
             PaintLine(i);
     }
     c.RestoreClip();
+}
+
+void TqxCustomMemo::RefreshAttrs() {
+    // Every stale line in order, so that a handler that marks later lines stale has them
+    // recomputed in the same pass; a line it marks stale behind the one it colours stays
+    // stale, as in a walk over every line. The value handed in is the previous line's result.
+    QByteArray attrs;
+    for (int i = FLines->NextStale(0); i >= 0; i = FLines->NextStale(i + 1)) {
+        OnGetLineAttrs(this, i, attrs);
+        SetLineAttrs(i, attrs);
+        SetAttrsValid(i, true);
+    }
 }
 
 const TCharStyle& TqxCustomMemo::StyleOrDefault(int Index) const {
