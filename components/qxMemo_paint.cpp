@@ -228,8 +228,14 @@ void TqxCustomMemo::PrepareLineBitmap() {
     const TqxRect t = GetTextRect();
     const int w = std::max(1, t.Width());
     const int h = std::max(1, FCharHeight);
-    if (FLineBitmap.width() != w || FLineBitmap.height() != h)
-        FLineBitmap = QImage(w, h, QImage::Format_RGB32);
+    // On a screen with more device pixels than pixels the line is composed at the screen's
+    // resolution, so that its text is as sharp as everything drawn straight on the control.
+    const qreal ratio = std::max<qreal>(1, devicePixelRatioF());
+    const QSize device = ratio == 1 ? QSize(w, h) : (QSizeF(w, h) * ratio).toSize();
+    if (FLineBitmap.size() != device || FLineBitmap.devicePixelRatio() != ratio) {
+        FLineBitmap = QImage(device, QImage::Format_RGB32);
+        FLineBitmap.setDevicePixelRatio(ratio);
+    }
 }
 
 void TqxCustomMemo::PaintMargin() {
@@ -316,8 +322,9 @@ void TqxCustomMemo::PaintLine(int Line) {
     FPen = t.Left;
     SplitAndPaintRuns(p, text, Line);
     const int x = FPen - t.Left;
-    if (x < FLineBitmap.width())
-        p.fillRect(QRect(x, 0, FLineBitmap.width() - x, FLineBitmap.height()),
+    const QSize size = FLineBitmap.deviceIndependentSize().toSize();
+    if (x < size.width())
+        p.fillRect(QRect(x, 0, size.width() - x, size.height()),
                    TColorToQColor(StyleOrDefault(FPaintLineStyle).BkColor));
     p.end();
     FCanvas->drawImage(QPoint(row.Left, row.Top), FLineBitmap);

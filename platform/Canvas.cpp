@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -13,7 +14,12 @@ QRgb RgbOf(TColor c) {
 
 } // namespace
 
-TCanvas::TCanvas(QImage& Image) : FImage(Image) {}
+TCanvas::TCanvas(QImage& Image)
+    : FImage(Image), FScale(std::max<qreal>(1, Image.devicePixelRatio())) {}
+
+int TCanvas::Device(int V) const {
+    return FScale == 1 ? V : static_cast<int>(std::lround(V * FScale));
+}
 
 TCanvas::~TCanvas() {
     EndPainter();
@@ -31,6 +37,14 @@ void TCanvas::EndPainter() {
 }
 
 void TCanvas::SetPixel(int X, int Y, QRgb Rgb) {
+    if (FScale != 1) {
+        FillPixels(X, Y, X + 1, Y + 1, Rgb);
+        return;
+    }
+    SetDevicePixel(X, Y, Rgb);
+}
+
+void TCanvas::SetDevicePixel(int X, int Y, QRgb Rgb) {
     if (X < 0 || Y < 0 || X >= FImage.width() || Y >= FImage.height())
         return;
     if (FImage.depth() == 32)
@@ -41,10 +55,10 @@ void TCanvas::SetPixel(int X, int Y, QRgb Rgb) {
 
 void TCanvas::FillPixels(int Left, int Top, int Right, int Bottom, QRgb Rgb) {
     EndPainter();
-    Left = std::max(Left, 0);
-    Top = std::max(Top, 0);
-    Right = std::min(Right, FImage.width());
-    Bottom = std::min(Bottom, FImage.height());
+    Left = std::max(Device(Left), 0);
+    Top = std::max(Device(Top), 0);
+    Right = std::min(Device(Right), FImage.width());
+    Bottom = std::min(Device(Bottom), FImage.height());
     for (int y = Top; y < Bottom; ++y) {
         if (FImage.depth() == 32) {
             QRgb* line = reinterpret_cast<QRgb*>(FImage.scanLine(y));
@@ -80,6 +94,11 @@ void TCanvas::Line(int X0, int Y0, int X1, int Y1) {
     const bool fillGaps = dotted && Brush.Style == bsSolid;
     const QRgb gap = fillGaps ? RgbOf(Brush.Color) : 0;
 
+    if (dotted && FScale != 1 && (X0 == X1 || Y0 == Y1)) {
+        DottedDeviceLine(X0, Y0, X1, Y1, ink, fillGaps, gap);
+        return;
+    }
+
     const int dx = std::abs(X1 - X0), sx = X0 < X1 ? 1 : -1;
     const int dy = -std::abs(Y1 - Y0), sy = Y0 < Y1 ? 1 : -1;
     int err = dx + dy;
@@ -98,6 +117,28 @@ void TCanvas::Line(int X0, int Y0, int X1, int Y1) {
             err += dx;
             y += sy;
         }
+    }
+}
+
+// A dotted line along an axis on a denser image: one device pixel on, one off, as on an image
+// of one device pixel per pixel, across the whole width of the line's pixels.
+void TCanvas::DottedDeviceLine(int X0, int Y0, int X1, int Y1, QRgb Ink, bool FillGaps, QRgb Gap) {
+    const bool across = Y0 == Y1;
+    const int from = across ? X0 : Y0, to = across ? X1 : Y1, at = across ? Y0 : X0;
+    // The device pixels of the points from .. to (to left out), in walking order.
+    const int step = from < to ? 1 : -1;
+    const int first = step > 0 ? Device(from) : Device(from + 1) - 1;
+    const int last = step > 0 ? Device(to) : Device(to + 1) - 1; // left out
+    const int side0 = Device(at), side1 = Device(at + 1);
+    for (int d = first, i = 0; d != last; d += step, ++i) {
+        if (i % 2 != 0 && !FillGaps)
+            continue;
+        const QRgb rgb = i % 2 == 0 ? Ink : Gap;
+        for (int side = side0; side < side1; ++side)
+            if (across)
+                SetDevicePixel(d, side, rgb);
+            else
+                SetDevicePixel(side, d, rgb);
     }
 }
 

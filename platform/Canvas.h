@@ -11,6 +11,10 @@
 // - the gaps of dotted lines and the box behind text are filled with the brush colour while
 //   the brush is solid (opaque background); with a clear brush they stay untouched;
 // - colours are TColor values ($00BBGGRR or system colours).
+// Coordinates are pixels of the picture. On an image with a device pixel ratio above 1 every
+// pixel covers that many device pixels each way, so lines, fills, text and ellipses keep their
+// places and widths and come out at the image's full resolution; a dotted line stays one
+// device pixel on, one off.
 #include "Color.h"
 
 #include <QFont>
@@ -60,12 +64,16 @@ public:
 private:
     QPainter& Painter();
     void EndPainter();
+    int Device(int V) const; // a pixel coordinate in device pixels
     void SetPixel(int X, int Y, QRgb Rgb);
+    void SetDevicePixel(int X, int Y, QRgb Rgb);
+    void DottedDeviceLine(int X0, int Y0, int X1, int Y1, QRgb Ink, bool FillGaps, QRgb Gap);
     void FillPixels(int Left, int Top, int Right, int Bottom, QRgb Rgb); // Right, Bottom exclusive
     void PenDot(int X, int Y, QRgb Rgb);
     void Line(int X0, int Y0, int X1, int Y1);
 
     QImage& FImage;
+    qreal FScale;                       // device pixels per pixel, 1 or more
     std::unique_ptr<QPainter> FPainter; // opened for text and ellipses only
     QPoint FPenPos;
 };
