@@ -1,37 +1,68 @@
 // The program editor's cost of one keystroke (offscreen): a character typed into the middle of
-// a 100,000-line robot program, and Enter (which splits the line there), each followed by a
-// paint of the whole control, in TqxSyntaxMemo against the same keys and paint in a
-// QPlainTextEdit coloured by a QSyntaxHighlighter with the same word lists. The last lines give
-// ratio keystroke memo/plaintext and ratio enter memo/plaintext.
+// a robot program, and Enter (which splits the line there), each undone by Backspace, in
+// TqxSyntaxMemo against the same keys in a QPlainTextEdit coloured by a QSyntaxHighlighter with
+// the same word lists and tokenizer. Every edit is timed up to its last paint, the queued one
+// included, for both editors.
+//
+// The programs have 1,000, 10,000, 100,000 and 1,000,000 lines. For each size the two editors
+// are timed in pairs, one edit right after the other (in turn memo first and plain text first),
+// and the ratio reported is the median of the pair ratios: a change in the machine's pace hits
+// both halves of a pair alike. The run ends with
+//   ratio keystroke memo/plaintext: X.XX      (100,000 lines)
+//   ratio enter memo/plaintext: X.XX          (100,000 lines)
+// and one such line per size ("ratio enter memo/plaintext 1M: X.XX"), then the memo's growth
+// from the smallest to the largest size.
+//
+// --sizes=1000,100000 picks other sizes; --pairs=N the number of pairs per size (the 1M size
+// takes a fifth of them, at least 11). Google Benchmark's own options are accepted as well; its
+// benchmarks time the same edits on the 100,000-line program.
 #include "bench_reporter.h"
 #include "qxSyntMemo.h"
 #include "syntax_keystroke_support.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBlock>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
-
-constexpr int LineCount = 100000;
-// The middle of the text, on a line "ПОКА слева свободно ИЛИ сверху свободно" (the program's
-// first line, repeated every six lines).
-constexpr int MiddleLine = LineCount / 2 - (LineCount / 2) % 6;
-constexpr int Column = 13; // inside "свободно", so that Enter moves no blank
 
 // The window size of the program editor on its page.
 constexpr int EditorWidth = 339;
 constexpr int EditorHeight = 225;
+constexpr int Column = 13; // inside "свободно", so that Enter moves no blank
 
-TqxSyntaxMemo* Memo = nullptr;
-bench_syntax::TPlainTextEditor* Plain = nullptr;
+// Counts the paints of the widgets it watches.
+class TPaintCounter : public QObject {
+public:
+    long Paints = 0;
+    bool eventFilter(QObject* Watched, QEvent* E) override {
+        if (E->type() == QEvent::Paint)
+            ++Paints;
+        return QObject::eventFilter(Watched, E);
+    }
+};
+
+TPaintCounter Counter;
+
+// Delivers what is queued until a pass paints nothing more: the edit's paint and any paint
+// that the paint itself asked for.
+void Settle() {
+    for (int i = 0; i < 16; ++i) {
+        const long before = Counter.Paints;
+        QApplication::processEvents();
+        if (Counter.Paints == before)
+            break;
+    }
+}
 
 // A key as the window system delivers it: press with its text, then release.
 void Key(QWidget* Target, int QtKey, const QString& Text) {
@@ -41,78 +72,156 @@ void Key(QWidget* Target, int QtKey, const QString& Text) {
     QApplication::sendEvent(Target, &release);
 }
 
-void PlaceMemoCaret() {
-    Memo->SetCaretY(MiddleLine);
-    Memo->SetCaretX(Column);
-    Memo->CollapseSelection();
-    Memo->ScrollToCaret();
-    Memo->repaint();
+// The two editors holding the same program, caret in the middle of it on a line
+// "ПОКА слева свободно ИЛИ сверху свободно" (the program's first line, repeated every six).
+struct TEditors {
+    QStringList Lines;
+    int MiddleLine = 0;
+    QWidget MemoWindow;
+    TqxSyntaxMemo* Memo = nullptr;
+    std::unique_ptr<bench_syntax::TPlainTextEditor> Plain;
+
+    explicit TEditors(int LineCount) : Lines(bench_syntax::LongProgram(LineCount)) {
+        MiddleLine = LineCount / 2 - (LineCount / 2) % 6;
+        // The syntax editor with the program editor's styles and word lists (4, 5, 6 after
+        // the three token styles).
+        MemoWindow.resize(EditorWidth, EditorHeight);
+        Memo = new TqxSyntaxMemo(&MemoWindow);
+        Memo->setGeometry(0, 0, EditorWidth, EditorHeight);
+        QFont font(QStringLiteral("Courier New"));
+        font.setPixelSize(13);
+        Memo->SetFont(font);
+        TStyleList& styles = *Memo->StyleList();
+        styles.AddStyle(clBlack, clWhite, fsBold);
+        styles.AddStyle(clFuchsia, clWhite, fsBold);
+        styles.AddStyle(clBlue, clWhite, fsBold);
+        TqxSyntaxRules rules;
+        bench_syntax::AddProgramWordLists(rules);
+        Memo->SetWordList(rules.WordList());
+        Memo->SetLinesText(Lines);
+        Memo->installEventFilter(&Counter);
+        MemoWindow.show();
+
+        Plain = std::make_unique<bench_syntax::TPlainTextEditor>(Lines);
+        Plain->Edit.resize(EditorWidth, EditorHeight);
+        Plain->Edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+        Plain->Edit.viewport()->installEventFilter(&Counter);
+        Plain->Edit.show();
+        Settle();
+
+        // Both texts coloured and on screen before anything is timed: the first paint of the
+        // syntax editor colours the lines; the highlighter colours the document as it is given.
+        Memo->SetCaretY(MiddleLine);
+        Memo->SetCaretX(Column);
+        Memo->CollapseSelection();
+        Memo->ScrollToCaret();
+        QTextCursor c(Plain->Edit.document()->findBlockByNumber(MiddleLine));
+        c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, Column);
+        Plain->Edit.setTextCursor(c);
+        Plain->Edit.ensureCursorVisible();
+        Settle();
+    }
+
+    // Both texts are as they were given: every edit was taken back.
+    bool Unchanged() const {
+        return Memo->LinesText() == Lines &&
+               Plain->Edit.toPlainText() == Lines.join(QLatin1Char('\n'));
+    }
+};
+
+// The edit (a typed x, or Enter) and Backspace, each up to its last paint.
+void Edit(QWidget* Target, bool Enter) {
+    if (Enter)
+        Key(Target, Qt::Key_Return, QStringLiteral("\r"));
+    else
+        Key(Target, Qt::Key_X, QStringLiteral("x"));
+    Settle();
+    Key(Target, Qt::Key_Backspace, QString());
+    Settle();
 }
 
-void PlacePlainCursor() {
-    QTextCursor c(Plain->Edit.document()->findBlockByNumber(MiddleLine));
-    c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, Column);
-    Plain->Edit.setTextCursor(c);
-    Plain->Edit.ensureCursorVisible();
-    Plain->Edit.viewport()->repaint();
+double TimedEdit(QWidget* Target, bool Enter) {
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    Edit(Target, Enter);
+    return std::chrono::duration<double>(clock::now() - start).count();
 }
 
-// Each timed keystroke is undone with Backspace, and painted, outside the timing, so that every
-// iteration meets the same text.
+struct TPaired {
+    double Ratio = 0; // median of the pair ratios memo/plain
+    double Memo = 0;  // median time of the memo's edit, seconds
+    double Plain = 0; // median time of the plain editor's edit, seconds
+};
+
+double Median(std::vector<double> V) {
+    std::nth_element(V.begin(), V.begin() + static_cast<long>(V.size() / 2), V.end());
+    return V[V.size() / 2];
+}
+
+TPaired PairedRatio(TEditors& E, bool Enter, int Pairs) {
+    // A few untimed pairs first: caches, allocator, the first layout of the plain document.
+    for (int i = 0; i < 3; ++i) {
+        Edit(E.Memo, Enter);
+        Edit(&E.Plain->Edit, Enter);
+    }
+    std::vector<double> ratios, memo, plain;
+    for (int i = 0; i < Pairs; ++i) {
+        double tm, tp;
+        if (i % 2 == 0) {
+            tm = TimedEdit(E.Memo, Enter);
+            tp = TimedEdit(&E.Plain->Edit, Enter);
+        } else {
+            tp = TimedEdit(&E.Plain->Edit, Enter);
+            tm = TimedEdit(E.Memo, Enter);
+        }
+        ratios.push_back(tm / tp);
+        memo.push_back(tm);
+        plain.push_back(tp);
+    }
+    return {Median(ratios), Median(memo), Median(plain)};
+}
+
+std::string SizeName(int Lines) {
+    if (Lines % 1000000 == 0)
+        return std::to_string(Lines / 1000000) + "M";
+    if (Lines % 1000 == 0)
+        return std::to_string(Lines / 1000) + "k";
+    return std::to_string(Lines);
+}
+
+// ---- Google Benchmark view of the same edits on the 100,000-line program ----
+
+TEditors* Shared = nullptr;
+
 void BM_MemoKeystroke(benchmark::State& state) {
-    PlaceMemoCaret();
-    for (auto _ : state) {
-        Key(Memo, Qt::Key_X, QStringLiteral("x"));
-        Memo->repaint();
-        state.PauseTiming();
-        Key(Memo, Qt::Key_Backspace, QString());
-        Memo->repaint();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        Edit(Shared->Memo, false);
 }
-
 void BM_PlainKeystroke(benchmark::State& state) {
-    PlacePlainCursor();
-    for (auto _ : state) {
-        Key(&Plain->Edit, Qt::Key_X, QStringLiteral("x"));
-        Plain->Edit.viewport()->repaint();
-        state.PauseTiming();
-        Key(&Plain->Edit, Qt::Key_Backspace, QString());
-        Plain->Edit.viewport()->repaint();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        Edit(&Shared->Plain->Edit, false);
 }
-
 void BM_MemoEnter(benchmark::State& state) {
-    PlaceMemoCaret();
-    for (auto _ : state) {
-        Key(Memo, Qt::Key_Return, QStringLiteral("\r"));
-        Memo->repaint();
-        state.PauseTiming();
-        Key(Memo, Qt::Key_Backspace, QString());
-        Memo->repaint();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        Edit(Shared->Memo, true);
 }
-
 void BM_PlainEnter(benchmark::State& state) {
-    PlacePlainCursor();
-    for (auto _ : state) {
-        Key(&Plain->Edit, Qt::Key_Return, QStringLiteral("\r"));
-        Plain->Edit.viewport()->repaint();
-        state.PauseTiming();
-        Key(&Plain->Edit, Qt::Key_Backspace, QString());
-        Plain->Edit.viewport()->repaint();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        Edit(&Shared->Plain->Edit, true);
 }
 
-void PrintRatio(const TRecordingReporter& Reporter, const char* What, const std::string& MemoName,
-                const std::string& PlainName) {
-    const auto m = Reporter.Times.find(MemoName);
-    const auto p = Reporter.Times.find(PlainName);
-    if (m != Reporter.Times.end() && p != Reporter.Times.end() && p->second > 0)
-        std::printf("ratio %s memo/plaintext: %.2f\n", What, m->second / p->second);
+std::vector<int> ParseSizes(const char* List) {
+    std::vector<int> sizes;
+    for (const char* p = List; *p;) {
+        char* end = nullptr;
+        const long v = std::strtol(p, &end, 10);
+        if (end == p)
+            break;
+        if (v >= 6)
+            sizes.push_back(static_cast<int>(v));
+        p = *end == ',' ? end + 1 : end;
+    }
+    return sizes;
 }
 
 } // namespace
@@ -120,56 +229,78 @@ void PrintRatio(const TRecordingReporter& Reporter, const char* What, const std:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::vector<int> sizes = {1000, 10000, 100000, 1000000};
+    int pairs = 101;
+    // Our own options, taken out before Google Benchmark reads the rest.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--sizes=", 8) == 0)
+            sizes = ParseSizes(argv[i] + 8);
+        else if (std::strncmp(argv[i], "--pairs=", 8) == 0)
+            pairs = std::max(1, std::atoi(argv[i] + 8));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     QApplication app(argc, argv);
     QGuiApplication::styleHints()->setCursorFlashTime(0);
-    const QStringList lines = bench_syntax::LongProgram(LineCount);
-
-    // The syntax editor with the program editor's styles and word lists (4, 5, 6 after the
-    // three token styles).
-    QWidget memoWindow;
-    memoWindow.resize(EditorWidth, EditorHeight);
-    auto* memo = new TqxSyntaxMemo(&memoWindow);
-    Memo = memo;
-    memo->setGeometry(0, 0, EditorWidth, EditorHeight);
-    QFont font(QStringLiteral("Courier New"));
-    font.setPixelSize(13);
-    memo->SetFont(font);
-    TStyleList& styles = *memo->StyleList();
-    styles.AddStyle(clBlack, clWhite, fsBold);
-    styles.AddStyle(clFuchsia, clWhite, fsBold);
-    styles.AddStyle(clBlue, clWhite, fsBold);
-    TqxSyntaxRules rules;
-    bench_syntax::AddProgramWordLists(rules);
-    memo->SetWordList(rules.WordList());
-    memo->SetLinesText(lines);
-    memoWindow.show();
-
-    bench_syntax::TPlainTextEditor plain(lines);
-    Plain = &plain;
-    plain.Edit.resize(EditorWidth, EditorHeight);
-    plain.Edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-    plain.Edit.show();
-    QApplication::processEvents();
-
-    // Colour both texts once before timing: the first paint of the syntax editor colours every
-    // line; the highlighter colours the document as it is given.
-    PlaceMemoCaret();
-    PlacePlainCursor();
-    QApplication::processEvents();
-
-    for (auto* b : {benchmark::RegisterBenchmark("BM_MemoKeystroke", BM_MemoKeystroke),
-                    benchmark::RegisterBenchmark("BM_PlainKeystroke", BM_PlainKeystroke),
-                    benchmark::RegisterBenchmark("BM_MemoEnter", BM_MemoEnter),
-                    benchmark::RegisterBenchmark("BM_PlainEnter", BM_PlainEnter)})
-        b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
-    TRecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    // Both texts are as they were given: every keystroke was taken back.
-    if (memo->LinesText() != lines || plain.Edit.toPlainText() != lines.join(QLatin1Char('\n')))
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    bool unchanged = true;
+    {
+        TEditors editors(100000);
+        Shared = &editors;
+        for (auto* b : {benchmark::RegisterBenchmark("BM_MemoKeystroke", BM_MemoKeystroke),
+                        benchmark::RegisterBenchmark("BM_PlainKeystroke", BM_PlainKeystroke),
+                        benchmark::RegisterBenchmark("BM_MemoEnter", BM_MemoEnter),
+                        benchmark::RegisterBenchmark("BM_PlainEnter", BM_PlainEnter)})
+            b->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+        TRecordingReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        unchanged = unchanged && editors.Unchanged();
+        Shared = nullptr;
+    }
+
+    struct TResult {
+        int Lines;
+        TPaired Keystroke, Enter;
+    };
+    std::vector<TResult> results;
+    for (const int n : sizes) {
+        TEditors editors(n);
+        const int p = n >= 1000000 ? std::max(11, pairs / 5) : pairs;
+        TResult r{n, PairedRatio(editors, false, p), PairedRatio(editors, true, p)};
+        unchanged = unchanged && editors.Unchanged();
+        std::printf("%s lines: keystroke memo %.1f us, plain %.1f us; enter memo %.1f us, "
+                    "plain %.1f us\n",
+                    SizeName(n).c_str(), r.Keystroke.Memo * 1e6, r.Keystroke.Plain * 1e6,
+                    r.Enter.Memo * 1e6, r.Enter.Plain * 1e6);
+        std::fflush(stdout);
+        results.push_back(r);
+    }
+    if (!unchanged)
         std::printf("warning: a text differs from the program it was given\n");
-    PrintRatio(reporter, "keystroke", "BM_MemoKeystroke", "BM_PlainKeystroke");
-    PrintRatio(reporter, "enter", "BM_MemoEnter", "BM_PlainEnter");
+    for (const TResult& r : results)
+        if (r.Lines == 100000) {
+            std::printf("ratio keystroke memo/plaintext: %.2f\n", r.Keystroke.Ratio);
+            std::printf("ratio enter memo/plaintext: %.2f\n", r.Enter.Ratio);
+        }
+    for (const TResult& r : results) {
+        std::printf("ratio keystroke memo/plaintext %s: %.2f\n", SizeName(r.Lines).c_str(),
+                    r.Keystroke.Ratio);
+        std::printf("ratio enter memo/plaintext %s: %.2f\n", SizeName(r.Lines).c_str(),
+                    r.Enter.Ratio);
+    }
+    if (results.size() >= 2) {
+        const TResult& a = results.front();
+        const TResult& b = results.back();
+        std::printf("growth keystroke memo %s to %s: %.2f\n", SizeName(a.Lines).c_str(),
+                    SizeName(b.Lines).c_str(), b.Keystroke.Memo / a.Keystroke.Memo);
+        std::printf("growth enter memo %s to %s: %.2f\n", SizeName(a.Lines).c_str(),
+                    SizeName(b.Lines).c_str(), b.Enter.Memo / a.Enter.Memo);
+    }
+    benchmark::Shutdown();
     return 0;
 }

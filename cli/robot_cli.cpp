@@ -1,4 +1,6 @@
 #include "robot_cli.h"
+#include "json_layout.h"
+#include "robot_generate_cli.h"
 #include "task_options.h"
 
 #include <CLI/CLI.hpp>
@@ -16,8 +18,6 @@
 namespace robot::cli {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const char* const ProgramName = "robot-solve";
 
@@ -74,45 +74,29 @@ Task files (--task, --save-task):
   solving; with --with-answer it solves and stores the count, or null when the program
   stops at an error. The answer of a --task file is kept only while the task stays the same.
 
+Task variants (--generate N):
+  Draws N distinct variants on the --size field in the --form: random walls, in the 2013
+  form a target, and an exam-like program unless --program gives one for all. Every
+  variant is solved; it is kept when its run completes, its count lies in --answer and it
+  is not an earlier variant's field and program again (also mirrored or turned). The same
+  --seed gives the same variants on every machine. With --out DIR: the task files
+  variant-01.robot.json ... with "answer" filled, and answers.txt with one line per
+  variant, its number and its count; nothing is printed (with --json one object:
+  {"seed": 7, "tries": 40, "variants": [{"file": "...", "answer": 12}, ...], "error":
+  null}). Without --out: one task object per variant and line on stdout. Exit 64 when N
+  variants are not found within 1000*N tries, exit 2 for a --program that does not compile.
+
 Examples:
   robot-solve
   robot-solve --size 4x3 --walls "a1b1, b2b3" --target d3 --program prog.txt
   robot-solve --form 2011 --program - --json < commands.txt
   robot-solve --compiled --program prog.txt
   robot-solve --task task.robot.json --form 2011
-  robot-solve --size 4x3 --walls "a1b1" --save-task task.robot.json --with-answer)";
+  robot-solve --size 4x3 --walls "a1b1" --save-task task.robot.json --with-answer)
+  robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
 
 // ---------------------------------------------------------------------------------------------
-// JSON in one fixed layout: ", " between items, ": " after keys, no line breaks. Scalars
-// (strings escaped, non-ASCII kept as UTF-8) come from nlohmann::json itself.
-
-void WriteJson(const Json& j, std::string& out) {
-    if (j.is_object()) {
-        out += '{';
-        bool first = true;
-        for (const auto& [key, value] : j.items()) {
-            if (!first)
-                out += ", ";
-            first = false;
-            out += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
-            out += ": ";
-            WriteJson(value, out);
-        }
-        out += '}';
-    } else if (j.is_array()) {
-        out += '[';
-        bool first = true;
-        for (const auto& value : j) {
-            if (!first)
-                out += ", ";
-            first = false;
-            WriteJson(value, out);
-        }
-        out += ']';
-    } else {
-        out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
-    }
-}
+// JSON
 
 Json StringArray(const TStrings& list) {
     Json a = Json::array();
@@ -183,9 +167,9 @@ std::string ReadProgramBytes(const std::string& name, std::istream& in) {
 // "--name" "" (CLI11 takes the empty value only in the second form; --walls= means no walls).
 std::vector<std::string> PrepareArguments(const std::vector<std::string>& args) {
     static const std::vector<std::string> Flags = {"--compiled", "--json", "--with-answer"};
-    static const std::vector<std::string> Options = {"--size",    "--walls",     "--target",
-                                                     "--form",    "--program",   "--task",
-                                                     "--save-task"};
+    static const std::vector<std::string> Options = {
+        "--size",      "--walls",    "--target", "--form",   "--program",     "--task",
+        "--save-task", "--generate", "--seed",   "--answer", "--walls-count", "--out"};
     std::vector<std::string> prepared;
     std::vector<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -454,6 +438,25 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
                             ->type_name("FILE");
         app.add_flag("--with-answer", withAnswer,
                      "With --save-task: solve the task and store its count as the answer");
+        std::string generate, seed, answer, wallsCount, outDir;
+        auto* generateOpt =
+            app.add_option("--generate", generate,
+                           "Make N distinct task variants with their answers instead of solving")
+                ->type_name("N");
+        auto* seedOpt =
+            app.add_option("--seed", seed, "--generate: the seed of the draws (default 1)")
+                ->type_name("S");
+        auto* answerOpt = app.add_option("--answer", answer,
+                                         "--generate: the range of every variant's count "
+                                         "(default 1..W*H-1)")
+                              ->type_name("A..B");
+        auto* wallsCountOpt = app.add_option("--walls-count", wallsCount,
+                                             "--generate: walls per variant (default 6..12)")
+                                  ->type_name("A..B");
+        auto* outOpt = app.add_option("--out", outDir,
+                                      "--generate: folder for the task files and answers.txt "
+                                      "(made if missing; default: JSON lines on stdout)")
+                           ->type_name("DIR");
         app.footer(HelpFooter);
 
         std::vector<std::string> reversed = PrepareArguments(Args);
@@ -482,13 +485,38 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
             source = ReadTaskOption(taskFile);
             TakeTaskValues(source, v);
         }
-        CheckOptions(v.Size, v.WallsGiven ? &v.Walls : nullptr,
-                     v.TargetGiven ? &v.Target : nullptr, v.Form, o);
+        CheckOptions(v.Size, v.WallsGiven ? &v.Walls : nullptr, v.TargetGiven ? &v.Target : nullptr,
+                     v.Form, o);
         o.HasProgram = programOpt->count() > 0;
         TStrings lines;
         if (o.HasProgram)
             lines = SplitLines(DecodeProgramText(ReadProgramBytes(o.Program, In)));
-        if (saveOpt->count() > 0) {
+        auto given = [](CLI::Option* opt, const std::string& value) {
+            return opt->count() > 0 ? &value : nullptr;
+        };
+        if (generateOpt->count() + seedOpt->count() + answerOpt->count() + wallsCountOpt->count() +
+                outOpt->count() >
+            0) {
+            TGenerateRequest r;
+            r.Count = given(generateOpt, generate);
+            r.Seed = given(seedOpt, seed);
+            r.Answer = given(answerOpt, answer);
+            r.WallsCount = given(wallsCountOpt, wallsCount);
+            r.OutDir = given(outOpt, outDir);
+            r.W = o.W;
+            r.H = o.H;
+            r.Is2013 = o.Is2013;
+            r.HasProgram = o.HasProgram;
+            r.Program = lines;
+            r.Json = o.Json;
+            r.Conflicting = taskOpt->count() > 0     ? "--task"
+                            : saveOpt->count() > 0   ? "--save-task"
+                            : o.HasWalls             ? "--walls"
+                            : targetOpt->count() > 0 ? "--target"
+                            : o.Compiled             ? "--compiled"
+                                                     : "";
+            code = RunGenerate(r, out, err);
+        } else if (saveOpt->count() > 0) {
             SaveTaskOption(saveFile,
                            TaskToSave(source, o.W, o.H, o.HasWalls ? &o.Walls : nullptr,
                                       o.TargetCol, o.TargetRow, o.Is2013,

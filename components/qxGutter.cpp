@@ -1,8 +1,7 @@
 #include "qxGutter.h"
 
+#include "Canvas.h"
 #include "qxMemo.h"
-
-#include <QPainter>
 
 TqxGutter::TqxGutter(TqxCustomMemo* AMemo, int ALeft, int ATop, int AWidth, int AHeight,
                      TColor AColor)
@@ -36,15 +35,21 @@ void TqxGutter::Invalidate() {
         FMemo->update(GetGutterRect().ToQRect());
 }
 
-void TqxGutter::Paint(QPainter& Canvas) {
+void TqxGutter::Paint(TCanvas& Canvas) {
     // The two edge lines run from FTop down to, not including, FTop + FHeight.
     if (FHeight > 0) {
-        Canvas.fillRect(QRect(FLeft + FWidth - 1, FTop, 1, FHeight), TColorToQColor(clGray));
-        Canvas.fillRect(QRect(FLeft + FWidth - 2, FTop, 1, FHeight), TColorToQColor(clWhite));
+        Canvas.Pen = {clGray, 1, psSolid};
+        Canvas.MoveTo(FLeft + FWidth - 1, FTop);
+        Canvas.LineTo(FLeft + FWidth - 1, FTop + FHeight);
+        Canvas.Pen.Color = clWhite;
+        Canvas.MoveTo(FLeft + FWidth - 2, FTop);
+        Canvas.LineTo(FLeft + FWidth - 2, FTop + FHeight);
     }
     const TqxRect fill(FLeft, FTop, FLeft + FWidth - 2, FTop + FHeight);
-    if (!fill.IsEmpty())
-        Canvas.fillRect(fill.ToQRect(), TColorToQColor(FColor));
+    if (!fill.IsEmpty()) {
+        Canvas.Brush = {FColor, bsSolid};
+        Canvas.FillRect(fill.ToQRect());
+    }
     if (!FMemo || !FMemo->OnGutterDraw)
         return;
     const int h = FMemo->CharHeight();

@@ -4,7 +4,7 @@
 #include "Color.h"
 #include "qxRect.h"
 
-class QPainter;
+class TCanvas;
 class TqxCustomMemo;
 
 class TqxGutter {
@@ -20,7 +20,7 @@ public:
 
     // Index 0 left, 1 top, 2 width, 3 height; other indexes do nothing.
     void SetMetric(int Index, int Value);
-    void Paint(QPainter& Canvas);
+    void Paint(TCanvas& Canvas);
     // Asks the control to repaint the gutter's rectangle.
     void Invalidate();
     // (FLeft, FTop, FLeft + FWidth, FTop + FHeight).

@@ -28,7 +28,7 @@
 #include <memory>
 
 class QKeyEvent;
-class QPainter;
+class TCanvas;
 
 enum TScrollStyle : int { ssNone = 0, ssHorizontal = 1, ssVertical = 2, ssBoth = 3 };
 enum TScrollMode : int { smAuto = 0, smStrict = 1 };
@@ -36,7 +36,7 @@ enum TScrollMode : int { smAuto = 0, smStrict = 1 };
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 using TGutterClickEvent = std::function<void(QObject* Sender, int LineNo)>;
 using TGutterDrawEvent =
-    std::function<void(QObject* Sender, QPainter* ACanvas, int LineNo, TqxRect rct)>;
+    std::function<void(QObject* Sender, TCanvas* ACanvas, int LineNo, TqxRect rct)>;
 using TGetLineAttrsEvent = std::function<void(QObject* Sender, int LineNo, QByteArray& Attrs)>;
 using TUndoChangeEvent = std::function<void(QObject* Sender, bool CanUndo, bool CanRedo)>;
 // Key is a virtual-key code (KeyCodes.h), raised before the control reacts; a handler may
@@ -62,7 +62,7 @@ void OrderPositions(int& X1, int& Y1, int& X2, int& Y2);
 void Swap(int& A, int& B);
 // Draws a bevel along the edges of R: 0 raised button, 1 sunken field, 2 thin raised edge,
 // 3 flat gray edge.
-void DrawBevel(QPainter& Canvas, const TqxRect& R, int Style);
+void DrawBevel(TCanvas& Canvas, const TqxRect& R, int Style);
 
 // Wheel settings shared by every editor: lines per notch (0..100) and the rotation received but
 // not yet turned into scrolling.
@@ -312,6 +312,9 @@ public:
 protected:
     // Draws the control on FCanvas; called by paintEvent.
     virtual void Paint();
+    // Step 10 of a paint: every stale line in order, through OnGetLineAttrs (assigned). Visits
+    // the stale lines only, never every line.
+    virtual void RefreshAttrs();
     void PaintLine(int Line);
     void PaintMargin();
     void PaintGutter();
@@ -337,7 +340,7 @@ protected:
     // Pointer shape: the I-beam over the text rectangle, the arrow elsewhere.
     void UpdateCursorShape(QPoint P);
     // Draws a run of characters of one style on the character grid of FLineBitmap.
-    void DrawRun(QPainter& P, int X, const QString& Run, const TCharStyle& Style, TColor Text,
+    void DrawRun(TCanvas& P, int X, const QString& Run, const TCharStyle& Style, TColor Text,
                  TColor Back);
     const QRawFont& RawFont(TFontStyles Style);
     // FFont as drawn: the point size turned into whole pixels of the control's screen.
@@ -391,7 +394,7 @@ protected:
     int FAscent = 0;                   // baseline of a row, pixels from its top
     std::array<QRawFont, 4> FRawFonts; // by bold and italic, built on first use
     std::array<bool, 4> FRawFontReady{};
-    QPainter* FCanvas = nullptr; // the control's canvas while Paint runs
+    TCanvas* FCanvas = nullptr;  // the control's canvas while Paint runs
     QRect FPaintRect;            // bounding rectangle of the region being painted
     TColor FFontColor = clBlack; // colour of FFont (style 0's text colour follows it)
     bool FInPaint = false;
@@ -411,9 +414,9 @@ private:
     void PlaceCaret(int X, int Y);
     // Keys that the control takes ahead of the window's shortcuts.
     bool WantsKey(const QKeyEvent& E) const;
-    void SplitAndPaintRuns(QPainter& P, const QString& Text, int Line);
-    void PaintRuns(QPainter& P, const QString& Piece, int Pos, bool Selected);
-    void PaintRun(QPainter& P, const QString& Run, int Attr, bool Selected);
+    void SplitAndPaintRuns(TCanvas& P, const QString& Text, int Line);
+    void PaintRuns(TCanvas& P, const QString& Piece, int Pos, bool Selected);
+    void PaintRun(TCanvas& P, const QString& Run, int Attr, bool Selected);
     const TCharStyle& StyleOrDefault(int Index) const;
     static QString TrimRight32(const QString& S);
 };

@@ -43,10 +43,13 @@ TObject* TqxMemoStrings::GetObject(int Index) const {
 
 void TqxMemoStrings::PutObject(int Index, TObject* AObject) {
     CheckLineIndex(Index);
-    if (auto* prop = AsLineProp(PlainObject(Index)))
+    if (auto* prop = AsLineProp(PlainObject(Index))) {
         prop->FUserObject = AObject;
-    else
+    } else {
+        if (AObject)
+            FHasUserObjects = true;
         PlainPutObject(Index, AObject);
+    }
 }
 
 int TqxMemoStrings::Add(const QString& S) {
@@ -168,6 +171,7 @@ bool TqxMemoStrings::GetLineInComment(int Index) const {
 
 void TqxMemoStrings::SetLineInComment(int Index, bool Value) {
     WritableProp(Index)->FInComment = Value;
+    MarkUnsure(Index - 1, Index);
 }
 
 int TqxMemoStrings::GetLineOpenPair(int Index) const {
@@ -177,19 +181,53 @@ int TqxMemoStrings::GetLineOpenPair(int Index) const {
 
 void TqxMemoStrings::SetLineOpenPair(int Index, int Value) {
     WritableProp(Index)->FOpenPair = Value;
+    MarkUnsure(Index - 1, Index);
 }
 
 bool TqxMemoStrings::GetAttrsValid(int Index) const {
-    const TLineProp* p = GetLineProp(Index);
-    return p ? p->FAttrsValid : false;
+    CheckLineIndex(Index);
+    return !FStale.Contains(Index);
 }
 
 void TqxMemoStrings::SetAttrsValid(int Index, bool Value) {
-    // A line without a record already reads as stale.
-    TLineProp* p = GetLineProp(Index);
-    if (!p && !Value)
-        return;
-    (p ? p : CreateLineProp(Index))->FAttrsValid = Value;
+    CheckLineIndex(Index);
+    if (Value) {
+        WritableProp(Index);
+        FStale.Remove(Index);
+    } else {
+        FStale.Add(Index);
+    }
+}
+
+void TqxMemoStrings::MarkStale(int First, int Last) {
+    FStale.Add(std::max(First, 0), std::min(Last, Count() - 1));
+}
+
+void TqxMemoStrings::MarkValid(int First, int Last) {
+    FStale.Remove(std::max(First, 0), std::min(Last, Count() - 1));
+}
+
+void TqxMemoStrings::MarkUnsure(int First, int Last) {
+    FUnsure.Add(std::max(First, 0), std::min(Last, Count() - 1));
+}
+
+void TqxMemoStrings::LinesInserted(int Index, int N) {
+    // New lines have no record, so they read stale; the line before them has a new neighbour.
+    FStale.Inserted(Index, N);
+    FStale.Add(Index, Index + N - 1);
+    FUnsure.Inserted(Index, N);
+    FUnsure.Add(std::max(Index - 1, 0), Index + N - 1);
+}
+
+void TqxMemoStrings::LinesRemoved(int Index, int N) {
+    FStale.Removed(Index, N);
+    FUnsure.Removed(Index, N);
+    if (Index > 0 && Index - 1 < Count())
+        FUnsure.Add(Index - 1);
+}
+
+void TqxMemoStrings::LineReplaced(int Index) {
+    FUnsure.Add(Index);
 }
 
 QByteArray TqxMemoStrings::GetLineAttrs(int Index) const {
@@ -199,4 +237,5 @@ QByteArray TqxMemoStrings::GetLineAttrs(int Index) const {
 
 void TqxMemoStrings::SetLineAttrs(int Index, const QByteArray& Value) {
     WritableProp(Index)->FAttrs = Value;
+    FUnsure.Add(Index);
 }

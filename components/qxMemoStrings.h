@@ -7,6 +7,7 @@
 // go through the control's editing operations, so that the caret follows and the control is
 // told; Assign and AddObject always change the store directly.
 #include "StringList.h"
+#include "qxLineRanges.h"
 
 #include <QByteArray>
 #include <typeinfo>
@@ -19,7 +20,9 @@ public:
     int FStyle = 0;                 // line style: index into the style list, 0 for none
     bool FInComment = false;        // the line starts inside a multi-line comment
     int FOpenPair = -1;             // bracket pair still open at the line's start, -1 none
-    bool FAttrsValid = false;       // FAttrs matches the line's current text
+    // Whether FAttrs matches the line's current text is kept by the store (GetAttrsValid), as
+    // ranges of stale lines, so that marking many lines stale or finding the stale ones does
+    // not visit every record.
     QByteArray FAttrs;              // byte i is the style index of character i
 };
 
@@ -66,16 +69,49 @@ public:
     QByteArray GetLineAttrs(int Index) const;
     void SetLineAttrs(int Index, const QByteArray& Value);
 
+    // ---- stale lines as ranges ----
+    // Lines First..Last (clipped to the lines there are) read stale, or valid. MarkValid is
+    // for lines that have a record (the highlighter's sure lines all have one).
+    void MarkStale(int First, int Last);
+    void MarkValid(int First, int Last);
+    // The first stale line at or after From, or -1; the last line of the run of stale lines
+    // that holds the stale line Line.
+    int NextStale(int From) const { return FStale.NextAtOrAfter(std::max(From, 0)); }
+    int StaleRunEnd(int Line) const { return FStale.RunEnd(Line); }
+
+    // ---- remembered colouring ----
+    // A line is "sure" when its attribute string is what the syntax highlighter computed for
+    // its present text, from the incoming state it holds now, with the highlighter's present
+    // settings, and the outgoing state of that computation is the incoming state the next line
+    // holds. Every change that could break this makes the line unsure: a new line or a new
+    // text, a neighbour inserted or removed, attributes or an incoming state written from
+    // outside. Only the highlighter marks a line sure, right after computing it.
+    bool IsSure(int Index) const { return !FUnsure.Contains(Index); }
+    // The first unsure line at or after From, or -1.
+    int NextUnsure(int From) const { return FUnsure.NextAtOrAfter(std::max(From, 0)); }
+    void MarkSure(int Index) { FUnsure.Remove(Index); }
+    void MarkUnsure(int First, int Last);
+
 protected:
     void SetUpdateState(bool Updating) override;
+    void LinesInserted(int Index, int N) override;
+    void LinesRemoved(int Index, int N) override;
+    void LineReplaced(int Index) override;
 
 private:
-    // The record in a line's object reference, or none.
-    static TLineProp* AsLineProp(TObject* O) {
+    // The record in a line's object reference, or none. Until a caller stores an object of
+    // its own, every object there is a record.
+    TLineProp* AsLineProp(TObject* O) const {
+        if (!FHasUserObjects)
+            return static_cast<TLineProp*>(O);
         return O && typeid(*O) == typeid(TLineProp) ? static_cast<TLineProp*>(O) : nullptr;
     }
     TLineProp* WritableProp(int Index);
     // Frees the line's record, if any, and removes the line.
     void FreeAndDelete(int Index);
     void FreeAll();
+
+    TqxLineRanges FStale;  // exactly the lines whose attributes are not up to date
+    TqxLineRanges FUnsure; // at least every line that is not sure (see IsSure)
+    bool FHasUserObjects = false; // a caller's object was stored beside a line
 };

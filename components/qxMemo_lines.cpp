@@ -58,8 +58,7 @@ void TqxCustomMemo::LinesChanged(int First, int Last) {
         Last = last;
     if (First < 0)
         First = 0;
-    for (int i = First; i <= Last; ++i)
-        SetAttrsValid(i, false);
+    FLines->MarkStale(First, Last);
     InvalidateLines(First, Last);
     if (OnChange)
         OnChange(this);

@@ -2,6 +2,7 @@
 // composed off screen, the bevel and the caret.
 #include "qxMemo.h"
 
+#include "Canvas.h"
 #include "EAbort.h"
 
 #include <QFontMetrics>
@@ -10,21 +11,6 @@
 #include <QPainter>
 
 namespace {
-// A line as the old platform drew it: axis-aligned, covering its start point and stopping
-// before its end point.
-void OldLine(QPainter& C, int X0, int Y0, int X1, int Y1, const QColor& Col) {
-    if (X0 == X1) {
-        if (Y1 > Y0)
-            C.fillRect(QRect(X0, Y0, 1, Y1 - Y0), Col);
-        else if (Y1 < Y0)
-            C.fillRect(QRect(X0, Y1 + 1, 1, Y0 - Y1), Col);
-    } else if (Y0 == Y1) {
-        if (X1 > X0)
-            C.fillRect(QRect(X0, Y0, X1 - X0, 1), Col);
-        else
-            C.fillRect(QRect(X1 + 1, Y0, X0 - X1, 1), Col);
-    }
-}
 
 TFontStyles FontStylesOf(const QFont& F) {
     TFontStyles s = 0;
@@ -40,7 +26,7 @@ TFontStyles FontStylesOf(const QFont& F) {
 }
 } // namespace
 
-void DrawBevel(QPainter& Canvas, const TqxRect& R, int Style) {
+void DrawBevel(TCanvas& Canvas, const TqxRect& R, int Style) {
     static const TColor colours[4][4] = {
         {0xD0D0D0, 0xFFFFFF, 0x808080, 0x000000},
         {0x808080, 0x000000, 0xD0D0D0, 0xFFFFFF},
@@ -49,21 +35,26 @@ void DrawBevel(QPainter& Canvas, const TqxRect& R, int Style) {
     };
     if (Style < 0 || Style > 3)
         return;
-    const QColor c0 = TColorToQColor(colours[Style][0]);
-    const QColor c1 = TColorToQColor(colours[Style][1]);
-    const QColor c2 = TColorToQColor(colours[Style][2]);
-    const QColor c3 = TColorToQColor(colours[Style][3]);
+    const TColor* c = colours[Style];
     const int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
-    OldLine(Canvas, L, B - 1, L, T, c0);
-    OldLine(Canvas, L, T, Rt, T, c0);
+    Canvas.Pen = {c[0], 1, psSolid};
+    Canvas.MoveTo(L, B - 1);
+    Canvas.LineTo(L, T);
+    Canvas.LineTo(Rt, T);
     if (Style <= 1) {
-        OldLine(Canvas, L + 1, B, L + 1, T + 1, c1);
-        OldLine(Canvas, L + 1, T + 1, Rt, T + 1, c1);
-        OldLine(Canvas, L + 1, B - 2, Rt - 2, B - 2, c2);
-        OldLine(Canvas, Rt - 2, B - 2, Rt - 2, T + 1, c2);
+        Canvas.Pen.Color = c[1];
+        Canvas.MoveTo(L + 1, B);
+        Canvas.LineTo(L + 1, T + 1);
+        Canvas.LineTo(Rt, T + 1);
+        Canvas.Pen.Color = c[2];
+        Canvas.MoveTo(L + 1, B - 2);
+        Canvas.LineTo(Rt - 2, B - 2);
+        Canvas.LineTo(Rt - 2, T + 1);
     }
-    OldLine(Canvas, L, B - 1, Rt - 1, B - 1, c3);
-    OldLine(Canvas, Rt - 1, B - 1, Rt - 1, T, c3);
+    Canvas.Pen.Color = c[3];
+    Canvas.MoveTo(L, B - 1);
+    Canvas.LineTo(Rt - 1, B - 1);
+    Canvas.LineTo(Rt - 1, T);
 }
 
 // ---- font and grid ----
@@ -208,7 +199,8 @@ void TqxCustomMemo::UpdateCaret(bool Show) {
 
 void TqxCustomMemo::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    FCanvas = &p;
+    TCanvas canvas(p);
+    FCanvas = &canvas;
     FInPaint = true;
     FPaintRect = e->rect();
     bool painted = false;
@@ -240,9 +232,11 @@ void TqxCustomMemo::PrepareLineBitmap() {
 
 void TqxCustomMemo::PaintMargin() {
     const TqxRect t = GetTextRect();
-    const QColor white = TColorToQColor(clWhite);
-    for (int i = 1; i <= FLeftMargin; ++i)
-        FCanvas->fillRect(QRect(t.Left - i, t.Top, 1, t.Bottom - t.Top + 1), white);
+    FCanvas->Pen = {clWhite, 1, psSolid};
+    for (int i = 1; i <= FLeftMargin && t.Bottom >= t.Top; ++i) {
+        FCanvas->MoveTo(t.Left - i, t.Top);
+        FCanvas->LineTo(t.Left - i, t.Bottom + 1);
+    }
 }
 
 void TqxCustomMemo::PaintGutter() {
@@ -259,29 +253,18 @@ void TqxCustomMemo::Paint() {
     if (FCharHeight == 0)
         SetFont(FFont);
     PrepareLineBitmap();
-    QPainter& c = *FCanvas;
+    TCanvas& c = *FCanvas;
     DrawBevel(c, TqxRect(0, 0, width(), height()), 1);
     PaintMargin();
     PaintGutter();
     PaintScrollBars();
 
     const TqxRect t = GetTextRect();
-    c.save();
-    c.setClipRect(t.ToQRect(), Qt::IntersectClip);
+    c.IntersectClipRect(t.Left, t.Top, t.Right, t.Bottom);
     const QRect clip = FPaintRect.intersected(t.ToQRect());
 
-    if (OnGetLineAttrs) {
-        // Every stale line in order, so that a handler that marks later lines stale has them
-        // recomputed in the same pass. The value handed in is the previous line's result.
-        QByteArray attrs;
-        for (int i = 0; i < FLines->Count(); ++i) {
-            if (!GetAttrsValid(i)) {
-                OnGetLineAttrs(this, i, attrs);
-                SetLineAttrs(i, attrs);
-                SetAttrsValid(i, true);
-            }
-        }
-    }
+    if (OnGetLineAttrs)
+        RefreshAttrs();
 
     if (!clip.isEmpty() && FCharHeight > 0) {
         int first, last, col;
@@ -290,7 +273,19 @@ void TqxCustomMemo::Paint() {
         for (int i = first; i <= last; ++i)
             PaintLine(i);
     }
-    c.restore();
+    c.RestoreClip();
+}
+
+void TqxCustomMemo::RefreshAttrs() {
+    // Every stale line in order, so that a handler that marks later lines stale has them
+    // recomputed in the same pass; a line it marks stale behind the one it colours stays
+    // stale, as in a walk over every line. The value handed in is the previous line's result.
+    QByteArray attrs;
+    for (int i = FLines->NextStale(0); i >= 0; i = FLines->NextStale(i + 1)) {
+        OnGetLineAttrs(this, i, attrs);
+        SetLineAttrs(i, attrs);
+        SetAttrsValid(i, true);
+    }
 }
 
 const TCharStyle& TqxCustomMemo::StyleOrDefault(int Index) const {
@@ -305,7 +300,8 @@ void TqxCustomMemo::PaintLine(int Line) {
     const TqxRect cell = CellRect(0, Line - FTopLine);
     const TqxRect row(t.Left, cell.Top, t.Right, cell.Bottom);
     if (Line < 0 || Line >= FLines->Count()) {
-        FCanvas->fillRect(row.ToQRect(), TColorToQColor(FBkColor));
+        FCanvas->Brush = {FBkColor, bsSolid};
+        FCanvas->FillRect(row.ToQRect());
         return;
     }
     const QString text = FLines->Get(Line);
@@ -317,20 +313,21 @@ void TqxCustomMemo::PaintLine(int Line) {
     else
         FPaintAttrs = QByteArray(text.size(), '\0');
 
-    QPainter p(&FLineBitmap);
-    p.setRenderHint(QPainter::TextAntialiasing, !(FDrawFont.styleStrategy() & QFont::NoAntialias));
-    FPen = t.Left;
-    SplitAndPaintRuns(p, text, Line);
-    const int x = FPen - t.Left;
-    const QSize size = FLineBitmap.deviceIndependentSize().toSize();
-    if (x < size.width())
-        p.fillRect(QRect(x, 0, size.width() - x, size.height()),
-                   TColorToQColor(StyleOrDefault(FPaintLineStyle).BkColor));
-    p.end();
-    FCanvas->drawImage(QPoint(row.Left, row.Top), FLineBitmap);
+    {
+        QPainter p(&FLineBitmap);
+        p.setRenderHint(QPainter::TextAntialiasing,
+                        !(FDrawFont.styleStrategy() & QFont::NoAntialias));
+        TCanvas bitmap(p);
+        FPen = t.Left;
+        SplitAndPaintRuns(bitmap, text, Line);
+        bitmap.Brush = {StyleOrDefault(FPaintLineStyle).BkColor, bsSolid};
+        const QSize size = FLineBitmap.deviceIndependentSize().toSize();
+        bitmap.FillRect(FPen - t.Left, 0, size.width(), size.height());
+    }
+    FCanvas->Draw(row.Left, row.Top, FLineBitmap);
 }
 
-void TqxCustomMemo::SplitAndPaintRuns(QPainter& P, const QString& Text, int Line) {
+void TqxCustomMemo::SplitAndPaintRuns(TCanvas& P, const QString& Text, int Line) {
     int sx1 = FSelStartX, sy1 = FSelStartY, sx2 = FSelEndX, sy2 = FSelEndY;
     OrderPositions(sx1, sy1, sx2, sy2);
     const int n = static_cast<int>(Text.size());
@@ -362,7 +359,7 @@ void TqxCustomMemo::SplitAndPaintRuns(QPainter& P, const QString& Text, int Line
     PaintRuns(P, after, pos, false);
 }
 
-void TqxCustomMemo::PaintRuns(QPainter& P, const QString& Piece, int Pos, bool Selected) {
+void TqxCustomMemo::PaintRuns(TCanvas& P, const QString& Piece, int Pos, bool Selected) {
     auto attrAt = [&](int pos1) {
         const int i = pos1 - 1;
         return i >= 0 && i < FPaintAttrs.size() ? static_cast<unsigned char>(FPaintAttrs[i]) : 0;
@@ -383,7 +380,7 @@ void TqxCustomMemo::PaintRuns(QPainter& P, const QString& Piece, int Pos, bool S
     }
 }
 
-void TqxCustomMemo::PaintRun(QPainter& P, const QString& Run, int Attr, bool Selected) {
+void TqxCustomMemo::PaintRun(TCanvas& P, const QString& Run, int Attr, bool Selected) {
     const int width = FCharWidth * static_cast<int>(Run.size());
     const TCharStyle& attrStyle = StyleOrDefault(Attr);
     TCharStyle drawn = attrStyle;
@@ -397,11 +394,12 @@ void TqxCustomMemo::PaintRun(QPainter& P, const QString& Run, int Attr, bool Sel
     FPen += width;
 }
 
-void TqxCustomMemo::DrawRun(QPainter& P, int X, const QString& Run, const TCharStyle& Style,
+void TqxCustomMemo::DrawRun(TCanvas& P, int X, const QString& Run, const TCharStyle& Style,
                             TColor Text, TColor Back) {
     const int n = static_cast<int>(Run.size());
-    P.fillRect(QRect(X, 0, FCharWidth * n, FCharHeight), TColorToQColor(Back));
-    const QColor textColour = TColorToQColor(Text);
+    P.Brush = {Back, bsSolid};
+    P.FillRect(X, 0, X + FCharWidth * n, FCharHeight);
+    P.FontColor = Text;
     const QRawFont& raw = RawFont(Style.Style);
     QList<quint32> glyphs;
     QList<QPointF> positions;
@@ -409,7 +407,6 @@ void TqxCustomMemo::DrawRun(QPainter& P, int X, const QString& Run, const TCharS
     positions.reserve(n);
     QFont fallback;
     bool fallbackReady = false;
-    P.setPen(textColour);
     for (int i = 0; i < n; ++i) {
         const QChar ch = Run[i];
         if (ch.unicode() < 32)
@@ -432,8 +429,8 @@ void TqxCustomMemo::DrawRun(QPainter& P, int X, const QString& Run, const TCharS
                 fallback.setStrikeOut(Style.Style & fsStrikeOut);
                 fallbackReady = true;
             }
-            P.setFont(fallback);
-            P.drawText(QPointF(x, FAscent), QString(ch));
+            P.Font = fallback;
+            P.TextOutTransparent(x, FAscent, QString(ch));
         }
     }
     if (!glyphs.isEmpty()) {
@@ -443,6 +440,6 @@ void TqxCustomMemo::DrawRun(QPainter& P, int X, const QString& Run, const TCharS
         run.setPositions(positions);
         run.setUnderline(Style.Style & fsUnderline);
         run.setStrikeOut(Style.Style & fsStrikeOut);
-        P.drawGlyphRun(QPointF(0, 0), run);
+        P.GlyphsOut(run);
     }
 }

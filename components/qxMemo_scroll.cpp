@@ -2,7 +2,7 @@
 // the bars and by the mouse wheel.
 #include "qxMemo.h"
 
-#include <QPainter>
+#include "Canvas.h"
 #include <QWheelEvent>
 #include <cstdlib>
 
@@ -160,8 +160,10 @@ void TqxCustomMemo::PaintScrollBars() {
         const TqxIntScrollBar& vb = *FVScrollBar;
         const TqxIntScrollBar& hb = *FHScrollBar;
         const TqxRect corner(vb.FLeft, hb.FTop + 1, vb.FLeft + vb.FWidth, hb.FTop + hb.FHeight);
-        if (!corner.IsEmpty())
-            FCanvas->fillRect(corner.ToQRect(), TColorToQColor(clSilver));
+        if (!corner.IsEmpty()) {
+            FCanvas->Brush = {clSilver, bsSolid};
+            FCanvas->FillRect(corner.ToQRect());
+        }
     }
 }
 

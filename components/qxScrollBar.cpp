@@ -2,7 +2,7 @@
 
 #include "qxMemo.h"
 
-#include <QPainter>
+#include "Canvas.h"
 #include <cmath>
 
 int BankersRound(double Value) {
@@ -200,26 +200,27 @@ TqxRect TqxIntScrollBar::GetPageForwardRect() const {
     return TqxRect(thumb.Right, FTop + 1, FLeft + FWidth - FButtonSize, FTop + FHeight);
 }
 
-void TqxIntScrollBar::Paint(QPainter& Canvas) const {
-    const QColor silver = TColorToQColor(clSilver);
-    const QColor gray = TColorToQColor(clGray);
+void TqxIntScrollBar::Paint(TCanvas& Canvas) const {
+    auto fill = [&](const TqxRect& r, TColor colour) {
+        Canvas.Brush = {colour, bsSolid};
+        Canvas.FillRect(r.Left, r.Top, r.Right, r.Bottom);
+    };
     // The line along the inner edge belongs to no part.
     if (FKind == sbVertical)
-        Canvas.fillRect(QRect(FLeft, FTop, 1, FHeight), silver);
+        fill(TqxRect(FLeft, FTop, FLeft + 1, FTop + FHeight), clSilver);
     else
-        Canvas.fillRect(QRect(FLeft, FTop, FWidth, 1), silver);
+        fill(TqxRect(FLeft, FTop, FLeft + FWidth, FTop + 1), clSilver);
 
     auto button = [&](const TqxRect& r, bool pressed, const QImage& glyph) {
         if (r.IsEmpty())
             return;
-        Canvas.fillRect(r.ToQRect(), silver);
+        fill(r, clSilver);
         int s = 0;
         if (pressed) {
             // A gray outline along the rectangle's edges; the inside stays silver.
-            Canvas.fillRect(QRect(r.Left, r.Top, r.Width(), 1), gray);
-            Canvas.fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), gray);
-            Canvas.fillRect(QRect(r.Left, r.Top, 1, r.Height()), gray);
-            Canvas.fillRect(QRect(r.Right - 1, r.Top, 1, r.Height()), gray);
+            Canvas.Pen = {clGray, 1, psSolid};
+            Canvas.Brush.Style = bsClear;
+            Canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
             s = 1;
         } else {
             DrawBevel(Canvas, r, 2);
@@ -232,7 +233,7 @@ void TqxIntScrollBar::Paint(QPainter& Canvas) const {
             gx = (FButtonSize - 8) / 2;
             gy = (FHeight - 8) / 2;
         }
-        Canvas.drawImage(QPoint(r.Left + gx + s, r.Top + gy + s), glyph);
+        Canvas.Draw(r.Left + gx + s, r.Top + gy + s, glyph);
     };
     const bool vertical = FKind == sbVertical;
     button(GetFirstButtonRect(), FState == stFirstButton,
@@ -243,24 +244,22 @@ void TqxIntScrollBar::Paint(QPainter& Canvas) const {
     const TqxRect track = GetTrackRect();
     if (!track.IsEmpty()) {
         // The pattern is tiled from the canvas origin.
-        QBrush pattern(PatternBitmap());
-        Canvas.save();
-        Canvas.setBrushOrigin(0, 0);
-        Canvas.fillRect(track.ToQRect(), pattern);
-        Canvas.restore();
+        Canvas.Brush = {clWhite, bsSolid, &PatternBitmap()};
+        Canvas.FillRect(track.Left, track.Top, track.Right, track.Bottom);
+        Canvas.Brush.Bitmap = nullptr;
     }
     if (FState == stPageBack) {
         const TqxRect r = GetPageBackRect();
         if (!r.IsEmpty())
-            Canvas.fillRect(r.ToQRect(), gray);
+            fill(r, clGray);
     } else if (FState == stPageForward) {
         const TqxRect r = GetPageForwardRect();
         if (!r.IsEmpty())
-            Canvas.fillRect(r.ToQRect(), gray);
+            fill(r, clGray);
     }
     const TqxRect thumb = GetThumbRect();
     if (!thumb.IsEmpty()) {
-        Canvas.fillRect(thumb.ToQRect(), silver);
+        fill(thumb, clSilver);
         DrawBevel(Canvas, thumb, 2);
     }
 }

@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QWidget>
 
-class QPainter;
+class TCanvas;
 class TqxIntScrollBar;
 
 // An object without a window that takes the mouse events of the control it lives in. X and Y
@@ -75,7 +75,7 @@ public:
     TqxRect GetPageBackRect() const;
     TqxRect GetPageForwardRect() const;
 
-    void Paint(QPainter& Canvas) const;
+    void Paint(TCanvas& Canvas) const;
 
     bool MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     bool MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -2,6 +2,13 @@
 
 #include "ErrorTypes.h"
 
+#include <atomic>
+
+void TqxStringList::Touch() {
+    static std::atomic<unsigned long long> Counter{0};
+    FVersion = ++Counter;
+}
+
 void TqxStringList::CheckIndex(int Index) const {
     if (Index < 0 || Index >= Count())
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
@@ -13,6 +20,7 @@ int TqxStringList::Add(const QString& S) {
 
 int TqxStringList::AddObject(const QString& S, int Object) {
     FEntries.push_back({S, Object});
+    Touch();
     return Count() - 1;
 }
 
@@ -20,6 +28,7 @@ void TqxStringList::AddStrings(const QStringList& Strings, int Object) {
     FEntries.reserve(FEntries.size() + static_cast<std::size_t>(Strings.size()));
     for (const QString& S : Strings)
         FEntries.push_back({S, Object});
+    Touch();
 }
 
 // Index may be Count (append), as with the old string lists.
@@ -27,11 +36,13 @@ void TqxStringList::Insert(int Index, const QString& S, int Object) {
     if (Index != Count())
         CheckIndex(Index);
     FEntries.insert(FEntries.begin() + Index, TEntry{S, Object});
+    Touch();
 }
 
 void TqxStringList::Delete(int Index) {
     CheckIndex(Index);
     FEntries.erase(FEntries.begin() + Index);
+    Touch();
 }
 
 QString TqxStringList::Strings(int Index) const {
@@ -42,6 +53,7 @@ QString TqxStringList::Strings(int Index) const {
 void TqxStringList::PutString(int Index, const QString& S) {
     CheckIndex(Index);
     FEntries[static_cast<std::size_t>(Index)].Text = S;
+    Touch();
 }
 
 int TqxStringList::Objects(int Index) const {
@@ -52,6 +64,7 @@ int TqxStringList::Objects(int Index) const {
 void TqxStringList::PutObject(int Index, int Object) {
     CheckIndex(Index);
     FEntries[static_cast<std::size_t>(Index)].Object = Object;
+    Touch();
 }
 
 int TqxStringList::IndexOf(const QString& S, Qt::CaseSensitivity Cs) const {
@@ -62,8 +75,10 @@ int TqxStringList::IndexOf(const QString& S, Qt::CaseSensitivity Cs) const {
 }
 
 void TqxStringList::Assign(const TqxStringList& Source) {
-    if (&Source != this)
+    if (&Source != this) {
         FEntries = Source.FEntries;
+        Touch();
+    }
 }
 
 QVariantList TqxStringList::WriteStrings() const {

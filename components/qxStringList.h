@@ -36,7 +36,10 @@ public:
     void AddStrings(const QStringList& Strings, int Object = 0);
     void Insert(int Index, const QString& S, int Object = 0);
     void Delete(int Index);
-    void Clear() { FEntries.clear(); }
+    void Clear() {
+        FEntries.clear();
+        Touch();
+    }
 
     // Indexed access. An index below 0 or not below Count raises EListError with the message
     // "List index out of bounds (<index>)", as the platform's string list does.
@@ -59,7 +62,14 @@ public:
     void ReadStrings(const QVariantList& Value);
     Q_INVOKABLE bool IsStringsStored() const { return Count() > 0; }
 
-    friend bool operator==(const TqxStringList&, const TqxStringList&) = default;
+    friend bool operator==(const TqxStringList& A, const TqxStringList& B) {
+        return A.FEntries == B.FEntries;
+    }
+
+    // A number that changes with every change of the entries (and never comes back), so that
+    // a cache made from a list knows without comparing whether the list is still as it was.
+    // A copy carries the number of the list it was copied from.
+    unsigned long long Version() const { return FVersion; }
 
 private:
     struct TEntry {
@@ -69,8 +79,10 @@ private:
     };
 
     void CheckIndex(int Index) const;
+    void Touch();
 
     std::vector<TEntry> FEntries;
+    unsigned long long FVersion = 0;
 };
 
 Q_DECLARE_METATYPE(TqxStringList)

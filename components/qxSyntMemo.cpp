@@ -24,9 +24,8 @@ TqxSyntaxMemo::TqxSyntaxMemo(QWidget* AOwner)
         else
             FRules.SetNumberStyleIndex(index);
     }
-    OnGetLineAttrs = [this](QObject* Sender, int LineNo, QByteArray& Attrs) {
-        ComputeLineAttrs(Sender, LineNo, Attrs);
-    };
+    OnGetLineAttrs = TOwnHandler{this};
+    FSureSignature = FRules.Signature();
 }
 
 TqxSyntaxMemo::~TqxSyntaxMemo() {
@@ -66,8 +65,7 @@ void TqxSyntaxMemo::SetCaseSensitive(bool Value) {
     if (Value == FRules.CaseSensitive())
         return;
     FRules.SetCaseSensitive(Value);
-    for (int i = 0; i < Lines()->Count(); ++i)
-        SetAttrsValid(i, false);
+    Lines()->MarkStale(0, Lines()->Count() - 1);
     update();
 }
 
@@ -130,4 +128,42 @@ void TqxSyntaxMemo::Paint() {
     SetTokenStyle(tsComment, FCommentStyle);
     SetTokenStyle(tsNumber, FNumberStyle);
     TqxCustomMemo::Paint();
+}
+
+void TqxSyntaxMemo::RefreshAttrs() {
+    const TOwnHandler* own = OnGetLineAttrs.target<TOwnHandler>();
+    if (!own || own->Memo != this) {
+        TqxCustomMemo::RefreshAttrs();
+        return;
+    }
+    TqxMemoStrings& lines = *Lines();
+    if (!(FSureSignature == FRules.Signature())) {
+        // Remembered colourings were made with other settings.
+        lines.MarkUnsure(0, lines.Count() - 1);
+        FSureSignature = FRules.Signature();
+    }
+    const int top = TopLine();
+    const int bottom = GetVisibleLimit(3) + 1; // the last line IsLineVisible accepts
+    QByteArray attrs;
+    for (int i = lines.NextStale(0); i >= 0;) {
+        if (lines.IsSure(i)) {
+            // The run of stale, sure lines from i on.
+            int last = lines.StaleRunEnd(i);
+            const int unsure = lines.NextUnsure(i);
+            if (unsure >= 0 && unsure <= last)
+                last = unsure - 1;
+            lines.MarkValid(i, last);
+            // Storing the bytes again would repaint the rows of the visible ones.
+            const int from = std::max(i, top), to = std::min(last, bottom);
+            if (from <= to)
+                InvalidateLines(from, to);
+            i = lines.NextStale(last + 1);
+            continue;
+        }
+        ComputeLineAttrs(this, i, attrs);
+        SetLineAttrs(i, attrs);
+        SetAttrsValid(i, true);
+        lines.MarkSure(i);
+        i = lines.NextStale(i + 1);
+    }
 }

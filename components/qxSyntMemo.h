@@ -151,7 +151,24 @@ public:
     // Copies the three token styles into the style list, then paints as the base does.
     void Paint() override;
 
+protected:
+    // With the control's own handler in OnGetLineAttrs, a stale line whose remembered colouring
+    // is sure (see TqxMemoStrings::IsSure) gets its bytes back without being tokenized, and a
+    // run of such lines turns valid in one step: recomputing them would give the same bytes
+    // and hand every next line the state it already holds. Any other handler is called for
+    // every stale line, as the base does.
+    void RefreshAttrs() override;
+
 private:
+    // The handler the constructor installs; RefreshAttrs recognises it by its type.
+    struct TOwnHandler {
+        TqxSyntaxMemo* Memo;
+        void operator()(QObject* Sender, int LineNo, QByteArray& Attrs) const {
+            Memo->ComputeLineAttrs(Sender, LineNo, Attrs);
+        }
+    };
+    TqxSyntaxRules::TSignature FSureSignature; // the settings the sure lines were coloured with
+
     TqxSyntaxRules FRules;
     TCharStyle FDelimiterStyle;
     TCharStyle FCommentStyle;

@@ -56,14 +56,57 @@ bool TqxSyntaxRules::IsDelimiter(QChar C) {
     }
 }
 
-const QStringList& TqxSyntaxRules::LowerWords() const {
-    if (!(FLowerSource == FWordList) || FLowerWords.size() != FWordList.Count()) {
-        FLowerSource = FWordList;
-        FLowerWords.clear();
-        for (int i = 0; i < FWordList.Count(); ++i)
-            FLowerWords.append(FWordList.Strings(i).toLower());
+namespace {
+
+// Lower-cases C as QString::toLower does, where one character always gives one: ASCII and
+// Cyrillic. Returns false for any other character.
+bool FastLower(char16_t C, char16_t& Lower) {
+    if (C < 0x80) {
+        Lower = C >= u'A' && C <= u'Z' ? static_cast<char16_t>(C + 32) : C;
+        return true;
     }
-    return FLowerWords;
+    if (C >= 0x400 && C < 0x530) {
+        Lower = QChar::toLower(C);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TqxSyntaxRules::PrepareWordIndex() const {
+    if (FWordIndexReady && FWordIndexVersion == FWordList.Version() &&
+        FWordIndexCaseSensitive == FCaseSensitive)
+        return;
+    FWordIndex.clear();
+    for (int i = FWordList.Count() - 1; i >= 0; --i) {
+        const QString w = FWordList.Strings(i);
+        FWordIndex.insert(FCaseSensitive ? w : w.toLower(), i); // the first entry wins
+    }
+    FWordIndexVersion = FWordList.Version();
+    FWordIndexCaseSensitive = FCaseSensitive;
+    FWordIndexReady = true;
+}
+
+int TqxSyntaxRules::FindWord(QStringView Token) const {
+    if (FWordList.Count() == 0)
+        return -1;
+    PrepareWordIndex();
+    const qsizetype n = Token.size();
+    FKey.resize(n);
+    char16_t* key = reinterpret_cast<char16_t*>(FKey.data());
+    bool fast = true;
+    for (qsizetype i = 0; i < n && fast; ++i) {
+        const char16_t c = Token[i].unicode();
+        if (FCaseSensitive)
+            key[i] = c;
+        else
+            fast = FastLower(c, key[i]);
+    }
+    if (!fast)
+        FKey = Token.toString().toLower();
+    const auto it = FWordIndex.constFind(FKey);
+    return it == FWordIndex.constEnd() ? -1 : it.value();
 }
 
 void TqxSyntaxRules::AddWordList(int StyleIndex, const QStringList& Words) {
@@ -76,6 +119,16 @@ void TqxSyntaxRules::AddWordList(int StyleIndex, const QStringList& Words) {
 //   7 special sequence, bracket region, delimiter, number or word, then looked up in WordList.
 void TqxSyntaxRules::GetToken(const QString& Line, int& Pos, TqxTokenKind& Kind, int& Style,
                               QString& Token) {
+    int Length = 0;
+    NextToken(Line, Pos, Kind, Style, Length);
+    if (Kind == tkEndOfLine)
+        Token.clear();
+    else
+        Token = Line.mid(Pos - Length - 1, Length);
+}
+
+void TqxSyntaxRules::NextToken(const QString& Line, int& Pos, TqxTokenKind& Kind, int& Style,
+                               int& Length) {
     const int Start = Pos;
     const int n = static_cast<int>(Line.size());
     Kind = tkOtherWord;
@@ -84,7 +137,7 @@ void TqxSyntaxRules::GetToken(const QString& Line, int& Pos, TqxTokenKind& Kind,
     // 1. End of line.
     if (Pos > n || Pos < 1) {
         Pos = -1;
-        Token.clear();
+        Length = 0;
         Kind = tkEndOfLine;
         return;
     }
@@ -92,7 +145,7 @@ void TqxSyntaxRules::GetToken(const QString& Line, int& Pos, TqxTokenKind& Kind,
     // 2. Comment opening.
     if (!FMultiCommentLeft.isEmpty() && !FMultiCommentRight.isEmpty() &&
         MatchesAt(Line, Pos, FMultiCommentLeft)) {
-        Token = FMultiCommentLeft;
+        Length = static_cast<int>(FMultiCommentLeft.size());
         FInComment = true;
         Kind = tkComment;
         Style = FCommentStyleIndex;
@@ -111,7 +164,7 @@ void TqxSyntaxRules::GetToken(const QString& Line, int& Pos, TqxTokenKind& Kind,
             FInComment = false;
             Last = p + static_cast<int>(FMultiCommentRight.size()) - 1;
         }
-        Token = Line.mid(Start - 1, Last - Start + 1);
+        Length = Last - Start + 1;
         Kind = tkComment;
         Style = FCommentStyleIndex;
         Pos = Last + 1;
@@ -130,7 +183,7 @@ void TqxSyntaxRules::GetToken(const QString& Line, int& Pos, TqxTokenKind& Kind,
                 FOpenPair = -1;
                 Last = p;
             }
-            Token = Line.mid(Start - 1, Last - Start + 1);
+            Length = Last - Start + 1;
             Kind = tkBracket;
             Pos = Last + 1;
             return;
@@ -143,7 +196,7 @@ void TqxSyntaxRules::GetToken(const QString& Line, int& Pos, TqxTokenKind& Kind,
         int Last = Start;
         while (Last < n && At(Line, Last + 1) == u' ')
             ++Last;
-        Token = Line.mid(Start - 1, Last - Start + 1);
+        Length = Last - Start + 1;
         Kind = tkSpaces;
         Pos = Last + 1;
         return;
@@ -151,7 +204,7 @@ void TqxSyntaxRules::GetToken(const QString& Line, int& Pos, TqxTokenKind& Kind,
 
     // 6. Line comment: the rest of the line, marker included.
     if (MatchesAt(Line, Pos, FLineComment)) {
-        Token = Line.mid(Start - 1);
+        Length = n - Start + 1;
         Kind = tkComment;
         Style = FCommentStyleIndex;
         Pos = n + 1;
@@ -213,15 +266,10 @@ void TqxSyntaxRules::GetToken(const QString& Line, int& Pos, TqxTokenKind& Kind,
         }
     }
 
-    Token = Line.mid(Start - 1, p - Start + 1);
-    const QString Key = FCaseSensitive ? Token : Token.toLower();
-    const QStringList* Lower = FCaseSensitive ? nullptr : &LowerWords();
-    for (int i = 0; i < FWordList.Count(); ++i) {
-        if (Key == (Lower ? (*Lower)[i] : FWordList.Strings(i))) {
-            Style = FWordList.Objects(i);
-            Kind = tkListWord;
-            break;
-        }
+    Length = p - Start + 1;
+    if (const int w = FindWord(QStringView(Line).sliced(Start - 1, Length)); w >= 0) {
+        Style = FWordList.Objects(w);
+        Kind = tkListWord;
     }
     Pos = p + 1;
 }
@@ -236,10 +284,11 @@ TqxLineAttrs TqxSyntaxRules::ComputeLineAttrs(const QString& Text, TqxLineState 
     int Pos = 1;
     TqxTokenKind Kind = tkOtherWord;
     int Style = 0;
-    QString Token;
+    int Length = 0;
+    char* attrs = Result.Attrs.data();
     for (;;) {
         const int Before = Pos;
-        GetToken(Text, Pos, Kind, Style, Token);
+        NextToken(Text, Pos, Kind, Style, Length);
         if (Kind == tkEndOfLine)
             break;
         // Tokens follow each other without gaps; a token that does not move on would loop for
@@ -247,9 +296,9 @@ TqxLineAttrs TqxSyntaxRules::ComputeLineAttrs(const QString& Text, TqxLineState 
         if (Pos <= Before || Pos - 1 > n)
             break;
         const char Byte = static_cast<char>(Style & 0xFF);
-        for (int i = Pos - static_cast<int>(Token.size()); i <= Pos - 1; ++i)
+        for (int i = Pos - Length; i <= Pos - 1; ++i)
             if (i >= 1)
-                Result.Attrs[i - 1] = Byte;
+                attrs[i - 1] = Byte;
     }
     Result.Out = {FInComment, FOpenPair};
     return Result;

@@ -9,8 +9,10 @@
 #include "qxStringList.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // What GetToken found. The numbers are part of the interface: callers may store or compare them.
 enum TqxTokenKind : int {
@@ -65,23 +67,44 @@ public:
 
     // Comment markers; an empty marker is switched off and never matches.
     const QString& LineComment() const { return FLineComment; }
-    void SetLineComment(const QString& Value) { FLineComment = Value; }
+    void SetLineComment(const QString& Value) {
+        FLineComment = Value;
+        ++FSettingsVersion;
+    }
     const QString& MultiCommentLeft() const { return FMultiCommentLeft; }
-    void SetMultiCommentLeft(const QString& Value) { FMultiCommentLeft = Value; }
+    void SetMultiCommentLeft(const QString& Value) {
+        FMultiCommentLeft = Value;
+        ++FSettingsVersion;
+    }
     const QString& MultiCommentRight() const { return FMultiCommentRight; }
-    void SetMultiCommentRight(const QString& Value) { FMultiCommentRight = Value; }
+    void SetMultiCommentRight(const QString& Value) {
+        FMultiCommentRight = Value;
+        ++FSettingsVersion;
+    }
 
     // Whether WordList matching respects letter case (when not, both sides are lower-cased).
     bool CaseSensitive() const { return FCaseSensitive; }
-    void SetCaseSensitive(bool Value) { FCaseSensitive = Value; }
+    void SetCaseSensitive(bool Value) {
+        FCaseSensitive = Value;
+        ++FSettingsVersion;
+    }
 
     // Indexes in the control's style list of the three token styles.
     int DelimiterStyleIndex() const { return FDelimiterStyleIndex; }
-    void SetDelimiterStyleIndex(int Value) { FDelimiterStyleIndex = Value; }
+    void SetDelimiterStyleIndex(int Value) {
+        FDelimiterStyleIndex = Value;
+        ++FSettingsVersion;
+    }
     int CommentStyleIndex() const { return FCommentStyleIndex; }
-    void SetCommentStyleIndex(int Value) { FCommentStyleIndex = Value; }
+    void SetCommentStyleIndex(int Value) {
+        FCommentStyleIndex = Value;
+        ++FSettingsVersion;
+    }
     int NumberStyleIndex() const { return FNumberStyleIndex; }
-    void SetNumberStyleIndex(int Value) { FNumberStyleIndex = Value; }
+    void SetNumberStyleIndex(int Value) {
+        FNumberStyleIndex = Value;
+        ++FSettingsVersion;
+    }
 
     // Working state of the line being tokenized; GetToken reads and updates it.
     bool InComment() const { return FInComment; }
@@ -99,14 +122,35 @@ public:
     // outgoing state, which is also returned. A style index is stored as its low byte.
     TqxLineAttrs ComputeLineAttrs(const QString& Text, TqxLineState In);
 
+    // Everything that decides how a text is coloured: equal signatures colour every text
+    // alike. The lists can be changed through their references, so their versions count.
+    struct TSignature {
+        unsigned long long Settings = 0, Words = 0, Specials = 0, Brackets = 0;
+        friend bool operator==(const TSignature&, const TSignature&) = default;
+    };
+    TSignature Signature() const {
+        return {FSettingsVersion, FWordList.Version(), FSpecialList.Version(),
+                FBracketList.Version()};
+    }
+
 private:
-    // The word list lower-cased, for matching without regard to case; rebuilt whenever the
-    // list differs from the copy it was made from (the list can be changed through WordList()).
-    const QStringList& LowerWords() const;
+    // Cuts the next token as GetToken does, without making its text: the token is the Length
+    // characters before the new Pos.
+    void NextToken(const QString& Line, int& Pos, TqxTokenKind& Kind, int& Style, int& Length);
+    // The index of the first WordList entry equal to Token (after lower-casing both unless
+    // CaseSensitive), or -1.
+    int FindWord(QStringView Token) const;
+    // The first index of every distinct text of the word list, as it is compared (lower-cased
+    // unless CaseSensitive); rebuilt when the list or CaseSensitive changed.
+    void PrepareWordIndex() const;
 
     TqxStringList FWordList;
-    mutable TqxStringList FLowerSource;
-    mutable QStringList FLowerWords;
+    mutable QHash<QString, int> FWordIndex;
+    mutable unsigned long long FWordIndexVersion = 0;
+    mutable bool FWordIndexCaseSensitive = false;
+    mutable bool FWordIndexReady = false;
+    mutable QString FKey; // the token being looked up, kept to save an allocation per token
+    unsigned long long FSettingsVersion = 0;
     TqxStringList FSpecialList;
     TqxStringList FBracketList;
     QString FLineComment;

@@ -28,6 +28,7 @@ void TStringList::Put(int Index, const QString& S) {
         CountLength(S.size(), +1);
     }
     line = S;
+    LineReplaced(Index);
 }
 
 TObject* TStringList::PlainObject(int Index) const {
@@ -53,12 +54,14 @@ void TStringList::PlainInsert(int Index, const QString& S, TObject* AObject) {
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
     FItems.insert(FItems.begin() + Index, TItem{S, AObject});
     CountLength(S.size(), +1);
+    LinesInserted(Index, 1);
 }
 
 void TStringList::PlainDelete(int Index) {
     CheckIndex(Index);
     CountLength(FItems[static_cast<size_t>(Index)].S.size(), -1);
     FItems.erase(FItems.begin() + Index);
+    LinesRemoved(Index, 1);
 }
 
 void TStringList::PlainDeleteRange(int Index, int N) {
@@ -69,6 +72,7 @@ void TStringList::PlainDeleteRange(int Index, int N) {
     for (int i = Index; i < Index + N; ++i)
         CountLength(FItems[static_cast<size_t>(i)].S.size(), -1);
     FItems.erase(FItems.begin() + Index, FItems.begin() + Index + N);
+    LinesRemoved(Index, N);
 }
 
 int TStringList::Add(const QString& S) {

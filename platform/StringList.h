@@ -76,9 +76,16 @@ protected:
     // Removes N lines from Index on (0 <= Index, Index + N <= Count).
     void PlainDeleteRange(int Index, int N);
     void PlainClear() {
+        const int n = Count();
         FItems.clear();
         FLengths.clear();
+        LinesRemoved(0, n);
     }
+    // Told after every change of the lines, whichever operation made it: N lines inserted
+    // before Index, N lines removed from Index on, the text of line Index replaced.
+    virtual void LinesInserted(int /*Index*/, int /*N*/) {}
+    virtual void LinesRemoved(int /*Index*/, int /*N*/) {}
+    virtual void LineReplaced(int /*Index*/) {}
     TObject* PlainObject(int Index) const;
     // The object of a line whose index the caller has checked.
     TObject* ObjectAt(int Index) const { return FItems[static_cast<size_t>(Index)].O; }

@@ -4,7 +4,7 @@
 
 #include "EAbort.h"
 
-#include <QPainter>
+#include "Canvas.h"
 #include <set>
 
 namespace {
@@ -176,7 +176,7 @@ TEST_F(MemoTest, GutterDrawIsAskedForEveryVisibleRow) {
     SetText(text);
     memo->SetGutterWidth(20);
     std::vector<std::pair<int, TqxRect>> rows;
-    memo->OnGutterDraw = [&](QObject*, QPainter* c, int line, TqxRect r) {
+    memo->OnGutterDraw = [&](QObject*, TCanvas* c, int line, TqxRect r) {
         ASSERT_NE(c, nullptr);
         rows.emplace_back(line, r);
     };
@@ -229,8 +229,8 @@ TEST(DrawBevel, StylesFollowTheOldLineRules) {
         QImage img(8, 7, QImage::Format_RGB32);
         img.fill(QColor(0x12, 0x34, 0x56));
         {
-            QPainter p(&img);
-            DrawBevel(p, TqxRect(1, 1, 7, 6), c.Style);
+            TCanvas canvas(img);
+            DrawBevel(canvas, TqxRect(1, 1, 7, 6), c.Style);
         }
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < 8; ++x) {

@@ -2,6 +2,7 @@
 #include "Canvas.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <set>
 #include <utility>
@@ -216,6 +217,76 @@ TEST(CanvasScaleTest, DensePictureKeepsPlacesAndWidthsAndDotsByDevicePixel) {
                 total += (img.pixel(x, y) & 0xFFFFFF) != 0xFF0000;
         EXPECT_EQ(total, painted) << "nothing beyond the line's own pixels";
     }
+}
+
+// Every primitive once, on whatever canvas it is given.
+void DrawScene(TCanvas& Canvas) {
+    Canvas.Pen = {clBlack, 1, psDot};
+    Canvas.Brush = {clYellow, bsSolid};
+    Canvas.MoveTo(3, 50);
+    Canvas.LineTo(3, 2); // upwards: the dots count from the start
+    Canvas.LineTo(40, 2);
+    Canvas.Brush.Style = bsClear;
+    Canvas.LineTo(40, 20);
+    Canvas.LineTo(20, 30); // slanted
+    Canvas.Pen = {clBlue, 3, psSolid};
+    Canvas.MoveTo(50, 55);
+    Canvas.LineTo(50, 40);
+    Canvas.Brush = {clLime, bsSolid};
+    Canvas.Pen.Style = psClear;
+    Canvas.Rectangle(10, 35, 21, 46);
+    Canvas.Pen = {clRed, 1, psSolid};
+    Canvas.Rectangle(25, 35, 31, 41);
+    Canvas.Ellipse(5, 5, 15, 15);
+    Canvas.FillRect(55, 0, 58, 3);
+}
+
+TEST_F(CanvasTest, PainterCanvasDrawsWhatTheImageCanvasDraws) {
+    QImage other = Image;
+    {
+        TCanvas canvas(Image);
+        DrawScene(canvas);
+    }
+    {
+        QPainter painter(&other);
+        TCanvas canvas(painter);
+        DrawScene(canvas);
+    }
+    EXPECT_EQ(other, Image);
+    EXPECT_EQ(PixelsOf(clBlack).count({3, 50}) + PixelsOf(clBlack).count({3, 48}), 2u);
+    EXPECT_EQ(PixelsOf(clYellow).count({3, 49}), 1u);
+}
+
+TEST_F(CanvasTest, PainterGetsItsStateBackAndClipsNest) {
+    QPainter painter(&Image);
+    painter.setPen(Qt::red);
+    {
+        TCanvas canvas(painter);
+        canvas.IntersectClipRect(10, 10, 30, 30);
+        canvas.IntersectClipRect(20, 0, 60, 60);
+        canvas.Brush = {clBlack, bsSolid};
+        canvas.FillRect(0, 0, 60, 60);
+        canvas.RestoreClip();
+        canvas.Brush.Color = clBlue;
+        canvas.FillRect(0, 0, 15, 15);
+        canvas.Pen = {clLime, 1, psSolid};
+        canvas.IntersectClipRect(0, 0, 1, 1); // left open: the canvas closes it
+    }
+    EXPECT_EQ(PixelsOf(clBlack), Box(20, 10, 29, 29));
+    EXPECT_EQ(PixelsOf(clBlue), Box(10, 10, 14, 14));
+    EXPECT_EQ(painter.pen().color(), QColor(Qt::red));
+    EXPECT_FALSE(painter.hasClipping());
+}
+
+TEST_F(CanvasTest, BitmapBrushIsTiledFromTheOrigin) {
+    QImage tile(2, 2, QImage::Format_RGB32);
+    tile.fill(TColorToQColor(clWhite));
+    tile.setPixel(1, 0, TColorToQColor(clRed).rgb());
+    TCanvas canvas(Image);
+    canvas.Brush = {clBlack, bsSolid, &tile};
+    canvas.FillRect(3, 3, 8, 5);
+    EXPECT_EQ(PixelsOf(clRed), TPixels({{3, 4}, {5, 4}, {7, 4}}));
+    EXPECT_EQ(PixelsOf(clBlack), TPixels()) << "the bitmap, not the colour";
 }
 
 TEST(ColorTest, TColorIsBlueGreenRed) {
