@@ -19,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class TCanvas;
+class TTaskFiles;
 
 // The geometry of one wall on the field picture (pixels of FieldBitmap, grid lines counted
 // from the left and from the top).
@@ -116,6 +117,7 @@ public:
     char16_t TargetCol = u'a';
     int TargetRow = 6;
     int ErrorStyle = 0; // the program editor's style for the line of a syntax error
+    std::unique_ptr<TTaskFiles> TaskFiles; // opening and saving task files
 
     // Start-up and shut-down.
     void FormCreate();
