@@ -140,6 +140,8 @@ public:
     void DrawPath(TCanvas& Canvas, const QString& Entry);
     void DrawTarget(TCanvas& Canvas, char16_t Col, int Row);
     void FieldPaint(QPainter& Painter);
+    // The picture's size in pixels of the window (FieldBitmap holds device pixels).
+    QSize FieldPictureSize() const;
 
     // Field editing and resizing.
     TWallLine LineAt(int X, int Y) const;
@@ -175,6 +177,7 @@ private:
     void SetInstrLabelWidth(int Width); // the height follows the wrapped text, at least 78
     // The window's place: centred on the available area of its screen at start-up, and
     // moved back onto that area, only as far as needed, when it grows with the field.
+    QImage MakeFieldBitmap(QSize Size) const; // Size in pixels of the window
     QRect AvailableArea() const;
     void CentreOnScreen();
     void KeepOnScreen();
