@@ -3,7 +3,9 @@
 #include "Application.h"
 #include "Canvas.h"
 #include "FileVersion.h"
+#include "KeyCodes.h"
 #include "MessageDlg.h"
+#include "TaskFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,8 +39,6 @@ const QString InstrText2013 = QStringLiteral(
     "клавише Ctrl.");
 const QString NoticeText = QStringLiteral("Тренажёр задачи ЕГЭ о роботе");
 
-constexpr int VK_F9_KEY = 120;
-
 // Cells are 40 pixels; the grid starts 5 pixels from the left and the top.
 constexpr int CellSize = 40;
 constexpr int Margin = 5;
@@ -57,14 +57,6 @@ QLabel* MakeLabel(QWidget* Parent, const QString& Text, int X, int Y, const QFon
     l->move(X, Y);
     l->adjustSize();
     return l;
-}
-
-// The virtual-key code of a released key, as far as the window needs it (function keys).
-int VirtualKeyOf(const QKeyEvent* Event) {
-    const int k = Event->key();
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
-        return 112 + (k - Qt::Key_F1);
-    return 0;
 }
 
 robot::Text ToText(const QString& s) {
@@ -96,6 +88,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
 #endif
     qApp->installEventFilter(this);
     FormCreate();
+    TaskFiles = std::make_unique<TTaskFiles>(*this);
 }
 
 TMainForm::~TMainForm() {
@@ -109,6 +102,7 @@ TMainForm::~TMainForm() {
     Field->OnPaint = nullptr;
     Field->OnMouseUp = nullptr;
     ScrollBox1->OnAlign = nullptr;
+    TaskFiles.reset();
     FormDestroy();
 }
 
@@ -410,7 +404,7 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::FormKeyUp(int Key, Qt::KeyboardModifiers /*Shift*/) {
-    if (Key == VK_F9_KEY)
+    if (Key == KeyCodes::VK_F9)
         GoBtnClick();
 }
 
@@ -421,10 +415,10 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
         auto* key = static_cast<QKeyEvent*>(Event);
         if (key->isAutoRepeat())
             return false;
-        const int vk = VirtualKeyOf(key);
+        const int vk = VirtualKeyFromEvent(*key);
         Guarded([&] { FormKeyUp(vk, key->modifiers()); });
         // Eaten, so that the release does not come round again on its way to the parents.
-        return vk == VK_F9_KEY;
+        return vk == KeyCodes::VK_F9;
     }
     return QWidget::eventFilter(Watched, Event);
 }
@@ -638,7 +632,8 @@ void TMainForm::DrawField() {
         TCanvas canvas(*FieldBitmap);
         // 1. Background.
         canvas.Brush = {clWhite, bsSolid};
-        canvas.FillRect(0, 0, FieldBitmap->width(), FieldBitmap->height());
+        const QSize size = FieldPictureSize();
+        canvas.FillRect(0, 0, size.width(), size.height());
 
         // 2. Marked cells; on the 2011 page each with its path, so that a later cell covers
         // the earlier paths that cross it.
@@ -824,7 +819,7 @@ void TMainForm::HSpinEditChange() {
 
 void TMainForm::ApplyFieldSize() {
     const int W = FieldWidth(), H = FieldHeight();
-    *FieldBitmap = QImage(CellSize * W + 35, CellSize * H + 35, QImage::Format_RGB32);
+    *FieldBitmap = MakeFieldBitmap(QSize(CellSize * W + 35, CellSize * H + 35));
 
     if (H != PrevRows) {
         const int d = H - PrevRows;
@@ -855,7 +850,7 @@ void TMainForm::ApplyFieldSize() {
     }
 
     DrawField();
-    Field->resize(FieldBitmap->size());
+    Field->resize(FieldPictureSize());
     AlignScrollBox();
 
     int dw = 0, dh = 0;
@@ -871,6 +866,21 @@ void TMainForm::ApplyFieldSize() {
         resize(width() + dw, height() + dh);
     if (dw > 0 || dh > 0)
         KeepOnScreen();
+}
+
+QImage TMainForm::MakeFieldBitmap(QSize Size) const {
+    // At one device pixel per pixel exactly the picture's own pixels; on a denser screen as
+    // many device pixels as the screen has, so that lines and text stay sharp.
+    const qreal ratio = std::max<qreal>(1, Field->devicePixelRatioF());
+    if (ratio == 1)
+        return QImage(Size, QImage::Format_RGB32);
+    QImage image((QSizeF(Size) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+QSize TMainForm::FieldPictureSize() const {
+    return FieldBitmap->deviceIndependentSize().toSize();
 }
 
 QRect TMainForm::AvailableArea() const {
