@@ -5,6 +5,7 @@
 #include "FileVersion.h"
 #include "KeyCodes.h"
 #include "MessageDlg.h"
+#include "TaskFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,6 +88,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
 #endif
     qApp->installEventFilter(this);
     FormCreate();
+    TaskFiles = std::make_unique<TTaskFiles>(*this);
 }
 
 TMainForm::~TMainForm() {
@@ -100,6 +102,7 @@ TMainForm::~TMainForm() {
     Field->OnPaint = nullptr;
     Field->OnMouseUp = nullptr;
     ScrollBox1->OnAlign = nullptr;
+    TaskFiles.reset();
     FormDestroy();
 }
 
@@ -619,7 +622,8 @@ void TMainForm::DrawField() {
         TCanvas canvas(*FieldBitmap);
         // 1. Background.
         canvas.Brush = {clWhite, bsSolid};
-        canvas.FillRect(0, 0, FieldBitmap->width(), FieldBitmap->height());
+        const QSize size = FieldPictureSize();
+        canvas.FillRect(0, 0, size.width(), size.height());
 
         // 2. Marked cells; on the 2011 page each with its path, so that a later cell covers
         // the earlier paths that cross it.
@@ -805,7 +809,7 @@ void TMainForm::HSpinEditChange() {
 
 void TMainForm::ApplyFieldSize() {
     const int W = FieldWidth(), H = FieldHeight();
-    *FieldBitmap = QImage(CellSize * W + 35, CellSize * H + 35, QImage::Format_RGB32);
+    *FieldBitmap = MakeFieldBitmap(QSize(CellSize * W + 35, CellSize * H + 35));
 
     if (H != PrevRows) {
         const int d = H - PrevRows;
@@ -836,7 +840,7 @@ void TMainForm::ApplyFieldSize() {
     }
 
     DrawField();
-    Field->resize(FieldBitmap->size());
+    Field->resize(FieldPictureSize());
     AlignScrollBox();
 
     int dw = 0, dh = 0;
@@ -852,6 +856,21 @@ void TMainForm::ApplyFieldSize() {
         resize(width() + dw, height() + dh);
     if (dw > 0 || dh > 0)
         KeepOnScreen();
+}
+
+QImage TMainForm::MakeFieldBitmap(QSize Size) const {
+    // At one device pixel per pixel exactly the picture's own pixels; on a denser screen as
+    // many device pixels as the screen has, so that lines and text stay sharp.
+    const qreal ratio = std::max<qreal>(1, Field->devicePixelRatioF());
+    if (ratio == 1)
+        return QImage(Size, QImage::Format_RGB32);
+    QImage image((QSizeF(Size) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+QSize TMainForm::FieldPictureSize() const {
+    return FieldBitmap->deviceIndependentSize().toSize();
 }
 
 QRect TMainForm::AvailableArea() const {

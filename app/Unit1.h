@@ -19,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class TCanvas;
+class TTaskFiles;
 
 // The geometry of one wall on the field picture (pixels of FieldBitmap, grid lines counted
 // from the left and from the top).
@@ -116,6 +117,7 @@ public:
     char16_t& TargetCol = Engine.Field.TargetCol;
     int& TargetRow = Engine.Field.TargetRow;
     int ErrorStyle = 0; // the program editor's style for the line of a syntax error
+    std::unique_ptr<TTaskFiles> TaskFiles; // opening and saving task files
 
     // Start-up and shut-down.
     void FormCreate();
@@ -138,6 +140,8 @@ public:
     void DrawPath(TCanvas& Canvas, const QString& Entry);
     void DrawTarget(TCanvas& Canvas, char16_t Col, int Row);
     void FieldPaint(QPainter& Painter);
+    // The picture's size in pixels of the window (FieldBitmap holds device pixels).
+    QSize FieldPictureSize() const;
 
     // Field editing and resizing.
     TWallLine LineAt(int X, int Y) const;
@@ -173,6 +177,7 @@ private:
     void SetInstrLabelWidth(int Width); // the height follows the wrapped text, at least 78
     // The window's place: centred on the available area of its screen at start-up, and
     // moved back onto that area, only as far as needed, when it grows with the field.
+    QImage MakeFieldBitmap(QSize Size) const; // Size in pixels of the window
     QRect AvailableArea() const;
     void CentreOnScreen();
     void KeepOnScreen();
