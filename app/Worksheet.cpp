@@ -171,13 +171,12 @@ TSheetVariant ReadSheetVariant(const QString& FileName) {
     engine.Field.TargetRow = t.TargetRow;
     engine.Is2013 = t.Is2013;
     try {
-        if (t.Is2013) {
-            v.ExamProgram = ToQStrings(robot::ExamProgram2013(t.Program2013));
-        } else {
+        if (!t.Is2013)
             engine.ProgMemo = robot::TRobotEngine::Program2011(t.Program2011);
-            v.ExamProgram = ToQStrings(robot::ExamProgram2011(engine.ProgMemo));
-        }
-        v.Answer = engine.Solve(t.W, t.H, t.Program2013);
+        const robot::TStrings commands = engine.ProgMemo;
+        v.Answer = engine.Solve(t.W, t.H, t.Program2013); // compiles first in the 2013 form
+        v.ExamProgram = ToQStrings(t.Is2013 ? robot::ExamProgram2013(t.Program2013)
+                                            : robot::ExamProgram2011(commands));
     } catch (const robot::ESyntaxError& e) {
         throw ESheetError(Utf8(name + QStringLiteral("программа не компилируется: ") +
                                Q(e.Message()) +
