@@ -40,9 +40,8 @@ const QString InstrText2013 = QStringLiteral(
     "клавише Ctrl.");
 const QString NoticeText = QStringLiteral("Тренажёр задачи ЕГЭ о роботе");
 
-// Cells are 40 pixels; the grid starts 5 pixels from the left and the top.
-constexpr int CellSize = 40;
-constexpr int Margin = 5;
+using FieldPicture::CellSize;
+using FieldPicture::Margin;
 
 QFont MakeFont(const char* Face, int PixelSize, bool Bold = false) {
     QFont f(QString::fromLatin1(Face));
@@ -342,14 +341,14 @@ void TMainForm::AlignScrollBox() {
 // Start-up and window handlers
 
 void TMainForm::FormCreate() {
-    // 1. The version in the caption; without version information the caption stays.
+    // The version in the caption; without version information the caption stays.
     try {
         const TVersionInfo info;
         if (info.HasVersion())
             setWindowTitle(windowTitle() + QStringLiteral(". Версия ") + info.VersionText());
     } catch (...) {
     }
-    // 2. The program editor's styles, each added right before its words; the error style last.
+    // The program editor's styles, each added right before its words; the error style last.
     TStyleList& styles = *SyntaxMemo->StyleList();
     SyntaxMemo->AddWordList(styles.AddStyle(clBlack, clWhite, fsBold),
                             {QStringLiteral("ПОКА"), QStringLiteral("пока"), QStringLiteral("ЕСЛИ"),
@@ -370,13 +369,11 @@ void TMainForm::FormCreate() {
                              QStringLiteral("вверх"), QStringLiteral("вниз"),
                              QStringLiteral("влево"), QStringLiteral("вправо")});
     ErrorStyle = styles.AddStyle(clYellow, clRed, fsBold);
-    // 3. The default walls.
+    // The default walls.
     Walls.clear();
     for (const robot::Text& w : robot::DefaultWalls())
         Walls.push_back({ToQString(w), nullptr});
-    // 4.
-    ProgramBuffer.clear();
-    // 5. The 2011 defaults; selecting from code raises no change event.
+    // The 2011 defaults; selecting from code raises no change event.
     const auto& pairs = robot::DefaultPairs2011();
     const auto whiles = WhileBoxes();
     const auto dos = DoBoxes();
@@ -384,22 +381,21 @@ void TMainForm::FormCreate() {
         whiles[k]->setCurrentIndex(pairs[k].first);
         dos[k]->setCurrentIndex(pairs[k].second);
     }
-    // 6.
+    // The target in the top-left cell.
     TargetCol = u'a';
     TargetRow = 6;
-    // 7.
+    // The program store from the page shown.
     whileCB1Change();
-    // 8.
+    // An empty picture and no answer; the window was laid out for 6 x 6.
     FieldBitmap = std::make_unique<QImage>();
     Results.clear();
     WindowCols = WindowRows = PrevRows = PrevCols = 6;
-    // 9.
+    // The picture at the spin edits' size, drawn.
     ApplyFieldSize();
 }
 
 void TMainForm::FormDestroy() {
     Walls.clear();
-    ProgramBuffer.clear();
     Results.clear();
     FieldBitmap.reset();
 }
@@ -496,18 +492,16 @@ robot::TStrings TMainForm::ProgramLines() const {
 
 void TMainForm::whileCB1Change() {
     Is2013 = PageControl1->currentWidget() == Page2013;
-    ProgramBuffer.clear();
     if (Is2013) {
-        ProgramBuffer = ProgramLines();
+        ProgMemo = ProgramLines();
     } else {
         std::array<std::pair<int, int>, 4> pairs{};
         const auto whiles = WhileBoxes();
         const auto dos = DoBoxes();
         for (std::size_t k = 0; k < 4; ++k)
             pairs[k] = {whiles[k]->currentIndex(), dos[k]->currentIndex()};
-        ProgramBuffer = robot::TRobotEngine::Program2011(pairs);
+        ProgMemo = robot::TRobotEngine::Program2011(pairs);
     }
-    ProgMemo = ProgramBuffer;
 }
 
 void TMainForm::SetInstrLabelWidth(int Width) {
@@ -521,20 +515,15 @@ void TMainForm::SetAnswer(const QString& Caption) {
 
 void TMainForm::GoBtnClick() {
     const int W = FieldWidth(), H = FieldHeight();
-    LastCol = static_cast<char16_t>(u'a' + W - 1);
-    LastRow = H;
     Results.clear();
     AnswerLabel->hide();
-    for (TWallEntry& w : Walls)
-        w.Text = w.Text.toLower();
-
+    // Lower-cased here already, as the picture drawn before the run reads them.
     robot::TStrings walls;
-    for (const TWallEntry& w : Walls)
+    for (TWallEntry& w : Walls) {
+        w.Text = w.Text.toLower();
         walls.push_back(ToText(w.Text));
+    }
     Engine.Field.SetWalls(std::move(walls));
-    Engine.Field.TargetCol = TargetCol;
-    Engine.Field.TargetRow = TargetRow;
-    Engine.Is2013 = Is2013;
 
     try {
         robot::TStrings source;
@@ -596,137 +585,28 @@ QStringList TMainForm::WallTexts() const {
 }
 
 QPoint TMainForm::CellCenter(const QString& Address) const {
-    const int c = Address.isEmpty() ? 0 : Address[0].unicode() - u'a';
-    const int r = Address.mid(1).toInt();
-    return QPoint(CellSize * c + 25, CellSize * (FieldHeight() - r) + 25);
+    return FieldPicture::CellCenter(Address, FieldHeight());
 }
-
-namespace {
-
-// The drawing record of a wall text c1 r1 c2 r2 on a field H rows high.
-TWallLine DeriveWallLine(const QString& Text, int H) {
-    TWallLine line;
-    line.Name = Text;
-    if (Text.size() < 4)
-        return line;
-    const int c1 = Text[0].unicode() - u'a', r1 = Text[1].unicode() - u'0';
-    const int c2 = Text[2].unicode() - u'a', r2 = Text[3].unicode() - u'0';
-    if (c1 == c2) {
-        line.Kind = 2;
-        line.Col = c1;
-        line.Row = H - std::min(r1, r2);
-    } else {
-        line.Kind = 1;
-        line.Col = std::min(c1, c2) + 1;
-        line.Row = H - r1;
-    }
-    return line;
-}
-
-} // namespace
 
 void TMainForm::DrawField() {
     if (!FieldBitmap || FieldBitmap->isNull())
         return;
-    const int W = FieldWidth(), H = FieldHeight();
     {
         TCanvas canvas(*FieldBitmap);
-        // 1. Background.
-        canvas.Brush = {clWhite, bsSolid};
-        const QSize size = FieldPictureSize();
-        canvas.FillRect(0, 0, size.width(), size.height());
-
-        // 2. Marked cells; on the 2011 page each with its path, so that a later cell covers
-        // the earlier paths that cross it.
-        for (const robot::Text& raw : Results) {
-            const QString entry = ToQString(raw);
-            const QPoint centre = CellCenter(entry.left(2));
-            const int x = centre.x() - 20, y = centre.y() - 20;
-            canvas.Brush = {clLime, bsSolid};
-            canvas.Pen.Style = psClear;
-            canvas.Rectangle(x, y, x + 41, y + 41);
-            if (!Is2013)
-                DrawPath(canvas, entry);
-        }
-
-        // 3. Dotted grid with the column letters below and the row numbers on the right.
-        canvas.Brush = {clWhite, bsSolid};
-        canvas.Pen = {clBlack, 1, psDot};
-        QFont labels(QStringLiteral("Courier New"));
-        labels.setBold(true);
-        labels.setPixelSize(19); // 14 points at 96 dots per inch
-        canvas.Font = labels;
-        canvas.FontColor = clWindowText;
-        for (int k = 0; k <= W; ++k) {
-            canvas.MoveTo(CellSize * k + Margin, Margin);
-            canvas.LineTo(CellSize * k + Margin, CellSize * H + Margin);
-            if (k >= 1)
-                canvas.TextOut(CellSize * (k - 1) + 20, CellSize * H + 10,
-                               QString(QChar(u'A' + k - 1)));
-        }
-        for (int k = 0; k <= H; ++k) {
-            canvas.MoveTo(Margin, CellSize * k + Margin);
-            canvas.LineTo(CellSize * W + Margin, CellSize * k + Margin);
-            if (k >= 1)
-                canvas.TextOut(CellSize * W + 15, CellSize * (k - 1) + 15, QString::number(k));
-        }
-
-        // 4. The thick border.
-        canvas.Pen = {clBlack, 3, psSolid};
-        canvas.Brush.Style = bsClear;
-        canvas.Rectangle(Margin, Margin, CellSize * W + Margin, CellSize * H + Margin);
-
-        // 5. Walls, from the last to the first so that deleting keeps the indexes valid. A
-        // wall outside the field (also one a release beyond the picture's top or left edge
-        // produced) is deleted.
-        for (std::size_t i = Walls.size(); i-- > 0;) {
-            TWallEntry& wall = Walls[i];
-            if (!wall.Line)
-                wall.Line = std::make_unique<TWallLine>(DeriveWallLine(wall.Text, H));
-            const TWallLine& line = *wall.Line;
-            if (line.Col >= 0 && line.Row >= 0 && line.Col < W && line.Row < H) {
-                const int x = CellSize * line.Col + Margin, y = CellSize * line.Row + Margin;
-                if (line.Kind == 1) {
-                    canvas.MoveTo(x, y);
-                    canvas.LineTo(x, y + 39);
-                } else if (line.Kind == 2) {
-                    canvas.MoveTo(x, y);
-                    canvas.LineTo(x + 39, y);
-                }
-            } else {
-                Walls.erase(Walls.begin() + static_cast<std::ptrdiff_t>(i));
-            }
-        }
-
-        // 6. The target on the 2013 page.
-        if (Is2013)
-            DrawTarget(canvas, TargetCol, TargetRow);
+        const FieldPicture::TFieldState state{FieldWidth(), FieldHeight(), &Results,
+                                              Is2013,       TargetCol,     TargetRow};
+        FieldPicture::Compose(canvas, FieldPictureSize(), state, Walls);
     }
     // 7. Straight onto the screen, also in the middle of a solve run.
     Field->repaint();
 }
 
 void TMainForm::DrawPath(TCanvas& Canvas, const QString& Entry) {
-    Canvas.Brush.Style = bsClear;
-    Canvas.Pen = {clBlue, 1, psSolid};
-    QPoint last;
-    for (qsizetype k = 0; 2 * k < Entry.size(); ++k) {
-        last = CellCenter(Entry.mid(2 * k, 2));
-        if (k == 0)
-            Canvas.MoveTo(last.x(), last.y());
-        else
-            Canvas.LineTo(last.x(), last.y());
-    }
-    Canvas.Pen = {clBlue, 1, psSolid};
-    Canvas.Brush = {clBlue, bsSolid};
-    Canvas.Ellipse(last.x() - 4, last.y() - 4, last.x() + 4, last.y() + 4);
+    FieldPicture::DrawPath(Canvas, Entry, FieldHeight());
 }
 
 void TMainForm::DrawTarget(TCanvas& Canvas, char16_t Col, int Row) {
-    Canvas.Pen = {clWhite, 1, psSolid};
-    Canvas.Brush = {clRed, bsSolid};
-    const QPoint c = CellCenter(QString(QChar(Col)) + QString::number(Row));
-    Canvas.Ellipse(c.x() - 8, c.y() - 8, c.x() + 8, c.y() + 8);
+    FieldPicture::DrawTarget(Canvas, Col, Row, FieldHeight());
 }
 
 void TMainForm::FieldPaint(QPainter& Painter) {

@@ -2,6 +2,7 @@
 // TMainForm: the program's window. It holds the field (walls, target, size), the program in
 // both forms, the solve run and its answer, and the off-screen field picture.
 #include "Controls.h"
+#include "FieldPicture.h"
 #include "SpinEdit.h"
 #include "qxSyntMemo.h"
 #include "qxURLLabel.h"
@@ -20,27 +21,6 @@ class QPushButton;
 class QTabWidget;
 class TCanvas;
 class TTaskFiles;
-
-// The geometry of one wall on the field picture (pixels of FieldBitmap, grid lines counted
-// from the left and from the top).
-struct TWallLine {
-    std::uint8_t Kind = 0; // 0 no segment, 1 vertical, 2 horizontal
-    // Kind 1: index of the vertical grid line (the wall separates column Col - 1 from Col);
-    // kind 2: column index of the two cells.
-    std::int32_t Col = 0;
-    // Kind 1: row of the two cells counted from the top (0 = top row); kind 2: index of the
-    // horizontal grid line counted from the top.
-    std::int32_t Row = 0;
-    // The wall text as it read when the record was made; not kept up to date afterwards.
-    QString Name;
-};
-
-// An entry of the wall list: the wall text (two neighbouring cell addresses) and its drawing
-// record, made by the first redraw that meets the entry.
-struct TWallEntry {
-    QString Text;
-    std::unique_ptr<TWallLine> Line;
-};
 
 // Window size limits in the form the system asks for them.
 struct TMinMaxInfo {
@@ -100,22 +80,22 @@ public:
 
     // The window's state.
     std::unique_ptr<QImage> FieldBitmap;
-    char16_t LastCol = u'f'; // rightmost column of the last solve run
-    int LastRow = 6;         // top row of the last solve run
-    int WindowCols = 6;      // field width the window width was last adjusted to
-    int WindowRows = 6;      // field height the window height was last adjusted to
-    int PrevRows = 6;        // field height the walls and the target were last adjusted to
-    int PrevCols = 6;        // field width the walls and the target were last adjusted to
-    robot::TStrings ProgramBuffer;
+    int WindowCols = 6; // field width the window width was last adjusted to
+    int WindowRows = 6; // field height the window height was last adjusted to
+    int PrevRows = 6;   // field height the walls and the target were last adjusted to
+    int PrevCols = 6;   // field width the walls and the target were last adjusted to
     std::vector<TWallEntry> Walls;
     // The solve run; its Results (start cell followed by the path, one entry per qualifying
     // cell) and its ProgMemo (the program the interpreters run) are the window's.
     robot::TRobotEngine Engine;
     robot::TStrings& Results = Engine.Results;
     robot::TStrings& ProgMemo = Engine.ProgMemo;
-    bool Is2013 = true;
-    char16_t TargetCol = u'a';
-    int TargetRow = 6;
+    // The task's values live once, in the engine; the window reads and writes them there.
+    char16_t& LastCol = Engine.Field.LastCol; // rightmost column of the last solve run
+    int& LastRow = Engine.Field.LastRow;      // top row of the last solve run
+    bool& Is2013 = Engine.Is2013;
+    char16_t& TargetCol = Engine.Field.TargetCol;
+    int& TargetRow = Engine.Field.TargetRow;
     int ErrorStyle = 0; // the program editor's style for the line of a syntax error
     std::unique_ptr<TTaskFiles> TaskFiles; // opening and saving task files
 
