@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -609,8 +610,20 @@ void TMainForm::DrawTarget(TCanvas& Canvas, char16_t Col, int Row) {
 }
 
 void TMainForm::FieldPaint(QPainter& Painter) {
-    if (FieldBitmap && !FieldBitmap->isNull())
-        Painter.drawImage(0, 0, *FieldBitmap);
+    if (!FieldBitmap || FieldBitmap->isNull())
+        return;
+    Painter.drawImage(0, 0, *FieldBitmap);
+    // On a screen of another density (the window was moved) the picture is composed again
+    // for it, once this paint is over.
+    if (FieldBitmap->devicePixelRatio() != std::max<qreal>(1, Field->devicePixelRatioF()) &&
+        !FRecomposePending) {
+        FRecomposePending = true;
+        QTimer::singleShot(0, this, [this] {
+            FRecomposePending = false;
+            *FieldBitmap = MakeFieldBitmap(FieldPictureSize());
+            DrawField();
+        });
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
