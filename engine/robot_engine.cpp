@@ -1,5 +1,7 @@
 #include "robot_engine.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -517,7 +519,21 @@ bool EvalSimple(TFreeSides& Field, char16_t Col, int Row, std::u16string_view Co
 
 } // namespace
 
+struct TRobotEngine::TRunCache {
+    // Decoded entries. A run executes at most StepLimit entries, so a list far longer than
+    // that keeps only its first entries decoded and reads the others each time.
+    std::vector<TStep> Steps;
+    TFreeSides Sides;
+    explicit TRunCache(const TField& Field) : Sides(Field) {}
+};
+
 bool TRobotEngine::RunProgram2013(char16_t StartCol, int StartRow, Text& Path) {
+    TRunCache cache(Field);
+    return RunProgram2013(StartCol, StartRow, Path, cache);
+}
+
+bool TRobotEngine::RunProgram2013(char16_t StartCol, int StartRow, Text& Path,
+                                  TRunCache& Cache) {
     Path.clear();
     if (ProgMemo.empty() || Trim(ProgMemo[0]).empty())
         return false;
@@ -525,15 +541,17 @@ bool TRobotEngine::RunProgram2013(char16_t StartCol, int StartRow, Text& Path) {
     int row = StartRow;
     std::size_t index = 0;
     int executed = 0;
-    // Decoded entries of this run. A run executes at most StepLimit entries, so a list far
-    // longer than that keeps only its first entries decoded and reads the others each time.
-    std::vector<TStep> steps(std::min<std::size_t>(ProgMemo.size(), 2 * StepLimit));
+    const std::size_t count = ProgMemo.size();
+    const std::size_t decoded = std::min<std::size_t>(count, 2 * StepLimit);
+    if (Cache.Steps.size() != decoded)
+        Cache.Steps.assign(decoded, TStep());
+    TStep* const steps = Cache.Steps.data();
     TStep uncached;
-    TFreeSides sides(Field);
-    while (index < ProgMemo.size()) {
+    TFreeSides& sides = Cache.Sides;
+    while (index < count) {
         if (++executed > StepLimit)
             throw EInOutError(u"Эта программа зацикливается.");
-        TStep& step = index < steps.size() ? steps[index] : (uncached = TStep());
+        TStep& step = index < decoded ? steps[index] : (uncached = TStep());
         if (step.Kind == TStep::skNew)
             step = DecodeStep(ProgMemo[index]);
         // A chain rather than a switch: the kinds follow each other in patterns that the
@@ -653,16 +671,20 @@ int TRobotEngine::Solve(int W, int H, const TStrings& Source,
     int count = 0;
     if (Is2013)
         Compiler.CompileProgram(Source, ProgMemo);
+    std::optional<TRunCache> cache(std::in_place, Field);
+    Text path;
     for (char16_t col = u'a'; col <= Field.LastCol; ++col) {
         for (int row = 1; row <= Field.LastRow; ++row) {
-            Text path;
             const bool qualifies =
-                Is2013 ? RunProgram2013(col, row, path) : RunProgram2011(col, row, path);
+                Is2013 ? RunProgram2013(col, row, path, *cache) : RunProgram2011(col, row, path);
             if (qualifies) {
                 ++count;
                 Results.push_back(Address(col, row) + path);
-                if (OnResult)
+                if (OnResult) {
                     OnResult();
+                    // The handler may have changed the program or the field.
+                    cache.emplace(Field);
+                }
             }
         }
     }

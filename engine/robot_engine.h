@@ -144,6 +144,12 @@ public:
     // OnResult after each append. Returns the count. ESyntaxError and EInOutError pass through
     // unchanged; Results keeps what was found before a run-time error.
     int Solve(int W, int H, const TStrings& Source, const std::function<void()>& OnResult = {});
+
+private:
+    // What the runs of one solve share: the decoded command list and the answers about the
+    // field's sides, both fixed while the runs go on.
+    struct TRunCache;
+    bool RunProgram2013(char16_t StartCol, int StartRow, Text& Path, TRunCache& Cache);
 };
 
 // The six lines of the start-up program of the 2013 form and the four commands of the 2011 one.
