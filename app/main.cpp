@@ -2,6 +2,7 @@
 // runs until it is closed.
 #include "Application.h"
 #include "MessageDlg.h"
+#include "TaskFiles.h"
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     try {
         TMainForm form;
         form.show();
+        form.TaskFiles->OpenFromCommandLine(TApplication::arguments());
         return app.exec();
     } catch (...) {
         ShowException(std::current_exception());

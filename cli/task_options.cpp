@@ -22,8 +22,9 @@ void CheckTaskFlags(bool Save, bool WithAnswer, bool Compiled, bool Json) {
         throw TBadArgument{"--with-answer: stores the answer in the file of --save-task; use "
                            "them together"};
     if (Save && (Compiled || Json))
-        throw TBadArgument{std::string("--save-task: writes the task file and prints nothing, so ") +
-                           (Compiled ? "--compiled" : "--json") + " cannot go with it"};
+        throw TBadArgument{
+            std::string("--save-task: writes the task file and prints nothing, so ") +
+            (Compiled ? "--compiled" : "--json") + " cannot go with it"};
 }
 
 TTaskSource ReadTaskOption(const std::string& FileName) {
@@ -69,8 +70,8 @@ TStrings TaskProgramLines(const TTaskSource& Source, bool Is2013) {
     return Is2013 ? Source.Task.Program2013 : TRobotEngine::Program2011(Source.Task.Program2011);
 }
 
-TTask TaskToSave(const TTaskSource& Source, int W, int H, const TStrings* Walls,
-                 char16_t TargetCol, int TargetRow, bool Is2013, const TStrings* Program) {
+TTask TaskToSave(const TTaskSource& Source, int W, int H, const TStrings* Walls, char16_t TargetCol,
+                 int TargetRow, bool Is2013, const TStrings* Program) {
     TTask task = Source.Task;
     task.W = W;
     task.H = H;

@@ -44,8 +44,8 @@ TStrings TaskProgramLines(const TTaskSource& Source, bool Is2013);
 // Program is the program of Form read from --program, or null for the source's own. The
 // answer of the source stays when the problem is unchanged; otherwise it is unknown.
 // Throws TBadArgument when a 2011 program is not four commands of two letters of "lrud".
-TTask TaskToSave(const TTaskSource& Source, int W, int H, const TStrings* Walls,
-                 char16_t TargetCol, int TargetRow, bool Is2013, const TStrings* Program);
+TTask TaskToSave(const TTaskSource& Source, int W, int H, const TStrings* Walls, char16_t TargetCol,
+                 int TargetRow, bool Is2013, const TStrings* Program);
 
 // Writes the file of --save-task, with --with-answer after solving the task. Throws
 // TBadArgument.

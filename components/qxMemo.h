@@ -275,6 +275,9 @@ public:
     // The keyboard's way into the editing operations: Code is a character code below 32, 127,
     // or a virtual-key code of the navigation block.
     void DoCommand(int Code, TShiftState Shift);
+    // DoCommand acts on Code as a key that goes down (Typed false) or a control code a key
+    // types (Typed true).
+    static bool IsCommandCode(int Code, bool Typed);
     void CopyToClipboard();
     void CutToClipboard();
     void PasteFromClipboard();

@@ -1,4 +1,5 @@
 // Editing operations that change the text, and the routing of lines added through the store.
+#include "KeyCodes.h"
 #include "qxMemo.h"
 
 #include "Clipboard.h"
@@ -369,58 +370,63 @@ QString TqxCustomMemo::ExpandTabs(const QString& S, int Column) const {
     return out;
 }
 
+namespace {
+// What DoCommand does with each code. The keys that go down (virtual keys 33..46) and the
+// control codes that keys type (below 32, and 127) never collide, so one table holds both.
+struct TEditCommand {
+    int Code;
+    bool Typed; // a control code a key types, not a key that goes down
+    void (*Run)(TqxCustomMemo& Memo, TShiftState Shift);
+};
+
+using namespace KeyCodes;
+constexpr TEditCommand EditCommands[] = {
+    {CC_CTRL_C, true, [](TqxCustomMemo& M, TShiftState) { M.CopyToClipboard(); }},
+    {CC_BACKSPACE, true, [](TqxCustomMemo& M, TShiftState) { M.Backspace(); }},
+    {CC_ENTER, true, [](TqxCustomMemo& M, TShiftState) { M.NewLine(); }},
+    {CC_CTRL_V, true, [](TqxCustomMemo& M, TShiftState) { M.PasteFromClipboard(); }},
+    {CC_CTRL_X, true, [](TqxCustomMemo& M, TShiftState) { M.CutToClipboard(); }},
+    {CC_CTRL_Y, true,
+     [](TqxCustomMemo& M, TShiftState) { M.DeleteLine(-1, -1, -1, -1, -1, true); }},
+    {CC_CTRL_BACKSPACE, true, [](TqxCustomMemo& M, TShiftState) { M.DeleteWordLeft(); }},
+    {VK_PRIOR, false, [](TqxCustomMemo& M, TShiftState S) { M.PageMove(-1, S); }},
+    {VK_NEXT, false, [](TqxCustomMemo& M, TShiftState S) { M.PageMove(+1, S); }},
+    {VK_END, false, [](TqxCustomMemo& M, TShiftState S) { M.LineEnd(S); }},
+    {VK_HOME, false, [](TqxCustomMemo& M, TShiftState S) { M.LineHome(S); }},
+    {VK_INSERT, false,
+     [](TqxCustomMemo& M, TShiftState S) {
+         if ((S & ssShift) && !M.ReadOnly())
+             M.PasteFromClipboard();
+         if (S & ssCtrl)
+             M.CopyToClipboard();
+     }},
+    {VK_DELETE, false,
+     [](TqxCustomMemo& M, TShiftState S) {
+         if (M.ReadOnly())
+             return;
+         if (S & ssShift)
+             M.CutToClipboard();
+         else if (M.DelErase() && !M.SelectionEmpty())
+             M.DeleteSelection(true);
+         else
+             M.DeleteChar(-1, -1);
+     }},
+};
+
+const TEditCommand* FindCommand(int Code) {
+    for (const TEditCommand& c : EditCommands)
+        if (c.Code == Code)
+            return &c;
+    return nullptr;
+}
+} // namespace
+
+bool TqxCustomMemo::IsCommandCode(int Code, bool Typed) {
+    const TEditCommand* c = FindCommand(Code);
+    return c && c->Typed == Typed;
+}
+
 void TqxCustomMemo::DoCommand(int Code, TShiftState Shift) {
-    switch (Code) {
-    case 3:
-        CopyToClipboard();
-        break;
-    case 8:
-        Backspace();
-        break;
-    case 13:
-        NewLine();
-        break;
-    case 22:
-        PasteFromClipboard();
-        break;
-    case 24:
-        CutToClipboard();
-        break;
-    case 25:
-        DeleteLine(-1, -1, -1, -1, -1, true);
-        break;
-    case 33:
-        PageMove(-1, Shift);
-        break;
-    case 34:
-        PageMove(+1, Shift);
-        break;
-    case 35:
-        LineEnd(Shift);
-        break;
-    case 36:
-        LineHome(Shift);
-        break;
-    case 45:
-        if ((Shift & ssShift) && !FReadOnly)
-            PasteFromClipboard();
-        if (Shift & ssCtrl)
-            CopyToClipboard();
-        break;
-    case 46:
-        if (FReadOnly)
-            break;
-        if (Shift & ssShift)
-            CutToClipboard();
-        else if (FDelErase && !SelectionEmpty())
-            DeleteSelection(true);
-        else
-            DeleteChar(-1, -1);
-        break;
-    case 127:
-        DeleteWordLeft();
-        break;
-    default:
-        break;
-    }
+    if (const TEditCommand* c = FindCommand(Code))
+        c->Run(*this, Shift);
 }

@@ -15,10 +15,9 @@ bool HorizontalShown(TScrollStyle S) {
     return S == ssHorizontal || S == ssBoth;
 }
 
-// Keys that the control reacts to on key down.
-bool IsCommandKey(int Key) {
-    return (Key >= KeyCodes::VK_PRIOR && Key <= KeyCodes::VK_DOWN) || Key == KeyCodes::VK_INSERT ||
-           Key == KeyCodes::VK_DELETE;
+// The keys that move the caret on key down.
+bool IsArrowKey(int Key) {
+    return Key >= KeyCodes::VK_LEFT && Key <= KeyCodes::VK_DOWN;
 }
 } // namespace
 
@@ -47,15 +46,9 @@ void TqxCustomMemo::KeyDown(int& Key, TShiftState Shift) {
     case KeyCodes::VK_DOWN:
         MoveCaret(0, +1, Shift);
         break;
-    case KeyCodes::VK_PRIOR:
-    case KeyCodes::VK_NEXT:
-    case KeyCodes::VK_END:
-    case KeyCodes::VK_HOME:
-    case KeyCodes::VK_INSERT:
-    case KeyCodes::VK_DELETE:
-        DoCommand(Key, Shift);
-        break;
     default:
+        if (IsCommandCode(Key, false))
+            DoCommand(Key, Shift);
         break;
     }
     UpdateCaret(true);
@@ -69,7 +62,7 @@ void TqxCustomMemo::KeyPress(QChar& Ch) {
     if (OnKeyPress)
         OnKeyPress(this, Ch);
     const char16_t c = Ch.unicode();
-    if ((c < 32 && c != 9) || c == 127) {
+    if ((c < KeyCodes::CC_SPACE && c != KeyCodes::CC_TAB) || c == KeyCodes::CC_CTRL_BACKSPACE) {
         DoCommand(c, 0); // a cleared character (0) does nothing there
     } else {
         if (FDelErase && !SelectionEmpty())
@@ -102,24 +95,13 @@ void TqxCustomMemo::keyReleaseEvent(QKeyEvent* e) {
 bool TqxCustomMemo::WantsKey(const QKeyEvent& E) const {
     // Keys that move, type or edit belong to the control, ahead of any shortcut of its window;
     // the others (F9, Esc, Ctrl+S and the like) go on to the window.
-    if (IsCommandKey(VirtualKeyFromEvent(E)))
+    const int key = VirtualKeyFromEvent(E);
+    if (IsArrowKey(key) || IsCommandCode(key, false))
         return true;
-    for (const QChar c : CharCodesFromEvent(E)) {
-        switch (c.unicode()) {
-        case 3: // the control codes that DoCommand knows, and the tab
-        case 8:
-        case 9:
-        case 13:
-        case 22:
-        case 24:
-        case 25:
-        case 127:
+    for (const QChar c : CharCodesFromEvent(E))
+        if (c.unicode() >= KeyCodes::CC_SPACE || c.unicode() == KeyCodes::CC_TAB ||
+            IsCommandCode(c.unicode(), true))
             return true;
-        default:
-            if (c.unicode() >= 32)
-                return true;
-        }
-    }
     return false;
 }
 

@@ -1,6 +1,6 @@
 #include "robot_engine.h"
 
-#include <optional>
+#include "robot_run.h"
 
 #include <algorithm>
 #include <array>
@@ -12,16 +12,6 @@ namespace {
 
 Text Address(char16_t Col, int Row) {
     return Text(1, Col).append(IntToText(Row));
-}
-
-// Path += Address(Col, Row) without building a text on every step of the robot.
-void AppendAddress(Text& Path, char16_t Col, int Row) {
-    if (Row >= 1 && Row <= 9) {
-        Path += Col;
-        Path += static_cast<char16_t>(u'0' + Row);
-    } else {
-        Path += Address(Col, Row);
-    }
 }
 
 // Replaces the first "%s" of a message pattern.
@@ -422,19 +412,7 @@ void TCompiler::ParseIf() {
 // ---------------------------------------------------------------------------------------------
 // Interpreter
 
-namespace {
-
-// One entry of the command list as the interpreter reads it, decoded the first time it is
-// executed in a run so that its text is not parsed again on every later pass. Decoding raises
-// nothing: a malformed entry raises when it is executed, as it would from its text.
-struct TStep {
-    enum TKind : std::uint8_t { skNew, skNop, skJump, skMove, skTest, skMalformed, skUnknown };
-    TKind Kind = skNew;
-    bool Simple = false;           // skTest: a condition of single sides and operators only
-    char16_t Letter = 0;           // skMove
-    int Target = 0;                // skJump, skTest
-    std::u16string_view Condition; // skTest
-};
+namespace run {
 
 TStep DecodeStep(const Text& entry) {
     TStep step;
@@ -467,182 +445,38 @@ TStep DecodeStep(const Text& entry) {
     return step;
 }
 
-// The answers of IsFree during one run, by cell and side: the field does not change while
-// the robot runs, and a robot asks about the same few sides again and again. Anything but
-// u d l r (of either case) in a cell of the largest field goes to IsFree every time.
-class TFreeSides {
-public:
-    explicit TFreeSides(const TField& Field) : FField(Field) {}
-    bool IsFree(char16_t Col, int Row, char16_t Dir) {
-        const int side = Dir < 128 ? SideOf[Dir] : -1;
-        if (side < 0)
-            return FField.IsFree(Col, Row, Dir);
-        if (Col < u'a' || Col > u'i' || Row < 1 || Row > 9)
-            return FField.IsFree(Col, Row, Dir);
-        auto& known = FKnown[static_cast<std::size_t>(((Col - u'a') * 9 + Row - 1) * 4 + side)];
-        if (known == 0)
-            known = FField.IsFree(Col, Row, Dir) ? 1 : 2;
-        return known == 1;
-    }
-
-private:
-    // 0 1 2 3 for u d l r and U D L R, -1 for any other character below 128.
-    static constexpr std::array<std::int8_t, 128> SideOf = [] {
-        std::array<std::int8_t, 128> a{};
-        a.fill(-1);
-        a['u'] = a['U'] = 0;
-        a['d'] = a['D'] = 1;
-        a['l'] = a['L'] = 2;
-        a['r'] = a['R'] = 3;
-        return a;
-    }();
-    const TField& FField;
-    std::array<std::uint8_t, 9 * 9 * 4> FKnown{}; // 0 not asked yet, 1 free, 2 closed
-};
-
-// EvalCondition for a condition whose odd places all hold operators: the same terms and
-// sides, read in one pass.
-bool EvalSimple(TFreeSides& Field, char16_t Col, int Row, std::u16string_view Condition) {
-    bool value = true; // of the term being read; a false term reads no further side
-    for (std::size_t i = 0;; i += 2) {
-        if (value)
-            value = Field.IsFree(Col, Row, Condition[i]);
-        if (i + 1 >= Condition.size())
-            return value;
-        if (Condition[i + 1] == u'|') {
-            if (value)
-                return true;
-            value = true;
-        }
-    }
-}
-
-} // namespace
-
-struct TRobotEngine::TRunCache {
-    // Decoded entries. A run executes at most StepLimit entries, so a list far longer than
-    // that keeps only its first entries decoded and reads the others each time.
-    std::vector<TStep> Steps;
-    TFreeSides Sides;
-    explicit TRunCache(const TField& Field) : Sides(Field) {}
-};
+} // namespace run
 
 bool TRobotEngine::RunProgram2013(char16_t StartCol, int StartRow, Text& Path) {
-    TRunCache cache(Field);
-    return RunProgram2013(StartCol, StartRow, Path, cache);
-}
-
-bool TRobotEngine::RunProgram2013(char16_t StartCol, int StartRow, Text& Path,
-                                  TRunCache& Cache) {
     Path.clear();
-    if (ProgMemo.empty() || Trim(ProgMemo[0]).empty())
-        return false;
-    char16_t col = StartCol;
-    int row = StartRow;
-    std::size_t index = 0;
-    int executed = 0;
-    const std::size_t count = ProgMemo.size();
-    const std::size_t decoded = std::min<std::size_t>(count, 2 * StepLimit);
-    if (Cache.Steps.size() != decoded)
-        Cache.Steps.assign(decoded, TStep());
-    TStep* const steps = Cache.Steps.data();
-    TStep uncached;
-    TFreeSides& sides = Cache.Sides;
-    while (index < count) {
-        if (++executed > StepLimit)
-            throw EInOutError(u"Эта программа зацикливается.");
-        TStep& step = index < decoded ? steps[index] : (uncached = TStep());
-        if (step.Kind == TStep::skNew)
-            step = DecodeStep(ProgMemo[index]);
-        // A chain rather than a switch: the kinds follow each other in patterns that the
-        // branch predictor learns better than one indirect jump.
-        if (step.Kind == TStep::skTest) {
-            if (step.Simple ? EvalSimple(sides, col, row, step.Condition)
-                            : EvalCondition(col, row, step.Condition))
-                ++index;
-            else
-                index = static_cast<std::size_t>(step.Target);
-        } else if (step.Kind == TStep::skMove) {
-            if (!sides.IsFree(col, row, step.Letter))
-                return false; // the robot breaks
-            TField::MoveRobot(col, row, step.Letter);
-            AppendAddress(Path, col, row);
-            ++index;
-        } else if (step.Kind == TStep::skJump) {
-            index = static_cast<std::size_t>(step.Target);
-        } else if (step.Kind == TStep::skNop) {
-            ++index;
-        } else if (step.Kind == TStep::skMalformed) {
-            throw EInOutError(u"Неверная внутренняя команда '" + ProgMemo[index] + u"'.");
-        } else {
-            throw EInOutError(u"Неизвестная внутренняя команда '" + ProgMemo[index] + u"'.");
-        }
+    run::TProgram program(ProgMemo);
+    run::TFreeSides sides(Field);
+    run::TRunState state;
+    state.Col = StartCol;
+    state.Row = StartRow;
+    run::TNoLoopWatch watch;
+    switch (run::Run2013<true>(program, sides, state, Path, watch)) {
+    case run::TRunEnd::reEnded:
+        return state.Col == Field.TargetCol && state.Row == Field.TargetRow;
+    case run::TRunEnd::reStepLimit:
+        throw EInOutError(LoopingMessage());
+    default:
+        return false; // not run, or the robot broke
     }
-    return col == Field.TargetCol && row == Field.TargetRow;
 }
 
-// condition = term { "|" term };  term = side { "&" side }; operators stand at even places
-// (1-based). Splitting at the last "|" and then at the last "&", each side left part first
-// with short-circuit, is the same as reading the terms and sides from left to right: "|" or
-// "&" counts as an operator at an odd 0-based index that is not the last one, in the whole
-// text as in every part of it. A side of more or less than one letter is an invalid
-// condition. Reading left to right keeps long conditions linear and off the call stack.
 bool TRobotEngine::EvalCondition(char16_t Col, int Row, std::u16string_view Condition) {
-    const std::size_t n = Condition.size();
-    auto isOperator = [&](std::size_t i, char16_t op) {
-        return i % 2 == 1 && i + 1 < n && Condition[i] == op;
-    };
-    std::size_t termStart = 0;
-    for (;;) {
-        std::size_t termEnd = termStart;
-        while (termEnd < n && !isOperator(termEnd, u'|'))
-            ++termEnd;
-        bool value = true;
-        for (std::size_t side = termStart; value;) {
-            std::size_t sideEnd = side;
-            while (sideEnd < termEnd && !isOperator(sideEnd, u'&'))
-                ++sideEnd;
-            if (sideEnd - side != 1)
-                throw EInOutError(u"Неверное условие '" +
-                                  Text(Condition.substr(side, sideEnd - side)) + u"'.");
-            value = Field.IsFree(Col, Row, Condition[side]);
-            if (sideEnd >= termEnd)
-                break;
-            side = sideEnd + 1;
-        }
-        if (value)
-            return true;
-        if (termEnd >= n)
-            return false;
-        termStart = termEnd + 1;
-    }
+    return run::EvalCondition(Field, Col, Row, Condition);
 }
 
 bool TRobotEngine::RunProgram2011(char16_t StartCol, int StartRow, Text& Path) {
     Path.clear();
-    char16_t col = StartCol;
-    int row = StartRow;
-    bool broken = false;
-    for (const Text& raw : ProgMemo) {
-        const Text entry = Trim(raw);
-        if (entry.empty())
-            break;
-        if (entry.size() != 2)
-            throw EInOutError(
-                Format(u"Неверная команда '%s'. Команда должна содержать два символа.", entry));
-        const char16_t test = entry[0], move = entry[1];
-        while (Field.IsFree(col, row, test)) {
-            if (!Field.IsFree(col, row, move)) {
-                broken = true;
-                break;
-            }
-            TField::MoveRobot(col, row, move);
-        }
-        Path += Address(col, row);
-        if (broken)
-            break;
-    }
-    return !broken && col == StartCol && row == StartRow;
+    run::TFreeSides sides(Field);
+    run::TRunState state;
+    state.Col = StartCol;
+    state.Row = StartRow;
+    return run::Run2011<true>(ProgMemo, sides, state, Path) == run::TRunEnd::reEnded &&
+           state.Col == StartCol && state.Row == StartRow;
 }
 
 TStrings TRobotEngine::Program2011(const std::array<std::pair<int, int>, 4>& Pairs) {
@@ -663,28 +497,33 @@ void TRobotEngine::Build2011Program(const std::array<std::pair<int, int>, 4>& Pa
     ProgMemo = Program2011(Pairs);
 }
 
-int TRobotEngine::Solve(int W, int H, const TStrings& Source,
-                        const std::function<void()>& OnResult) {
+const Text& LoopingMessage() {
+    static const Text message = u"Эта программа зацикливается.";
+    return message;
+}
+
+void TRobotEngine::Prepare(int W, int H, const TStrings& Source) {
     Field.SetSize(W, H);
     Results.clear();
     Field.LowerCaseWalls();
-    int count = 0;
     if (Is2013)
         Compiler.CompileProgram(Source, ProgMemo);
-    std::optional<TRunCache> cache(std::in_place, Field);
-    Text path;
+}
+
+int TRobotEngine::Solve(int W, int H, const TStrings& Source,
+                        const std::function<void()>& OnResult) {
+    Prepare(W, H, Source);
+    int count = 0;
     for (char16_t col = u'a'; col <= Field.LastCol; ++col) {
         for (int row = 1; row <= Field.LastRow; ++row) {
+            Text path;
             const bool qualifies =
-                Is2013 ? RunProgram2013(col, row, path, *cache) : RunProgram2011(col, row, path);
+                Is2013 ? RunProgram2013(col, row, path) : RunProgram2011(col, row, path);
             if (qualifies) {
                 ++count;
                 Results.push_back(Address(col, row) + path);
-                if (OnResult) {
+                if (OnResult)
                     OnResult();
-                    // The handler may have changed the program or the field.
-                    cache.emplace(Field);
-                }
             }
         }
     }

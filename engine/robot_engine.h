@@ -44,6 +44,9 @@ public:
 // Executed internal commands allowed per start cell in the 2013 form.
 inline constexpr int StepLimit = 1000;
 
+// The message of a 2013 run past the step limit.
+const Text& LoopingMessage();
+
 // The seven walls of the start-up field, in the order they are added.
 const TStrings& DefaultWalls();
 
@@ -138,18 +141,15 @@ public:
     void Build2011Program(const std::array<std::pair<int, int>, 4>& Pairs);
     static TStrings Program2011(const std::array<std::pair<int, int>, 4>& Pairs);
 
-    // The solve run: takes the size W x H, empties Results, lower-cases the walls, in the 2013
-    // form compiles Source into ProgMemo (the 2011 form runs ProgMemo as it is), then runs
-    // every cell a1, a2 .. a-top, b1 .. and appends each qualifying one to Results, calling
-    // OnResult after each append. Returns the count. ESyntaxError and EInOutError pass through
-    // unchanged; Results keeps what was found before a run-time error.
+    // What a solve run does before the first cell: takes the size W x H, empties Results,
+    // lower-cases the walls and, in the 2013 form, compiles Source into ProgMemo (the 2011
+    // form runs ProgMemo as it is). ESyntaxError passes through.
+    void Prepare(int W, int H, const TStrings& Source);
+    // The solve run: Prepare, then runs every cell a1, a2 .. a-top, b1 .. and appends each
+    // qualifying one to Results, calling OnResult after each append. Returns the count.
+    // ESyntaxError and EInOutError pass through unchanged; Results keeps what was found
+    // before a run-time error.
     int Solve(int W, int H, const TStrings& Source, const std::function<void()>& OnResult = {});
-
-private:
-    // What the runs of one solve share: the decoded command list and the answers about the
-    // field's sides, both fixed while the runs go on.
-    struct TRunCache;
-    bool RunProgram2013(char16_t StartCol, int StartRow, Text& Path, TRunCache& Cache);
 };
 
 // The six lines of the start-up program of the 2013 form and the four commands of the 2011 one.

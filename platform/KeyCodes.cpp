@@ -46,9 +46,9 @@ int VirtualKeyFromQt(int QtKey, Qt::KeyboardModifiers Mods) {
     case Qt::Key_Alt:
         return VK_MENU;
     case Qt::Key_Pause:
-        return 19;
+        return VK_PAUSE;
     case Qt::Key_CapsLock:
-        return 20;
+        return VK_CAPITAL;
     case Qt::Key_Escape:
         return VK_ESCAPE;
     case Qt::Key_Space:
@@ -70,32 +70,32 @@ int VirtualKeyFromQt(int QtKey, Qt::KeyboardModifiers Mods) {
     case Qt::Key_Down:
         return VK_DOWN;
     case Qt::Key_Print:
-        return 44;
+        return VK_SNAPSHOT;
     case Qt::Key_Insert:
         return VK_INSERT;
     case Qt::Key_Delete:
         return VK_DELETE;
     case Qt::Key_NumLock:
-        return 144;
+        return VK_NUMLOCK;
     case Qt::Key_ScrollLock:
-        return 145;
+        return VK_SCROLL;
     default:
         break;
     }
     if (QtKey >= Qt::Key_0 && QtKey <= Qt::Key_9)
-        return keypad ? 96 + (QtKey - Qt::Key_0) : QtKey; // VK_NUMPAD0.. or '0'..'9'
+        return keypad ? VK_NUMPAD0 + (QtKey - Qt::Key_0) : QtKey; // or '0'..'9'
     if (keypad) {
         switch (QtKey) {
         case Qt::Key_Asterisk:
-            return 106;
+            return VK_MULTIPLY;
         case Qt::Key_Plus:
-            return 107;
+            return VK_ADD;
         case Qt::Key_Minus:
-            return 109;
+            return VK_SUBTRACT;
         case Qt::Key_Period:
-            return 110;
+            return VK_DECIMAL;
         case Qt::Key_Slash:
-            return 111;
+            return VK_DIVIDE;
         default:
             break;
         }
@@ -115,36 +115,37 @@ int VirtualKeyFromEvent(const QKeyEvent& E) {
 }
 
 QString CharCodesFromQt(int QtKey, Qt::KeyboardModifiers Mods, const QString& Text) {
+    using namespace KeyCodes;
     const bool ctrl = Mods & Qt::ControlModifier;
     const bool alt = Mods & Qt::AltModifier;
     auto code = [](int C) { return QString(QChar(static_cast<char16_t>(C))); };
     if (ctrl && !alt) {
         // Ctrl combinations type control codes or nothing.
         if (const int letter = LetterOfKey(QtKey))
-            return code(letter - 'A' + 1);
+            return code(CtrlLetter(static_cast<char>(letter)));
         switch (QtKey) {
         case Qt::Key_Backspace:
-            return code(127);
+            return code(CC_CTRL_BACKSPACE);
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return code(10);
+            return code(CC_CTRL_ENTER);
         case Qt::Key_Space:
-            return code(32);
+            return code(CC_SPACE);
         default:
             return QString();
         }
     }
     switch (QtKey) {
     case Qt::Key_Backspace:
-        return alt ? QString() : code(8);
+        return alt ? QString() : code(CC_BACKSPACE);
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return alt ? QString() : code(13);
+        return alt ? QString() : code(CC_ENTER);
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return alt ? QString() : code(9);
+        return alt ? QString() : code(CC_TAB);
     case Qt::Key_Escape:
-        return code(27);
+        return code(CC_ESCAPE);
     case Qt::Key_Delete:
         return QString(); // a key-down command, never a character
     default:
@@ -156,7 +157,7 @@ QString CharCodesFromQt(int QtKey, Qt::KeyboardModifiers Mods, const QString& Te
         return QString();
     QString out;
     for (const QChar c : Text)
-        if (c.unicode() >= 32 && c.unicode() != 127)
+        if (c.unicode() >= CC_SPACE && c.unicode() != CC_CTRL_BACKSPACE)
             out += c;
     return out;
 }

@@ -390,4 +390,40 @@ TEST_F(InputTest, EditingKeysComeBeforeWindowShortcutsAndOthersGoOn) {
     EXPECT_EQ(copies, 0);
     EXPECT_EQ(solves, 1);
 }
+
+TEST_F(InputTest, KeysTheEditorActsOnAreItsOwnTheRestReachTheWindow) {
+    struct TCase {
+        QKeyCombination Key;
+        bool Editor;
+    };
+    const TCase cases[] = {
+        {Qt::CTRL | Qt::Key_V, true},
+        {Qt::CTRL | Qt::Key_X, true},
+        {Qt::CTRL | Qt::Key_Y, true},
+        {Qt::CTRL | Qt::Key_Backspace, true},
+        {Qt::Key_PageUp, true},
+        {Qt::SHIFT | Qt::Key_End, true},
+        {Qt::CTRL | Qt::Key_Insert, true},
+        {Qt::Key_Delete, true},
+        {Qt::Key_Left, true},
+        {Qt::Key_Return, true},
+        {Qt::Key_A, true},
+        {Qt::Key_F9, false},
+        {Qt::Key_Escape, false},
+        {Qt::CTRL | Qt::Key_S, false},
+        {Qt::CTRL | Qt::Key_Return, false},
+        {Qt::ALT | Qt::Key_X, false},
+    };
+    for (const TCase& c : cases) {
+        SetText({"abc", "def"});
+        Place(1, 1);
+        int fired = 0;
+        QAction action(window.get());
+        action.setShortcut(QKeySequence(c.Key));
+        window->addAction(&action);
+        QObject::connect(&action, &QAction::triggered, [&] { ++fired; });
+        QTest::keyClick(memo, c.Key.key(), c.Key.keyboardModifiers());
+        EXPECT_EQ(fired, c.Editor ? 0 : 1) << QKeySequence(c.Key).toString().toStdString();
+    }
+}
 } // namespace

@@ -46,10 +46,10 @@ e2e_start() {
     export DISPLAY=$display
 }
 
-# e2e_launch <ege-robot>: starts the program, waits for its window and gives it the focus;
-# the window's id is in e2e_win.
+# e2e_launch <ege-robot> [arguments...]: starts the program, waits for its window and gives it
+# the focus; the window's id is in e2e_win.
 e2e_launch() {
-    QT_QPA_PLATFORM=xcb "$1" >"$e2e_out/app.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb "$@" >"$e2e_out/app.log" 2>&1 &
     e2e_app_pid=$!
     e2e_win=$(timeout 15 xdotool search --sync --onlyvisible --name 'Решение задачи' | head -n 1)
     [ -n "$e2e_win" ] || { echo "the window did not appear"; cat "$e2e_out/app.log"; exit 1; }

@@ -1,0 +1,80 @@
+#pragma once
+// Task files in the window: Ctrl+O opens a task, Ctrl+S saves it to the file last opened or
+// saved (the first time, like Ctrl+Shift+S, asking for a name), a task file dropped onto the
+// window opens, and "ege-robot FILE" opens one at start-up. The keys work whichever control
+// has the focus; the editor claims none of them. The file dialogs go through one replaceable
+// function, so that tests never block on them. The folder last used is kept in the settings,
+// read only when a dialog needs it, so that start-up does not touch them.
+#include "robot_taskfile.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+class TMainForm;
+
+enum TTaskDialogKind { tdOpen, tdSave };
+
+// Asks for a task file to open or to save to, starting in Start (a folder, or a file for a
+// save); returns the chosen path, or an empty text when the user cancelled.
+using TTaskDialogHandler =
+    std::function<QString(QWidget* Parent, TTaskDialogKind Kind, const QString& Start)>;
+
+// Puts Handler in place of the real dialogs and returns the one it replaces; an empty handler
+// brings the real dialogs back.
+TTaskDialogHandler SetTaskDialogHandler(TTaskDialogHandler Handler);
+
+// Replaces the dialogs for the lifetime of the object.
+class TScopedTaskDialog {
+public:
+    explicit TScopedTaskDialog(TTaskDialogHandler Handler)
+        : FPrevious(SetTaskDialogHandler(std::move(Handler))) {}
+    ~TScopedTaskDialog() { SetTaskDialogHandler(std::move(FPrevious)); }
+    TScopedTaskDialog(const TScopedTaskDialog&) = delete;
+    TScopedTaskDialog& operator=(const TScopedTaskDialog&) = delete;
+
+private:
+    TTaskDialogHandler FPrevious;
+};
+
+class TTaskFiles : public QObject {
+public:
+    explicit TTaskFiles(TMainForm& Form);
+
+    // The task the window shows: size, walls, target, page, both programs, with the title,
+    // question and other keys of the file last opened; the file's answer while the task is
+    // still the one opened or saved.
+    robot::TTask CurrentTask() const;
+    // Shows the task: the size as if typed into both boxes, then walls, target, both
+    // programs and the page of its form; the results cleared and the answer hidden.
+    void ShowTask(const robot::TTask& Task);
+
+    // Each returns true when a task was opened or saved. A file that cannot be read or written
+    // gives an error box with the message and changes nothing.
+    bool OpenTask();                       // Ctrl+O
+    bool SaveTask();                       // Ctrl+S
+    bool SaveTaskAs();                     // Ctrl+Shift+S
+    bool OpenTaskFile(const QString& Path); // also for a drop and the command line
+    bool SaveTaskFile(const QString& Path);
+    // Opens the first argument after the program's name that is not an option, if any.
+    void OpenFromCommandLine(const QStringList& Arguments);
+
+    // The file last opened or saved; empty before the first.
+    const QString& FileName() const { return FFileName; }
+
+    // The settings key of the folder last used.
+    static const char* const FolderKey;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    QString StartFolder() const;
+    void RememberFolder(const QString& Path);
+
+    TMainForm& FForm;
+    QString FFileName;
+    robot::TTask FLoaded; // the task as last opened or saved
+};

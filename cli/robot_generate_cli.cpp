@@ -1,0 +1,189 @@
+#include "robot_generate_cli.h"
+
+#include "json_layout.h"
+#include "robot_cli.h"
+#include "robot_generate.h"
+#include "robot_taskfile.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace robot::cli {
+
+namespace {
+
+// Most variants one run makes: file numbers stay short and the tries bounded.
+constexpr int MaxVariants = 999;
+
+std::string Quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+// A whole number of ASCII digits, no sign, at most Max.
+bool Number(std::string_view s, long long max, long long& v) {
+    if (s.empty() || s.size() > 12)
+        return false;
+    v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    return v <= max;
+}
+
+TRange RangeOption(const char* name, const std::string& value, int max, const std::string& what) {
+    int lo = 0, hi = 0;
+    if (!ParseRange(value, lo, hi))
+        throw TBadArgument{std::string(name) + ": " + Quoted(value) +
+                           " is not a range: use A..B with whole numbers A <= B, for "
+                           "example 5..15"};
+    if (hi > max)
+        throw TBadArgument{std::string(name) + ": " + Quoted(value) + " goes past " +
+                           std::to_string(max) + ", " + what};
+    return {lo, hi};
+}
+
+TTask TaskOf(const TVariant& v, const TGenerateOptions& o) {
+    TTask t = DefaultTask(o.W, o.H);
+    t.Walls = v.Walls;
+    t.TargetCol = v.TargetCol;
+    t.TargetRow = v.TargetRow;
+    t.Is2013 = o.Is2013;
+    if (o.Is2013)
+        t.Program2013 = v.Program;
+    else
+        Pairs2011FromLines(v.Program, t.Program2011); // generated commands always fit
+    t.Answer = v.Answer;
+    return t;
+}
+
+std::string Numbered(int k, int count) {
+    std::string digits = std::to_string(k);
+    const std::size_t width = std::max<std::size_t>(2, std::to_string(count).size());
+    return std::string(width - std::min(width, digits.size()), '0') + digits;
+}
+
+} // namespace
+
+bool ParseRange(std::string_view S, int& Min, int& Max) {
+    const auto dots = S.find("..");
+    long long lo = 0, hi = 0;
+    const std::string_view a = S.substr(0, dots);
+    const std::string_view b = dots == std::string_view::npos ? a : S.substr(dots + 2);
+    if (!Number(a, 1000000, lo) || !Number(b, 1000000, hi) || lo > hi)
+        return false;
+    Min = static_cast<int>(lo);
+    Max = static_cast<int>(hi);
+    return true;
+}
+
+int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
+    if (!R.Count) {
+        const char* given = R.Seed         ? "--seed"
+                            : R.Answer     ? "--answer"
+                            : R.WallsCount ? "--walls-count"
+                                           : "--out";
+        throw TBadArgument{std::string(given) + ": only goes with --generate N"};
+    }
+    if (!R.Conflicting.empty())
+        throw TBadArgument{R.Conflicting + ": does not go with --generate, which draws "
+                                           "the walls and the target itself"};
+    TGenerateOptions o;
+    long long n = 0;
+    if (!Number(*R.Count, MaxVariants, n) || n < 1)
+        throw TBadArgument{"--generate: " + Quoted(*R.Count) +
+                           " is not a number of "
+                           "variants: use a whole number from 1 to " +
+                           std::to_string(MaxVariants)};
+    o.Count = static_cast<int>(n);
+    long long seed = 1;
+    if (R.Seed && !Number(*R.Seed, 0xFFFFFFFFLL, seed))
+        throw TBadArgument{"--seed: " + Quoted(*R.Seed) +
+                           " is not a seed: use a whole number from 0 to 4294967295"};
+    o.Seed = static_cast<std::uint32_t>(seed);
+    o.W = R.W;
+    o.H = R.H;
+    o.Is2013 = R.Is2013;
+    const int cells = o.W * o.H, sides = InnerSides(o.W, o.H);
+    const std::string field = "the " + SizeText(o.W, o.H) + " field";
+    o.Answer = R.Answer
+                   ? RangeOption("--answer", *R.Answer, cells, "the number of cells of " + field)
+                   : TRange{1, cells - 1};
+    o.WallsCount = R.WallsCount ? RangeOption("--walls-count", *R.WallsCount, sides,
+                                              "the number of inner sides of " + field)
+                                : TRange{std::min(6, sides), std::min(12, sides)};
+    o.HasProgram = R.HasProgram;
+    o.Program = R.Program;
+    if (R.HasProgram && !R.Is2013) {
+        TPairs2011 pairs;
+        if (!Pairs2011FromLines(R.Program, pairs))
+            throw TBadArgument{"--program: a task of the 2011 form holds exactly four "
+                               "commands of two letters from lrud, one per line"};
+    }
+
+    if (R.HasProgram && R.Is2013) {
+        TCompiler compiler;
+        TStrings compiled;
+        try {
+            compiler.CompileProgram(R.Program, compiled);
+        } catch (const ESyntaxError& e) {
+            Err += "Ошибка: " + ToUtf8(e.Message()) + "\nстрока " +
+                   std::to_string(compiler.SourceLine + 1) + "\n";
+            return ExitSyntaxError;
+        }
+    }
+    const TGenerateResult g = GenerateVariants(o);
+    if (static_cast<int>(g.Variants.size()) < o.Count)
+        throw TBadArgument{"--generate: found only " + std::to_string(g.Variants.size()) + " of " +
+                           std::to_string(o.Count) + " distinct variants in " +
+                           std::to_string(g.Tries) +
+                           " tries; widen --answer or --walls-count, or choose another program"};
+
+    std::vector<TTask> tasks;
+    for (const TVariant& v : g.Variants)
+        tasks.push_back(TaskOf(v, o));
+    if (!R.OutDir) {
+        for (const TTask& t : tasks) {
+            WriteJson(Json::parse(WriteTask(t)), Out);
+            Out += '\n';
+        }
+        return ExitCompleted;
+    }
+
+    const std::filesystem::path dir = PathFromUtf8(*R.OutDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec))
+        throw TBadArgument{"--out: cannot make the folder " + Quoted(*R.OutDir)};
+    std::string answers;
+    Json files = Json::array();
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        const std::string name = "variant-" + Numbered(k, o.Count) + TaskFileExtension;
+        try {
+            SaveTaskFile(dir / PathFromUtf8(name), tasks[i]);
+        } catch (const ETaskFileError& e) {
+            throw TBadArgument{std::string("--out: ") + e.what()};
+        }
+        answers += std::to_string(k) + " " + std::to_string(*tasks[i].Answer) + "\n";
+        Json f = Json::object();
+        f["file"] = PathToUtf8(dir / PathFromUtf8(name));
+        f["answer"] = *tasks[i].Answer;
+        files.push_back(f);
+    }
+    if (!WriteFileSafely(dir / "answers.txt", answers))
+        throw TBadArgument{"--out: cannot write " + Quoted(PathToUtf8(dir / "answers.txt"))};
+    if (R.Json) {
+        Json result = Json::object();
+        result["seed"] = o.Seed;
+        result["tries"] = g.Tries;
+        result["variants"] = files;
+        result["error"] = nullptr;
+        WriteJson(result, Out);
+        Out += '\n';
+    }
+    return ExitCompleted;
+}
+
+} // namespace robot::cli

@@ -1,0 +1,37 @@
+// robot-solve --generate N: task variants for a lesson, each solved, as task files with an
+// answer key or as JSON lines.
+#pragma once
+
+#include "robot_cli.h"
+
+#include <string>
+
+namespace robot::cli {
+
+// What robot-solve read for a generate run. The pointers are null for options not given.
+struct TGenerateRequest {
+    const std::string* Count = nullptr; // --generate
+    const std::string* Seed = nullptr;
+    const std::string* Answer = nullptr;     // "A..B"
+    const std::string* WallsCount = nullptr; // "A..B"
+    const std::string* OutDir = nullptr;
+    int W = 6, H = 6;
+    bool Is2013 = true;
+    bool HasProgram = false;
+    TStrings Program; // the lines of --program
+    bool Json = false;
+    // Options that do not go with --generate, by name ("--walls", ...), when given.
+    std::string Conflicting;
+};
+
+// Generates the variants. With an output folder writes variant-01.robot.json ... (answer
+// filled) and answers.txt there (one line per variant: its number and its count) and prints
+// nothing, or with --json one object naming the files; without one prints one task object
+// per line. Returns the exit code; throws TBadArgument for a bad argument (also when no
+// N variants were found within the tries).
+int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err);
+
+// "A..B" (or "A") with 0 <= A <= B; false when it does not parse.
+bool ParseRange(std::string_view S, int& Min, int& Max);
+
+} // namespace robot::cli

@@ -1,0 +1,362 @@
+#include "robot_explain.h"
+
+#include "robot_run.h"
+
+#include <bitset>
+#include <optional>
+#include <unordered_map>
+
+namespace robot {
+
+namespace {
+
+// The states (cell, entry index) one 2013 run has been in, each with the number of entries
+// executed before its first visit. Cells of the largest field with entry indexes below
+// TabledIndexes live in a flat table stamped with the run's number, so that a new run costs
+// nothing; any other state goes to a map.
+class TLoopWatch {
+public:
+    static constexpr bool Active = true;
+
+    explicit TLoopWatch(std::size_t ProgramSize)
+        : FIndexes(std::min(ProgramSize, TabledIndexes)), FSlots(81 * FIndexes) {}
+
+    void NewRun() {
+        if (++FRun == RunLimit) {
+            std::fill(FSlots.begin(), FSlots.end(), 0u);
+            FRun = 1;
+        }
+        FOthers.clear();
+    }
+
+    // True when the state was visited before in this run (FirstVisit then tells when);
+    // otherwise remembers it, Executed entries in.
+    bool Repeats(char16_t Col, int Row, std::size_t Index, int Executed) {
+        if (Col >= u'a' && Col <= u'i' && Row >= 1 && Row <= 9 && Index < FIndexes) {
+            std::uint32_t& slot =
+                FSlots[static_cast<std::size_t>((Col - u'a') * 9 + Row - 1) * FIndexes + Index];
+            if (slot >> CountBits == FRun) {
+                FirstVisit = static_cast<int>(slot & CountMask);
+                return true;
+            }
+            slot = FRun << CountBits | static_cast<std::uint32_t>(Executed);
+            return false;
+        }
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(Col) << 48) ^
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(Row)) << 32) ^ Index;
+        const auto [at, added] = FOthers.try_emplace(key, Executed);
+        if (!added)
+            FirstVisit = at->second;
+        return !added;
+    }
+
+    int FirstVisit = 0;
+
+private:
+    // A run asks at most StepLimit + 1 times, with Executed at most StepLimit.
+    static constexpr unsigned CountBits = 10;
+    static_assert(StepLimit < (1 << CountBits));
+    static constexpr std::uint32_t CountMask = (1u << CountBits) - 1;
+    static constexpr std::uint32_t RunLimit = 1u << (32 - CountBits);
+    static constexpr std::size_t TabledIndexes = 4096;
+
+    std::size_t FIndexes;
+    std::vector<std::uint32_t> FSlots; // 0: never visited
+    std::uint32_t FRun = 0;
+    std::unordered_map<std::uint64_t, int> FOthers;
+};
+
+// Interior segments of the largest field: for cell (c, r), 0-based, the segment to its right
+// has the number 2 * (9c + r) and the one above it that number + 1.
+using TSegments = std::bitset<2 * 81>;
+
+std::size_t RightOf(int c, int r) {
+    return static_cast<std::size_t>(2 * (9 * c + r));
+}
+std::size_t Above(int c, int r) {
+    return RightOf(c, r) + 1;
+}
+
+// The interior segments whose sides the run asked about.
+TSegments AskedSegments(const run::TFreeSides& Sides, int W, int H) {
+    TSegments asked;
+    for (int c = 0; c < W; ++c)
+        for (int r = 0; r < H; ++r) {
+            const auto col = static_cast<char16_t>(u'a' + c);
+            if (r + 1 < H && Sides.Asked(col, r + 1, 0))
+                asked.set(Above(c, r));
+            if (r > 0 && Sides.Asked(col, r + 1, 1))
+                asked.set(Above(c, r - 1));
+            if (c > 0 && Sides.Asked(col, r + 1, 2))
+                asked.set(RightOf(c - 1, r));
+            if (c + 1 < W && Sides.Asked(col, r + 1, 3))
+                asked.set(RightOf(c, r));
+        }
+    return asked;
+}
+
+char16_t LowerDirection(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+}
+
+// Runs the engine's program from single cells, the command list decoded once for all.
+class TTracer {
+public:
+    explicit TTracer(TRobotEngine& E)
+        : FEngine(E), FProgram(E.ProgMemo), FLoops(E.ProgMemo.size()) {}
+
+    int Width() const { return FEngine.Field.LastCol - u'a' + 1; }
+    int Height() const { return FEngine.Field.LastRow; }
+
+    // The full outcome; Asked, when given, gets the segments the run asked about.
+    TCellOutcome Trace(char16_t Col, int Row, TSegments* Asked) {
+        TCellOutcome o;
+        o.StartCol = Col;
+        o.StartRow = Row;
+        run::TFreeSides sides(FEngine.Field);
+        run::TRunState s;
+        s.Col = Col;
+        s.Row = Row;
+        try {
+            run::TRunEnd end;
+            if (FEngine.Is2013) {
+                FLoops.NewRun();
+                end = run::Run2013<true>(FProgram, sides, s, o.Path, FLoops);
+            } else {
+                end = run::Run2011<true>(FEngine.ProgMemo, sides, s, o.Path);
+            }
+            switch (end) {
+            case run::TRunEnd::reNotRun:
+                o.Kind = okStops;
+                break;
+            case run::TRunEnd::reEnded:
+                o.Kind = Arrived(s, Col, Row) ? okQualifies : okStops;
+                break;
+            case run::TRunEnd::reBroken:
+                o.Kind = okBreaks;
+                o.Blocked = LowerDirection(s.Blocked);
+                break;
+            case run::TRunEnd::reLooped:
+                o.Kind = okLoops;
+                o.CycleStart = FLoops.FirstVisit;
+                o.CycleLength = s.Executed - FLoops.FirstVisit;
+                break;
+            case run::TRunEnd::reStepLimit:
+                o.Kind = okStepLimit;
+                break;
+            }
+        } catch (const EInOutError& e) {
+            o.Kind = okError;
+            o.Message = e.Message();
+        }
+        o.EndCol = s.Col;
+        o.EndRow = s.Row;
+        o.Moves = s.Moves;
+        o.Entries = s.Executed;
+        if (Asked)
+            *Asked = AskedSegments(sides, Width(), Height());
+        return o;
+    }
+
+    // What the solve run makes of one cell on Field (the engine's field with other walls):
+    // whether it qualifies, or the message it stops with. No path, no loop watch.
+    struct TVerdict {
+        bool Qualifies = false;
+        std::optional<Text> Stop;
+    };
+    TVerdict Judge(const TField& Field, char16_t Col, int Row) {
+        TVerdict v;
+        run::TFreeSides sides(Field);
+        run::TRunState s;
+        s.Col = Col;
+        s.Row = Row;
+        Text none;
+        try {
+            run::TRunEnd end;
+            if (FEngine.Is2013) {
+                run::TNoLoopWatch watch;
+                end = run::Run2013<false>(FProgram, sides, s, none, watch);
+            } else {
+                end = run::Run2011<false>(FEngine.ProgMemo, sides, s, none);
+            }
+            if (end == run::TRunEnd::reStepLimit)
+                v.Stop = LoopingMessage();
+            v.Qualifies = end == run::TRunEnd::reEnded && Arrived(s, Col, Row, &Field);
+        } catch (const EInOutError& e) {
+            v.Stop = e.Message();
+        }
+        return v;
+    }
+
+private:
+    bool Arrived(const run::TRunState& s, char16_t Col, int Row,
+                 const TField* Field = nullptr) const {
+        const TField& f = Field ? *Field : FEngine.Field;
+        return FEngine.Is2013 ? s.Col == f.TargetCol && s.Row == f.TargetRow
+                              : s.Col == Col && s.Row == Row;
+    }
+
+    TRobotEngine& FEngine;
+    run::TProgram FProgram;
+    TLoopWatch FLoops;
+};
+
+// The wall list with the wall between two neighbours toggled: every record of it (either
+// order, any case) removed, or the record appended.
+TStrings Toggled(const TStrings& Walls, const Text& Record, bool Present) {
+    TStrings walls;
+    walls.reserve(Walls.size() + 1);
+    const Text reverse = Record.substr(2, 2) + Record.substr(0, 2);
+    for (const Text& w : Walls)
+        if (!Present || (!SameText(w, Record) && !SameText(w, reverse)))
+            walls.push_back(w);
+    if (!Present)
+        walls.push_back(Record);
+    return walls;
+}
+
+} // namespace
+
+Text CellAddress(char16_t Col, int Row) {
+    Text s;
+    run::AppendAddress(s, Col, Row);
+    return s;
+}
+
+TFieldAnalysis AnalyseField(TRobotEngine& E) {
+    TFieldAnalysis a;
+    TTracer tracer(E);
+    a.Cells.reserve(static_cast<std::size_t>(std::max(0, tracer.Width() * tracer.Height())));
+    for (char16_t col = u'a'; col <= E.Field.LastCol; ++col)
+        for (int row = 1; row <= E.Field.LastRow; ++row) {
+            a.Cells.push_back(tracer.Trace(col, row, nullptr));
+            const TCellOutcome& o = a.Cells.back();
+            if (o.Kind == okQualifies)
+                ++a.Count;
+            if (a.SolveStop < 0 && o.StopsSolveRun())
+                a.SolveStop = static_cast<int>(a.Cells.size() - 1);
+        }
+    return a;
+}
+
+TWhatIf AnalyseWalls(TRobotEngine& E) {
+    TWhatIf w;
+    TTracer tracer(E);
+    const int W = tracer.Width(), H = tracer.Height();
+    if (W < 1 || W > 9 || H < 1 || H > 9)
+        return w; // no field the window or robot-solve can set up
+    // Each cell's outcome as the field is, and the segments its run asked about: a toggle
+    // changes nothing for a run that never asked about either side of that segment.
+    struct TCell {
+        char16_t Col;
+        int Row;
+        bool Qualifies;
+        std::optional<Text> Stop;
+        TSegments Asked;
+    };
+    std::vector<TCell> cells;
+    for (char16_t col = u'a'; col <= E.Field.LastCol; ++col)
+        for (int row = 1; row <= H; ++row) {
+            TCell cell{col, row, false, std::nullopt, {}};
+            const TCellOutcome o = tracer.Trace(col, row, &cell.Asked);
+            cell.Qualifies = o.Kind == okQualifies;
+            if (o.StopsSolveRun())
+                cell.Stop = o.SolveMessage();
+            w.Count += cell.Qualifies ? 1 : 0;
+            cells.push_back(std::move(cell));
+        }
+
+    TField scratch = E.Field;
+    auto consider = [&](std::size_t segment, const Text& record, bool present) {
+        scratch.SetWalls(Toggled(E.Field.Walls(), record, present));
+        TSegmentWhatIf s;
+        s.Wall = record;
+        s.Present = present;
+        for (const TCell& cell : cells) {
+            bool qualifies = cell.Qualifies;
+            const std::optional<Text>* stop = &cell.Stop;
+            TTracer::TVerdict v;
+            if (cell.Asked[segment]) {
+                v = tracer.Judge(scratch, cell.Col, cell.Row);
+                qualifies = v.Qualifies;
+                stop = &v.Stop;
+            }
+            s.Count += qualifies ? 1 : 0;
+            if (s.StopCol == 0 && stop->has_value()) {
+                s.StopCol = cell.Col;
+                s.StopRow = cell.Row;
+                s.StopMessage = **stop;
+            }
+        }
+        w.Segments.push_back(std::move(s));
+    };
+    for (int c = 0; c < W; ++c)
+        for (int r = 0; r < H; ++r) {
+            const auto col = static_cast<char16_t>(u'a' + c);
+            const int row = r + 1;
+            if (c + 1 < W) {
+                const auto right = static_cast<char16_t>(col + 1);
+                consider(RightOf(c, r), CellAddress(col, row) + CellAddress(right, row),
+                         E.Field.IsWall(col, row, right, row));
+            }
+            if (r + 1 < H)
+                consider(Above(c, r), CellAddress(col, row + 1) + CellAddress(col, row),
+                         E.Field.IsWall(col, row + 1, col, row));
+        }
+    return w;
+}
+
+Text MovesWord(int N) {
+    const int last = N % 10, lastTwo = N % 100;
+    if (last == 1 && lastTwo != 11)
+        return u"ход";
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        return u"хода";
+    return u"ходов";
+}
+
+Text CommandsWordGenitive(int N) {
+    return N % 10 == 1 && N % 100 != 11 ? u"команды" : u"команд";
+}
+
+Text DescribeOutcome(const TCellOutcome& o, bool Is2013) {
+    auto count = [](int n, Text word) { return IntToText(n) + u" " + word; };
+    switch (o.Kind) {
+    case okQualifies:
+        return (Is2013 ? u"приходит в отмеченную клетку за "
+                       : u"возвращается в исходную клетку за ") +
+               count(o.Moves, MovesWord(o.Moves));
+    case okStops:
+        return u"останавливается в " + CellAddress(o.EndCol, o.EndRow);
+    case okBreaks: {
+        Text where;
+        switch (o.Blocked) {
+        case u'u':
+            where = u"вверх";
+            break;
+        case u'd':
+            where = u"вниз";
+            break;
+        case u'l':
+            where = u"влево";
+            break;
+        default:
+            where = u"вправо";
+            break;
+        }
+        return u"разбивается у стены, пытаясь пойти " + where + u" из " +
+               CellAddress(o.EndCol, o.EndRow);
+    }
+    case okLoops:
+        return u"зацикливается: после " + count(o.CycleStart, CommandsWordGenitive(o.CycleStart)) +
+               u" повторяет цикл из " + count(o.CycleLength, CommandsWordGenitive(o.CycleLength));
+    case okStepLimit:
+        return u"превышает " + count(StepLimit, CommandsWordGenitive(StepLimit));
+    case okError:
+        return u"ошибка: " + o.Message;
+    }
+    return Text();
+}
+
+} // namespace robot

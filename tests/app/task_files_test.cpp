@@ -1,0 +1,308 @@
+// Task files in the window: a task saved, the window closed and the task opened again shows
+// the same picture, editor lines, lists and page; the keys work from every control; a bad
+// file changes nothing; drops and the command line open files; the folder is remembered.
+#include "TaskFiles.h"
+#include "window_fixture.h"
+
+#include <QDir>
+#include <QMimeData>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct TDialogCall {
+    TTaskDialogKind Kind;
+    QString Start;
+};
+
+class TaskFilesTest : public WindowTest {
+protected:
+    void SetUp() override {
+        // The settings go to a folder of this test, not to the user's (tests run in parallel).
+        ASSERT_TRUE(Dir.isValid() && SettingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
+        WindowTest::SetUp();
+        F().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&F()));
+    }
+
+    QString Path(const QString& name) const { return Dir.filePath(name); }
+
+    void WriteFile(const QString& path, const std::string& bytes) {
+        std::ofstream f(robot::PathFromUtf8(path.toStdString()), std::ios::binary);
+        f << bytes;
+    }
+    std::string ReadFile(const QString& path) {
+        std::ifstream f(robot::PathFromUtf8(path.toStdString()), std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    void Press(QWidget* target, Qt::KeyboardModifiers mods, Qt::Key key = Qt::Key_S) {
+        target->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(target, key, mods);
+    }
+
+    // Everything of the window a task decides.
+    struct TLook {
+        QImage Picture;
+        QStringList Lines;
+        std::vector<int> Lists;
+        bool Page2013;
+        int W, H;
+        QSize Window;
+        QString Caption;
+    };
+    TLook Look() {
+        TLook l{*F().FieldBitmap, {}, {}, F().PageControl1->currentWidget() == F().Page2013,
+                F().WSpinEdit->Value(), F().HSpinEdit->Value(), F().size(), F().windowTitle()};
+        for (const auto& line : F().ProgramLines())
+            l.Lines << QString::fromStdU16String(line);
+        for (QComboBox* b : {F().whileCB1, F().whileCB2, F().whileCB3, F().whileCB4, F().doCB1,
+                             F().doCB2, F().doCB3, F().doCB4})
+            l.Lists.push_back(b->currentIndex());
+        return l;
+    }
+    void ExpectSameLook(const TLook& a, const TLook& b) {
+        EXPECT_TRUE(a.Picture == b.Picture) << "the field pictures differ";
+        EXPECT_EQ(a.Lines, b.Lines);
+        EXPECT_EQ(a.Lists, b.Lists);
+        EXPECT_EQ(a.Page2013, b.Page2013);
+        EXPECT_EQ(a.W, b.W);
+        EXPECT_EQ(a.H, b.H);
+        EXPECT_EQ(a.Window, b.Window);
+        EXPECT_EQ(a.Caption, b.Caption);
+    }
+
+    // Reopens the window, as after closing the program and starting it again.
+    void NewWindow() {
+        Form = std::make_unique<TMainForm>();
+        Form->show();
+        F().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&F()));
+    }
+
+    QTemporaryDir Dir, SettingsDir;
+    std::vector<TDialogCall> Dialogs;
+    QString Answer; // what the dialog returns
+    TScopedTaskDialog DialogRecorder{[this](QWidget*, TTaskDialogKind kind, const QString& start) {
+        Dialogs.push_back({kind, start});
+        return Answer;
+    }};
+};
+
+TEST_F(TaskFilesTest, SavedTaskOpensInANewWindowWithTheSameLook) {
+    struct TCase {
+        const char* What;
+        int W, H;
+        bool Page2011;
+    };
+    for (const TCase& c : {TCase{"larger field on the 2013 page", 8, 7, false},
+                           TCase{"smaller field on the 2011 page", 4, 3, true},
+                           TCase{"start-up size", 6, 6, false}}) {
+        SCOPED_TRACE(c.What);
+        NewWindow();
+        F().WSpinEdit->SetValue(c.W);
+        F().HSpinEdit->SetValue(c.H);
+        Click(42, 60);                        // a wall a..b in the second row from the top
+        Click(60, 85);                        // a wall under b in that row
+        Click(100, 100, Qt::ControlModifier); // the target to c and the third row from the top
+        // Any text, also blanks, empty lines and a program that does not compile.
+        SetProgram(QStringLiteral("  ПОКА сверху свободно\n\n\tвверх  \nКАРАМБА @\n "));
+        F().whileCB2->setCurrentIndex(0);
+        F().doCB4->setCurrentIndex(1);
+        if (c.Page2011)
+            SelectPage(F().Page2011);
+        F().whileCB1Change();
+        const TLook before = Look();
+
+        Answer = Path(QStringLiteral("задача %1").arg(c.W)); // no extension: one is added
+        Press(F().SyntaxMemo, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(Dialogs.size(), 1u);
+        EXPECT_EQ(Dialogs[0].Kind, tdSave);
+        EXPECT_TRUE(Boxes.empty());
+        const QString saved = Answer + QStringLiteral(".robot.json");
+        EXPECT_EQ(F().TaskFiles->FileName(), saved);
+
+        NewWindow();
+        Answer = saved;
+        Press(F().GoBtn, Qt::ControlModifier, Qt::Key_O);
+        ASSERT_EQ(Dialogs.size(), 2u);
+        EXPECT_EQ(Dialogs[1].Kind, tdOpen);
+        EXPECT_EQ(Dialogs[1].Start, Dir.path()); // the folder remembered from the save
+        EXPECT_TRUE(Boxes.empty());
+        ExpectSameLook(Look(), before);
+        Dialogs.clear();
+    }
+}
+
+TEST_F(TaskFilesTest, KeysWorkFromEveryControlAndLeaveTheEditorAlone) {
+    const QStringList lines = {QStringLiteral("ВЛЕВО")};
+    SetProgram(lines.join(u'\n'));
+    Answer = Path(QStringLiteral("a.robot.json"));
+    // The first Ctrl+S asks for a name, the next ones save to it.
+    Press(F().SyntaxMemo, Qt::ControlModifier);
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_EQ(Dialogs[0].Kind, tdSave);
+    EXPECT_EQ(Dialogs[0].Start, QDir::home().filePath(QStringLiteral("задание.robot.json")));
+    F().WSpinEdit->SetValue(5);
+    for (QWidget* w : std::vector<QWidget*>{F().SyntaxMemo, F().WSpinEdit, F().GoBtn,
+                                            F().PageControl1, F().HSpinEdit}) {
+        std::remove(Answer.toStdString().c_str());
+        Press(w, Qt::ControlModifier);
+        EXPECT_EQ(robot::ReadTaskFile(robot::PathFromUtf8(Answer.toStdString())).W, 5)
+            << w->objectName().toStdString();
+    }
+    SelectPage(F().Page2011);
+    Press(F().whileCB3, Qt::ControlModifier);
+    EXPECT_FALSE(robot::ReadTaskFile(robot::PathFromUtf8(Answer.toStdString())).Is2013);
+    EXPECT_EQ(Dialogs.size(), 1u);
+    SelectPage(F().Page2013);
+    // Ctrl+Shift+S asks again, starting at the file; cancelled, nothing changes.
+    Answer.clear();
+    Press(F().SyntaxMemo, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(Dialogs.size(), 2u);
+    EXPECT_EQ(Dialogs[1].Start, Path(QStringLiteral("a.robot.json")));
+    Press(F().SyntaxMemo, Qt::ControlModifier, Qt::Key_O);
+    ASSERT_EQ(Dialogs.size(), 3u);
+    EXPECT_EQ(F().TaskFiles->FileName(), Path(QStringLiteral("a.robot.json")));
+    // None of the keys typed into the editor, whose own keys still work.
+    EXPECT_EQ(F().SyntaxMemo->Lines()->Get(0), lines[0]);
+    Press(F().SyntaxMemo, Qt::NoModifier, Qt::Key_End);
+    QTest::keyClick(F().SyntaxMemo, Qt::Key_Backspace);
+    EXPECT_EQ(F().SyntaxMemo->Lines()->Get(0), QStringLiteral("ВЛЕВ"));
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(TaskFilesTest, OpeningClearsTheAnswerAndShowsTheFilesDefaults) {
+    ReleaseF9(&F());
+    ASSERT_TRUE(F().AnswerLabel->isVisible());
+    const QString path = Path(QStringLiteral("b.robot.json"));
+    WriteFile(path, R"({"format": "ege-robot-task", "version": 1, "size": "3x2",
+                        "walls": ["A1B1"], "form": "2011"})");
+    ASSERT_TRUE(F().TaskFiles->OpenTaskFile(path));
+    EXPECT_FALSE(F().AnswerLabel->isVisible());
+    EXPECT_TRUE(F().Results.empty());
+    EXPECT_EQ(F().PageControl1->currentWidget(), F().Page2011);
+    EXPECT_EQ(F().WallTexts(), QStringList{QStringLiteral("a1b1")});
+    EXPECT_EQ(F().TargetCol, u'a');
+    EXPECT_EQ(F().TargetRow, 2);
+    EXPECT_EQ(F().FieldBitmap->size(), QSize(155, 115));
+    EXPECT_EQ(F().ProgMemo, (robot::TStrings{u"ur", u"rd", u"dl", u"lu"}));
+    EXPECT_EQ(F().ProgramLines(), robot::DefaultProgram2013());
+    // The 2011 run of the opened task gives robot-solve's answer.
+    ReleaseF9(&F());
+    EXPECT_EQ(F().AnswerLabel->text(),
+              QStringLiteral("Подходит клеток: %1")
+                  .arg(*robot::TaskAnswer(robot::ReadTaskFile(robot::PathFromUtf8(path.toStdString())))));
+}
+
+TEST_F(TaskFilesTest, BadFileGivesAnErrorBoxAndChangesNothing) {
+    F().WSpinEdit->SetValue(7);
+    Click(42, 60);
+    ReleaseF9(&F());
+    const TLook before = Look();
+    const QString answer = F().AnswerLabel->text();
+    const QString path = Path(QStringLiteral("bad.robot.json"));
+    struct TCase {
+        std::string Bytes, Message;
+    };
+    for (const TCase& c : {
+             TCase{"{\"format\": \"ege-robot-task\",\n \"version\": 1,\n \"walls\": [\"a1b1\",]}",
+                   "Файл задания не является правильным JSON: ошибка в строке 3, столбце 19."},
+             TCase{R"({"format": "ege-robot-task", "version": 1, "target": "z1"})",
+                   "Ключ \"target\": \"z1\" — не адрес клетки; ожидались буква столбца a..i и "
+                   "цифра строки 1..9, например \"a6\"."},
+             TCase{R"({"format": "ege-robot-task", "version": 7})",
+                   "Файл задания записан более новой версией программы: ключ \"version\" равен "
+                   "7, а эта версия читает версию 1."}}) {
+        WriteFile(path, c.Bytes);
+        Boxes.clear();
+        Answer = path;
+        Press(F().SyntaxMemo, Qt::ControlModifier, Qt::Key_O);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Msg.toStdString(), c.Message);
+        EXPECT_EQ(Boxes[0].Type, mtError);
+        ExpectSameLook(Look(), before);
+        EXPECT_TRUE(F().AnswerLabel->isVisible());
+        EXPECT_EQ(F().AnswerLabel->text(), answer);
+        EXPECT_EQ(F().TaskFiles->FileName(), QString());
+    }
+    // A missing file names itself; a save that cannot be written keeps the old file.
+    Boxes.clear();
+    EXPECT_FALSE(F().TaskFiles->OpenTaskFile(Path(QStringLiteral("нет.robot.json"))));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(Boxes[0].Msg.contains(Path(QStringLiteral("нет.robot.json"))));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("folder.robot.json")));
+    EXPECT_FALSE(F().TaskFiles->SaveTaskFile(Path(QStringLiteral("folder.robot.json"))));
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].Type, mtError);
+    EXPECT_TRUE(Boxes[1].Msg.startsWith(QStringLiteral("Не удаётся записать файл задания")));
+    EXPECT_EQ(F().TaskFiles->FileName(), QString());
+}
+
+TEST_F(TaskFilesTest, ResavingKeepsTheFilesOtherKeysAndItsAnswerWhileUnchanged) {
+    const QString path = Path(QStringLiteral("c.robot.json"));
+    WriteFile(path, R"({"format": "ege-robot-task", "version": 1, "title": "Т", "question": "В",
+                        "answer": 21, "teacher": {"class": "11Б"}})");
+    ASSERT_TRUE(F().TaskFiles->OpenTaskFile(path));
+    ReleaseF9(&F()); // a solve run lower-cases the walls, which changes no task
+    Press(F().SyntaxMemo, Qt::ControlModifier);
+    EXPECT_TRUE(Dialogs.empty()); // saved to the file opened
+    robot::TTask t = robot::ReadTaskFile(robot::PathFromUtf8(path.toStdString()));
+    EXPECT_EQ(t.Title, u"Т");
+    EXPECT_EQ(t.Question, u"В");
+    EXPECT_EQ(t.Answer, 21);
+    ASSERT_EQ(t.OtherKeys.size(), 1u);
+    EXPECT_EQ(t.OtherKeys[0].first, "teacher");
+    Click(42, 60);
+    Press(F().SyntaxMemo, Qt::ControlModifier);
+    t = robot::ReadTaskFile(robot::PathFromUtf8(path.toStdString()));
+    EXPECT_FALSE(t.Answer.has_value());
+    EXPECT_EQ(t.Title, u"Т");
+    EXPECT_EQ(t.OtherKeys.size(), 1u);
+}
+
+TEST_F(TaskFilesTest, DropAndCommandLineOpenTheFile) {
+    const QString path = Path(QStringLiteral("d.robot.json"));
+    WriteFile(path, R"({"format": "ege-robot-task", "version": 1, "size": "5x5"})");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&F(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&F(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(F().WSpinEdit->Value(), 5);
+    EXPECT_EQ(F().TaskFiles->FileName(), path);
+    // Text without a file is not taken.
+    QMimeData text;
+    text.setText(QStringLiteral("a1b1"));
+    QDragEnterEvent other(QPoint(100, 100), Qt::CopyAction, &text, Qt::LeftButton,
+                          Qt::NoModifier);
+    other.setAccepted(false);
+    QApplication::sendEvent(&F(), &other);
+    EXPECT_FALSE(other.isAccepted());
+
+    NewWindow();
+    F().TaskFiles->OpenFromCommandLine({QStringLiteral("ege-robot"), QStringLiteral("-x"),
+                                        QUrl::fromLocalFile(path).toString()});
+    EXPECT_EQ(F().HSpinEdit->Value(), 5);
+    EXPECT_EQ(F().TaskFiles->FileName(), path);
+    EXPECT_TRUE(Boxes.empty());
+    NewWindow();
+    F().TaskFiles->OpenFromCommandLine({QStringLiteral("ege-robot")});
+    EXPECT_EQ(F().TaskFiles->FileName(), QString());
+    EXPECT_EQ(F().WSpinEdit->Value(), 6);
+}
+
+} // namespace

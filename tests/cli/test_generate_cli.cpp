@@ -1,0 +1,210 @@
+#include "cli_test_util.h"
+#include "robot_taskfile.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace robot::test {
+namespace {
+
+// What robot-solve answers for a task, given through the same options a pupil would type.
+class Generate : public TScratchDir {
+protected:
+    std::string SolveAsTyped(const TTask& t) {
+        std::string walls;
+        for (const Text& w : t.Walls)
+            walls += ToUtf8(w) + " ";
+        std::string program;
+        if (t.Is2013) {
+            for (const Text& l : t.Program2013)
+                program += ToUtf8(l) + "\n";
+        } else {
+            for (const auto& [side, move] : t.Program2011)
+                program += std::string{"lrud"[side], "lrud"[move], '\n'};
+        }
+        const std::string file = WriteFile("program.txt", program);
+        const TRun r = RunSolve({"--size", SizeText(t.W, t.H), "--walls", walls, "--target",
+                                 ToUtf8(Text{t.TargetCol}) + std::to_string(t.TargetRow), "--form",
+                                 t.Is2013 ? "2013" : "2011", "--program", file, "--json"});
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        return nlohmann::json::parse(r.Out)["count"].dump();
+    }
+};
+
+TEST_F(Generate, SameSeedGivesTheSameLinesOnEveryMachine) {
+    // Fixed bytes: the draws come from std::mt19937's raw output only, so a build with
+    // another standard library (the Windows one under wine) must print exactly these.
+    const TRun r = RunSolve({"--generate", "2", "--seed", "7", "--answer", "5..15"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(
+        r.Out,
+        R"({"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["a4b4", "b1c1", "b6c6", "c1d1", "e1f1", "d5d4", "f2f1"], "target": "d1", "form": "2013", "program2013": ["ПОКА снизу свободно ИЛИ слева свободно", "  ЕСЛИ снизу свободно ТО", "    вниз", "  ИНАЧЕ", "    влево", "  КОНЕЦ", "КОНЕЦ"], "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": 15}
+{"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["a2b2", "a6b6", "b2c2", "c2d2", "e1f1", "e2f2", "a2a1", "c5c4", "f3f2"], "target": "a2", "form": "2013", "program2013": ["ПОКА снизу свободно ИЛИ справа свободно", "  ЕСЛИ снизу свободно ТО", "    вниз", "  ИНАЧЕ", "    вправо", "  КОНЕЦ", "КОНЕЦ"], "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": 5}
+)");
+    EXPECT_EQ(RunSolve({"--generate", "2", "--seed", "7", "--answer", "5..15"}).Out, r.Out);
+    EXPECT_NE(RunSolve({"--generate", "2", "--seed", "8", "--answer", "5..15"}).Out, r.Out);
+}
+
+struct TOutCase {
+    const char* what;
+    std::vector<std::string> args;
+    int count;
+};
+
+class GenerateOut : public Generate, public ::testing::WithParamInterface<TOutCase> {};
+
+void PrintTo(const TOutCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+TEST_P(GenerateOut, FilesHoldTheAnswersRobotSolveGives) {
+    const auto dir = Dir / "new" / "sheet"; // made with its parents
+    std::vector<std::string> args = GetParam().args;
+    const auto u8 = dir.u8string();
+    args.insert(args.end(), {"--out", std::string(u8.begin(), u8.end()), "--json"});
+    const TRun r = RunSolve(args);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    const auto summary = nlohmann::json::parse(r.Out);
+    ASSERT_EQ(summary["variants"].size(), static_cast<std::size_t>(GetParam().count));
+    std::string answers;
+    for (int k = 1; k <= GetParam().count; ++k) {
+        const std::string name =
+            std::string(k < 10 ? "variant-0" : "variant-") + std::to_string(k) + ".robot.json";
+        SCOPED_TRACE(name);
+        const TTask t = ReadTaskFile(dir / name);
+        ASSERT_TRUE(t.Answer.has_value());
+        EXPECT_EQ(SolveAsTyped(t), std::to_string(*t.Answer));
+        EXPECT_EQ(summary["variants"][k - 1]["answer"], *t.Answer);
+        answers += std::to_string(k) + " " + std::to_string(*t.Answer) + "\n";
+    }
+    std::ifstream f(dir / "answers.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), answers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GenerateOut,
+    ::testing::Values(
+        TOutCase{"lesson", {"--generate", "12", "--seed", "7", "--answer", "5..15"}, 12},
+        TOutCase{"older_form_4x5", {"--generate", "4", "--form", "2011", "--size", "4x5"}, 4},
+        TOutCase{
+            "one_program_9x9", {"--generate", "3", "--size", "9x9", "--walls-count", "20..30"}, 3}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Generate, GivenProgramIsUsedForEveryVariant) {
+    const std::string file = WriteFile("p.txt", Joined(StartUpProgramLines(), "\n"));
+    const TRun r = RunSolve({"--generate", "5", "--program", file, "--answer", "3..30"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::istringstream lines(r.Out);
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line)) {
+        const TTask t = ReadTask(line);
+        std::vector<std::string> program;
+        for (const Text& l : t.Program2013)
+            program.push_back(ToUtf8(l));
+        EXPECT_EQ(program, StartUpProgramLines());
+        EXPECT_TRUE(*t.Answer >= 3 && *t.Answer <= 30);
+        ++n;
+    }
+    EXPECT_EQ(n, 5);
+}
+
+struct TBadCase {
+    const char* what;
+    std::vector<std::string> args;
+    int code;
+    std::string message; // the start of stderr
+};
+
+class GenerateBad : public Generate, public ::testing::WithParamInterface<TBadCase> {};
+
+void PrintTo(const TBadCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+TEST_P(GenerateBad, ExitsWithTheCodeAndAClearMessage) {
+    std::vector<std::string> args;
+    for (std::string a : GetParam().args) {
+        if (a == "LOOP")
+            a = WriteFile("loop.txt", "ПОКА слева свободно ИЛИ справа свободно\nвлево\nКОНЕЦ\n");
+        else if (a == "BROKEN")
+            a = WriteFile("broken.txt", "вверх\nПОКА слева\n");
+        else if (a == "THREE")
+            a = WriteFile("three.txt", "ur\nrd\ndl\n");
+        else if (a == "TASK")
+            a = WriteFile("t.robot.json", WriteTask(DefaultTask(6, 6)));
+        else if (a == "FILE")
+            a = WriteFile("file", "not a folder");
+        args.push_back(a);
+    }
+    const TRun r = RunSolve(args);
+    EXPECT_EQ(r.Code, GetParam().code);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err.substr(0, GetParam().message.size()), GetParam().message) << r.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GenerateBad,
+    ::testing::Values(
+        TBadCase{"zero", {"--generate", "0"}, 64, "robot-solve: --generate: '0' is not a number"},
+        TBadCase{"too_many", {"--generate", "1000"}, 64, "robot-solve: --generate: '1000'"},
+        TBadCase{"seed_alone", {"--seed", "3"}, 64, "robot-solve: --seed: only goes with"},
+        TBadCase{"out_alone", {"--out", "x"}, 64, "robot-solve: --out: only goes with"},
+        TBadCase{"negative_seed",
+                 {"--generate", "1", "--seed", "-1"},
+                 64,
+                 "robot-solve: --seed: '-1' is not a seed"},
+        TBadCase{"huge_seed",
+                 {"--generate", "1", "--seed", "4294967296"},
+                 64,
+                 "robot-solve: --seed: '4294967296'"},
+        TBadCase{"reversed_range",
+                 {"--generate", "1", "--answer", "15..5"},
+                 64,
+                 "robot-solve: --answer: '15..5' is not a range"},
+        TBadCase{"range_past_the_cells",
+                 {"--generate", "1", "--answer", "5..37"},
+                 64,
+                 "robot-solve: --answer: '5..37' goes past 36, the number of cells of the 6x6"},
+        TBadCase{"walls_past_the_sides",
+                 {"--generate", "1", "--size", "2x2", "--walls-count", "5"},
+                 64,
+                 "robot-solve: --walls-count: '5' goes past 4"},
+        TBadCase{"given_walls",
+                 {"--generate", "1", "--walls", "a1b1"},
+                 64,
+                 "robot-solve: --walls: does not go with --generate"},
+        TBadCase{"given_target",
+                 {"--generate", "1", "--target", "b2"},
+                 64,
+                 "robot-solve: --target: does not go with --generate"},
+        TBadCase{"compiled",
+                 {"--generate", "1", "--compiled"},
+                 64,
+                 "robot-solve: --compiled: does not go with --generate"},
+        TBadCase{"twice",
+                 {"--generate", "1", "--generate", "2"},
+                 64,
+                 "robot-solve: --generate: given more than once"},
+        TBadCase{"never_found",
+                 {"--generate", "2", "--program", "LOOP", "--size", "3x3", "--walls-count", "0"},
+                 64,
+                 "robot-solve: --generate: found only 0 of 2 distinct variants in 2000 tries"},
+        TBadCase{"syntax_error",
+                 {"--generate", "2", "--program", "BROKEN"},
+                 2,
+                 "Ошибка: Ожидается слово 'СВОБОДНО' вместо 'КОНЕЦ'.\nстрока 2\n"},
+        TBadCase{"older_form_needs_four_commands",
+                 {"--generate", "1", "--form", "2011", "--program", "THREE"},
+                 64,
+                 "robot-solve: --program: a task of the 2011 form holds exactly four"},
+        TBadCase{"out_is_a_file",
+                 {"--generate", "1", "--out", "FILE"},
+                 64,
+                 "robot-solve: --out: cannot make the folder"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+} // namespace
+} // namespace robot::test
