@@ -14,7 +14,7 @@ QPoint CellCenter(const QString& Address, int H) {
     return QPoint(CellSize * c + 25, CellSize * (H - r) + 25);
 }
 
-TWallLine WallLineOf(const QString& Text, int H) {
+TWallLine DeriveWallLine(const QString& Text, int H) {
     TWallLine line;
     line.Name = Text;
     if (Text.size() < 4)

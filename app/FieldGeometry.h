@@ -44,7 +44,7 @@ QSize PictureSize(int W, int H);
 QPoint CellCenter(const QString& Address, int H);
 // The drawing record of a wall text c1 r1 c2 r2 on a field H rows high (Kind 0 for a text
 // shorter than four characters).
-TWallLine WallLineOf(const QString& Text, int H);
+TWallLine DeriveWallLine(const QString& Text, int H);
 // The wall a click at (X, Y) names: within 3 pixels right of an inner grid line and 3 left
 // of the next cell's edge, not at a crossing; Kind 0 for none. Its Name is the wall text,
 // the left or upper cell first.

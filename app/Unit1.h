@@ -2,7 +2,7 @@
 // TMainForm: the program's window. It holds the field (walls, target, size), the program in
 // both forms, the solve run and its answer, and the off-screen field picture.
 #include "Controls.h"
-#include "FieldGeometry.h"
+#include "FieldPicture.h"
 #include "SpinEdit.h"
 #include "qxSyntMemo.h"
 #include "qxURLLabel.h"
@@ -158,6 +158,7 @@ private:
     // The window's place: centred on the available area of its screen at start-up, and
     // moved back onto that area, only as far as needed, when it grows with the field.
     QImage MakeFieldBitmap(QSize Size) const; // Size in pixels of the window
+    bool FRecomposePending = false;           // the picture is to be made for a new density
     QRect AvailableArea() const;
     void CentreOnScreen();
     void KeepOnScreen();

@@ -91,16 +91,16 @@ TEST(FieldGeometry, EveryClickedWallDrawsWhereItWasClicked) {
                     const TWallLine clicked = LineAt(x, y, W, H);
                     if (clicked.Kind == 0)
                         continue;
-                    const TWallLine drawn = WallLineOf(clicked.Name, H);
+                    const TWallLine drawn = DeriveWallLine(clicked.Name, H);
                     ASSERT_EQ(drawn.Kind, clicked.Kind) << W << "x" << H << " " << x << "," << y;
                     ASSERT_EQ(drawn.Col, clicked.Col) << W << "x" << H << " " << x << "," << y;
                     ASSERT_EQ(drawn.Row, clicked.Row) << W << "x" << H << " " << x << "," << y;
                 }
     // Either order of the two cells draws the same line; a short text draws none.
     for (const char* text : {"b5a5", "a5b5"})
-        EXPECT_EQ(WallLineOf(QString::fromLatin1(text), 6).Row, 1) << text;
-    EXPECT_EQ(WallLineOf(QStringLiteral("b4b5"), 6).Row, 2);
-    EXPECT_EQ(WallLineOf(QStringLiteral("a1"), 6).Kind, 0);
+        EXPECT_EQ(DeriveWallLine(QString::fromLatin1(text), 6).Row, 1) << text;
+    EXPECT_EQ(DeriveWallLine(QStringLiteral("b4b5"), 6).Row, 2);
+    EXPECT_EQ(DeriveWallLine(QStringLiteral("a1"), 6).Kind, 0);
 }
 
 TEST(FieldGeometry, WallsAndTargetFollowTheSize) {
