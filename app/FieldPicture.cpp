@@ -5,31 +5,6 @@
 
 namespace FieldPicture {
 
-QPoint CellCenter(const QString& Address, int H) {
-    const int c = Address.isEmpty() ? 0 : Address[0].unicode() - u'a';
-    const int r = Address.mid(1).toInt();
-    return QPoint(CellSize * c + 25, CellSize * (H - r) + 25);
-}
-
-TWallLine DeriveWallLine(const QString& Text, int H) {
-    TWallLine line;
-    line.Name = Text;
-    if (Text.size() < 4)
-        return line;
-    const int c1 = Text[0].unicode() - u'a', r1 = Text[1].unicode() - u'0';
-    const int c2 = Text[2].unicode() - u'a', r2 = Text[3].unicode() - u'0';
-    if (c1 == c2) {
-        line.Kind = 2;
-        line.Col = c1;
-        line.Row = H - std::min(r1, r2);
-    } else {
-        line.Kind = 1;
-        line.Col = std::min(c1, c2) + 1;
-        line.Row = H - r1;
-    }
-    return line;
-}
-
 void DrawPath(TCanvas& Canvas, const QString& Entry, int H) {
     Canvas.Brush.Style = bsClear;
     Canvas.Pen = {clBlue, 1, psSolid};

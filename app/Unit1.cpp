@@ -43,8 +43,8 @@ const QString InstrText2013 = QStringLiteral(
     "клавише Ctrl.");
 const QString NoticeText = QStringLiteral("Тренажёр задачи ЕГЭ о роботе");
 
-using FieldPicture::CellSize;
-using FieldPicture::Margin;
+using FieldGeometry::CellSize;
+using FieldGeometry::Margin;
 
 QFont MakeFont(const char* Face, int PixelSize, bool Bold = false) {
     QFont f(QString::fromLatin1(Face));
@@ -602,7 +602,7 @@ QStringList TMainForm::WallTexts() const {
 }
 
 QPoint TMainForm::CellCenter(const QString& Address) const {
-    return FieldPicture::CellCenter(Address, FieldHeight());
+    return FieldGeometry::CellCenter(Address, FieldHeight());
 }
 
 void TMainForm::DrawField() {
@@ -647,44 +647,11 @@ void TMainForm::FieldPaint(QPainter& Painter) {
 // Field editing and resizing
 
 TWallLine TMainForm::LineAt(int X, int Y) const {
-    const int W = FieldWidth(), H = FieldHeight();
-    int vertical = 0, horizontal = 0;
-    for (int k = 1; k <= W - 1 && vertical == 0; ++k)
-        if (CellSize * k + 2 <= X && X <= CellSize * k + 8)
-            vertical = k;
-    for (int k = 1; k <= H - 1 && horizontal == 0; ++k)
-        if (CellSize * k + 2 <= Y && Y <= CellSize * k + 8)
-            horizontal = k;
-    TWallLine line;
-    if (vertical != 0 && horizontal == 0) {
-        line.Kind = 1;
-        line.Col = vertical;
-        line.Row = (Y - Margin) / CellSize; // truncated towards zero
-        const QString row = QString::number(H - line.Row);
-        line.Name = QChar(u'a' + vertical - 1) + row + QChar(u'a' + vertical) + row;
-    } else if (horizontal != 0 && vertical == 0) {
-        line.Kind = 2;
-        line.Col = (X - Margin) / CellSize; // truncated towards zero
-        line.Row = horizontal;
-        const QChar col(u'a' + line.Col);
-        line.Name =
-            col + QString::number(H - horizontal + 1) + col + QString::number(H - horizontal);
-    }
-    return line;
+    return FieldGeometry::LineAt(X, Y, FieldWidth(), FieldHeight());
 }
 
 QString TMainForm::CellAt(int X, int Y) const {
-    const int W = FieldWidth(), H = FieldHeight();
-    int col = -1, row = -1;
-    for (int i = 0; i < W && col < 0; ++i)
-        if (CellSize * i + Margin <= X && X <= CellSize * i + 45)
-            col = i;
-    for (int j = 0; j < H && row < 0; ++j)
-        if (CellSize * j + Margin <= Y && Y <= CellSize * j + 45)
-            row = j;
-    if (col < 0 || row < 0)
-        return QString();
-    return QChar(u'a' + col) + QString::number(H - row);
+    return FieldGeometry::CellAt(X, Y, FieldWidth(), FieldHeight());
 }
 
 void TMainForm::FieldMouseUp(Qt::MouseButton /*Button*/, Qt::KeyboardModifiers Shift, int X,
@@ -729,35 +696,12 @@ void TMainForm::HSpinEditChange() {
 
 void TMainForm::ApplyFieldSize() {
     const int W = FieldWidth(), H = FieldHeight();
-    *FieldBitmap = MakeFieldBitmap(QSize(CellSize * W + 35, CellSize * H + 35));
+    *FieldBitmap = MakeFieldBitmap(FieldGeometry::PictureSize(W, H));
 
-    if (H != PrevRows) {
-        const int d = H - PrevRows;
-        if (d < 0) {
-            // Rows are lost at the bottom: walls of row 1 go, the target stays inside.
-            std::erase_if(Walls, [](const TWallEntry& w) { return w.Text.contains(u'1'); });
-            TargetRow = std::max(TargetRow + d, 1);
-        } else {
-            TargetRow += d;
-        }
-        // The row digits follow; the drawing records count rows from the top and stay valid.
-        for (TWallEntry& w : Walls)
-            if (w.Text.size() >= 4) {
-                w.Text[1] = QChar(w.Text[1].unicode() + d);
-                w.Text[3] = QChar(w.Text[3].unicode() + d);
-            }
-        PrevRows = H;
-    }
-
-    if (W != PrevCols) {
-        if (W < PrevCols) {
-            const QChar beyond(u'a' + W);
-            std::erase_if(Walls, [&](const TWallEntry& w) { return w.Text.contains(beyond); });
-            if (TargetCol - u'a' >= W)
-                TargetCol = static_cast<char16_t>(u'a' + W - 1);
-        }
-        PrevCols = W;
-    }
+    FieldGeometry::FollowHeight(Walls, TargetRow, PrevRows, H);
+    PrevRows = H;
+    FieldGeometry::FollowWidth(Walls, TargetCol, PrevCols, W);
+    PrevCols = W;
 
     DrawField();
     Field->resize(FieldPictureSize());
