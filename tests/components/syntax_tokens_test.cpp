@@ -129,6 +129,25 @@ TEST(SyntaxRules, ProgramEditorLinesGetTheirStyles) {
     }
 }
 
+TEST(SyntaxRules, WordLookupLowerCasesAnyAlphabetAndFollowsChangesOfTheList) {
+    TqxSyntaxRules R;
+    R.WordList().AddObject(QString::fromUtf8("σοφία"), 7);
+    R.WordList().AddObject(QString::fromUtf8("i\u0307x"), 8); // what İX lower-cases to
+    R.WordList().AddObject(QStringLiteral("ABC"), 9);
+    R.WordList().AddObject(QStringLiteral("abc"), 6); // a later equal entry never wins
+    const auto attrs = [&](const char* Line) {
+        return Digits(R.ComputeLineAttrs(QString::fromUtf8(Line), {}).Attrs);
+    };
+    EXPECT_EQ(attrs("ΣΟΦΊΑ İX abc"), "77777" "0" "88" "0" "999");
+    // Changes made through the list itself are seen at the next token.
+    R.WordList().PutObject(2, 5);
+    EXPECT_EQ(attrs("abc"), "555");
+    R.WordList().Delete(0);
+    EXPECT_EQ(attrs("ΣΟΦΊΑ"), "00000");
+    R.SetCaseSensitive(true);
+    EXPECT_EQ(attrs("abc ABC İX"), "666" "0" "555" "0" "00");
+}
+
 TEST(SyntaxRules, TokenKindsAreNumberedAsInTheInterface) {
     TqxSyntaxRules R = ProgramEditorRules();
     R.SpecialList().AddObject(":=", 7);
