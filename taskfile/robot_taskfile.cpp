@@ -271,15 +271,7 @@ TTask ReadTaskFile(const std::filesystem::path& Path, TTaskKeys* Given) {
     if (!file)
         Fail("Не удаётся открыть файл задания " + name + ".");
     std::string bytes;
-    char buf[16384];
-    while (bytes.size() <= MaxTaskFileBytes) {
-        file.read(buf, sizeof buf);
-        const auto got = static_cast<std::size_t>(file.gcount());
-        bytes.append(buf, got);
-        if (got < sizeof buf)
-            break;
-    }
-    if (file.bad())
+    if (!ReadAtMost(file, MaxTaskFileBytes, bytes))
         Fail("Не удаётся прочитать файл задания " + name + ".");
     if (bytes.size() > MaxTaskFileBytes)
         Fail("Файл " + name + " слишком велик для файла задания: больше " +
@@ -315,6 +307,18 @@ void SaveTaskFile(const std::filesystem::path& Path, const TTask& Task) {
 
 std::filesystem::path PathFromUtf8(std::string_view S) {
     return std::filesystem::path(std::u8string(S.begin(), S.end()));
+}
+
+bool ReadAtMost(std::istream& In, std::size_t Max, std::string& Bytes) {
+    char buf[16384];
+    while (Bytes.size() <= Max) {
+        In.read(buf, sizeof buf);
+        const auto got = static_cast<std::size_t>(In.gcount());
+        Bytes.append(buf, got);
+        if (got < sizeof buf)
+            break;
+    }
+    return !In.bad();
 }
 
 std::string PathToUtf8(const std::filesystem::path& P) {
