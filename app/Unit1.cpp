@@ -341,14 +341,14 @@ void TMainForm::AlignScrollBox() {
 // Start-up and window handlers
 
 void TMainForm::FormCreate() {
-    // 1. The version in the caption; without version information the caption stays.
+    // The version in the caption; without version information the caption stays.
     try {
         const TVersionInfo info;
         if (info.HasVersion())
             setWindowTitle(windowTitle() + QStringLiteral(". Версия ") + info.VersionText());
     } catch (...) {
     }
-    // 2. The program editor's styles, each added right before its words; the error style last.
+    // The program editor's styles, each added right before its words; the error style last.
     TStyleList& styles = *SyntaxMemo->StyleList();
     SyntaxMemo->AddWordList(styles.AddStyle(clBlack, clWhite, fsBold),
                             {QStringLiteral("ПОКА"), QStringLiteral("пока"), QStringLiteral("ЕСЛИ"),
@@ -369,13 +369,11 @@ void TMainForm::FormCreate() {
                              QStringLiteral("вверх"), QStringLiteral("вниз"),
                              QStringLiteral("влево"), QStringLiteral("вправо")});
     ErrorStyle = styles.AddStyle(clYellow, clRed, fsBold);
-    // 3. The default walls.
+    // The default walls.
     Walls.clear();
     for (const robot::Text& w : robot::DefaultWalls())
         Walls.push_back({ToQString(w), nullptr});
-    // 4.
-    ProgramBuffer.clear();
-    // 5. The 2011 defaults; selecting from code raises no change event.
+    // The 2011 defaults; selecting from code raises no change event.
     const auto& pairs = robot::DefaultPairs2011();
     const auto whiles = WhileBoxes();
     const auto dos = DoBoxes();
@@ -383,22 +381,21 @@ void TMainForm::FormCreate() {
         whiles[k]->setCurrentIndex(pairs[k].first);
         dos[k]->setCurrentIndex(pairs[k].second);
     }
-    // 6.
+    // The target in the top-left cell.
     TargetCol = u'a';
     TargetRow = 6;
-    // 7.
+    // The program store from the page shown.
     whileCB1Change();
-    // 8.
+    // An empty picture and no answer; the window was laid out for 6 x 6.
     FieldBitmap = std::make_unique<QImage>();
     Results.clear();
     WindowCols = WindowRows = PrevRows = PrevCols = 6;
-    // 9.
+    // The picture at the spin edits' size, drawn.
     ApplyFieldSize();
 }
 
 void TMainForm::FormDestroy() {
     Walls.clear();
-    ProgramBuffer.clear();
     Results.clear();
     FieldBitmap.reset();
 }
@@ -495,18 +492,16 @@ robot::TStrings TMainForm::ProgramLines() const {
 
 void TMainForm::whileCB1Change() {
     Is2013 = PageControl1->currentWidget() == Page2013;
-    ProgramBuffer.clear();
     if (Is2013) {
-        ProgramBuffer = ProgramLines();
+        ProgMemo = ProgramLines();
     } else {
         std::array<std::pair<int, int>, 4> pairs{};
         const auto whiles = WhileBoxes();
         const auto dos = DoBoxes();
         for (std::size_t k = 0; k < 4; ++k)
             pairs[k] = {whiles[k]->currentIndex(), dos[k]->currentIndex()};
-        ProgramBuffer = robot::TRobotEngine::Program2011(pairs);
+        ProgMemo = robot::TRobotEngine::Program2011(pairs);
     }
-    ProgMemo = ProgramBuffer;
 }
 
 void TMainForm::SetInstrLabelWidth(int Width) {
@@ -520,20 +515,15 @@ void TMainForm::SetAnswer(const QString& Caption) {
 
 void TMainForm::GoBtnClick() {
     const int W = FieldWidth(), H = FieldHeight();
-    LastCol = static_cast<char16_t>(u'a' + W - 1);
-    LastRow = H;
     Results.clear();
     AnswerLabel->hide();
-    for (TWallEntry& w : Walls)
-        w.Text = w.Text.toLower();
-
+    // Lower-cased here already, as the picture drawn before the run reads them.
     robot::TStrings walls;
-    for (const TWallEntry& w : Walls)
+    for (TWallEntry& w : Walls) {
+        w.Text = w.Text.toLower();
         walls.push_back(ToText(w.Text));
+    }
     Engine.Field.SetWalls(std::move(walls));
-    Engine.Field.TargetCol = TargetCol;
-    Engine.Field.TargetRow = TargetRow;
-    Engine.Is2013 = Is2013;
 
     try {
         robot::TStrings source;
@@ -632,7 +622,8 @@ void TMainForm::DrawField() {
         TCanvas canvas(*FieldBitmap);
         // 1. Background.
         canvas.Brush = {clWhite, bsSolid};
-        canvas.FillRect(0, 0, FieldBitmap->width(), FieldBitmap->height());
+        const QSize size = FieldPictureSize();
+        canvas.FillRect(0, 0, size.width(), size.height());
 
         // 2. Marked cells; on the 2011 page each with its path, so that a later cell covers
         // the earlier paths that cross it.
@@ -818,7 +809,7 @@ void TMainForm::HSpinEditChange() {
 
 void TMainForm::ApplyFieldSize() {
     const int W = FieldWidth(), H = FieldHeight();
-    *FieldBitmap = QImage(CellSize * W + 35, CellSize * H + 35, QImage::Format_RGB32);
+    *FieldBitmap = MakeFieldBitmap(QSize(CellSize * W + 35, CellSize * H + 35));
 
     if (H != PrevRows) {
         const int d = H - PrevRows;
@@ -849,7 +840,7 @@ void TMainForm::ApplyFieldSize() {
     }
 
     DrawField();
-    Field->resize(FieldBitmap->size());
+    Field->resize(FieldPictureSize());
     AlignScrollBox();
 
     int dw = 0, dh = 0;
@@ -865,6 +856,21 @@ void TMainForm::ApplyFieldSize() {
         resize(width() + dw, height() + dh);
     if (dw > 0 || dh > 0)
         KeepOnScreen();
+}
+
+QImage TMainForm::MakeFieldBitmap(QSize Size) const {
+    // At one device pixel per pixel exactly the picture's own pixels; on a denser screen as
+    // many device pixels as the screen has, so that lines and text stay sharp.
+    const qreal ratio = std::max<qreal>(1, Field->devicePixelRatioF());
+    if (ratio == 1)
+        return QImage(Size, QImage::Format_RGB32);
+    QImage image((QSizeF(Size) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+QSize TMainForm::FieldPictureSize() const {
+    return FieldBitmap->deviceIndependentSize().toSize();
 }
 
 QRect TMainForm::AvailableArea() const {

@@ -100,22 +100,22 @@ public:
 
     // The window's state.
     std::unique_ptr<QImage> FieldBitmap;
-    char16_t LastCol = u'f'; // rightmost column of the last solve run
-    int LastRow = 6;         // top row of the last solve run
-    int WindowCols = 6;      // field width the window width was last adjusted to
-    int WindowRows = 6;      // field height the window height was last adjusted to
-    int PrevRows = 6;        // field height the walls and the target were last adjusted to
-    int PrevCols = 6;        // field width the walls and the target were last adjusted to
-    robot::TStrings ProgramBuffer;
+    int WindowCols = 6; // field width the window width was last adjusted to
+    int WindowRows = 6; // field height the window height was last adjusted to
+    int PrevRows = 6;   // field height the walls and the target were last adjusted to
+    int PrevCols = 6;   // field width the walls and the target were last adjusted to
     std::vector<TWallEntry> Walls;
     // The solve run; its Results (start cell followed by the path, one entry per qualifying
     // cell) and its ProgMemo (the program the interpreters run) are the window's.
     robot::TRobotEngine Engine;
     robot::TStrings& Results = Engine.Results;
     robot::TStrings& ProgMemo = Engine.ProgMemo;
-    bool Is2013 = true;
-    char16_t TargetCol = u'a';
-    int TargetRow = 6;
+    // The task's values live once, in the engine; the window reads and writes them there.
+    char16_t& LastCol = Engine.Field.LastCol; // rightmost column of the last solve run
+    int& LastRow = Engine.Field.LastRow;      // top row of the last solve run
+    bool& Is2013 = Engine.Is2013;
+    char16_t& TargetCol = Engine.Field.TargetCol;
+    int& TargetRow = Engine.Field.TargetRow;
     int ErrorStyle = 0; // the program editor's style for the line of a syntax error
     std::unique_ptr<TTaskFiles> TaskFiles; // opening and saving task files
 
@@ -140,6 +140,8 @@ public:
     void DrawPath(TCanvas& Canvas, const QString& Entry);
     void DrawTarget(TCanvas& Canvas, char16_t Col, int Row);
     void FieldPaint(QPainter& Painter);
+    // The picture's size in pixels of the window (FieldBitmap holds device pixels).
+    QSize FieldPictureSize() const;
 
     // Field editing and resizing.
     TWallLine LineAt(int X, int Y) const;
@@ -175,6 +177,7 @@ private:
     void SetInstrLabelWidth(int Width); // the height follows the wrapped text, at least 78
     // The window's place: centred on the available area of its screen at start-up, and
     // moved back onto that area, only as far as needed, when it grows with the field.
+    QImage MakeFieldBitmap(QSize Size) const; // Size in pixels of the window
     QRect AvailableArea() const;
     void CentreOnScreen();
     void KeepOnScreen();

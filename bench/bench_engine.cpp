@@ -3,6 +3,7 @@
 // bits and runs the same compiled program. The run ends with the line
 // "ratio engine/reference: X.XX" for the worst case (see PairedRatio).
 #include "robot_engine.h"
+#include "worst_case.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,74 +15,9 @@
 #include <vector>
 
 using namespace robot;
+using namespace worst_case;
 
 namespace {
-
-// ---------------------------------------------------------------------------------------------
-// The worst case.
-//
-// Field 9 x 9 shaped as a comb: a wall under every cell of columns b to h between any two rows
-// (7 x 8 = 56 walls), so the rows meet only in the columns a and i. The program
-//   1. walks to a1: left as long as it can, down column a;
-//   2. sweeps the whole field in a serpentine: row 1 to the right, up in column i, row 2 to the
-//      left, up in column a, ... row 9 to the right, ending in i9; this first sweep tests every
-//      side twice per step (a loop around an if), the second one below only on its way right;
-//   3. walks back to a1 (down column i, left along row 1), sweeps the field once more and
-//      walks left along row 9 to a9, the target.
-// Every start cell joins the same long route after a first walk of at most 16 cells, so every
-// cell runs 894 to 990 entries, close to the step limit of 1000, and every cell qualifies:
-// 81 runs near the limit, a condition of two sides on many tests, and 81 result entries of
-// 185 to 201 cells each to build. The step limit caps what a run may do, so no task asks more
-// of a solve run than about this.
-
-constexpr int WorstW = 9, WorstH = 9;
-
-TStrings WorstWalls() {
-    TStrings walls;
-    for (char16_t c = u'b'; c <= u'h'; ++c)
-        for (int r = 1; r < WorstH; ++r)
-            walls.push_back(Text(1, c) + IntToText(r + 1) + Text(1, c) + IntToText(r));
-    return walls;
-}
-
-// A move repeated while its side is free; a heavy one tests the side twice per step.
-Text Walk(const char16_t* side, const char16_t* move, bool heavy) {
-    const Text s = side, m = move;
-    return heavy ? u"ПОКА " + s + u" свободно ЕСЛИ " + s + u" свободно ТО " + m + u" КОНЕЦ КОНЕЦ"
-                 : u"ПОКА " + s + u" свободно " + m + u" КОНЕЦ";
-}
-
-TStrings Sweep(bool heavyRight, bool heavyLeft) {
-    return {
-        u"ПОКА справа свободно ИЛИ сверху свободно",
-        u"  " + Walk(u"справа", u"вправо", heavyRight),
-        u"  ЕСЛИ сверху свободно ТО",
-        u"    вверх",
-        u"    " + Walk(u"слева", u"влево", heavyLeft),
-        u"    ЕСЛИ сверху свободно ТО вверх КОНЕЦ",
-        u"  КОНЕЦ",
-        u"КОНЕЦ",
-    };
-}
-
-TStrings WorstProgram() {
-    const TStrings toA1 = {
-        u"ПОКА слева свободно ИЛИ снизу свободно",
-        u"  ЕСЛИ слева свободно ТО влево ИНАЧЕ вниз КОНЕЦ",
-        u"КОНЕЦ",
-    };
-    const TStrings back = {
-        u"ПОКА снизу свободно ИЛИ слева свободно",
-        u"  ЕСЛИ снизу свободно ТО вниз ИНАЧЕ влево КОНЕЦ",
-        u"КОНЕЦ",
-    };
-    const TStrings sweep1 = Sweep(true, true), sweep2 = Sweep(true, false);
-    const TStrings lastRow = {Walk(u"слева", u"влево", false)};
-    TStrings program;
-    for (const TStrings* part : {&toA1, &sweep1, &back, &sweep2, &lastRow})
-        program.insert(program.end(), part->begin(), part->end());
-    return program;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The reference solver: walls as bits, the compiled command list decoded once per solve into
@@ -369,40 +305,17 @@ bool Agree(const TTask& t, const char* name, bool describe) {
     return true;
 }
 
-// The ratio of the engine's time to the reference's on a task, from solves timed in pairs,
-// one right after the other (in turn engine first and reference first): the median of the
-// pair ratios. A change in the machine's pace (other work, the clock speed) hits both halves
-// of a pair alike, which two benchmarks timed seconds apart cannot promise.
-double PairedRatio(const TTask& t, int pairs) {
-    using clock = std::chrono::steady_clock;
+// The ratio of the engine's time to the reference's on a task (see PairedRatio).
+double EngineOverReference(const TTask& t, int pairs) {
     TRobotEngine e = MakeEngine(t);
     TReferenceSolver ref;
     std::vector<Text> results;
-    auto engine = [&] {
-        const auto start = clock::now();
-        benchmark::DoNotOptimize(e.Solve(t.W, t.H, t.Source));
-        return std::chrono::duration<double>(clock::now() - start).count();
-    };
-    auto reference = [&] {
-        const auto start = clock::now();
-        ref.Load(t.Walls, t.W, t.H, t.TargetCol, t.TargetRow, t.Compiled);
-        benchmark::DoNotOptimize(ref.Solve(results));
-        return std::chrono::duration<double>(clock::now() - start).count();
-    };
-    std::vector<double> ratios;
-    for (int i = 0; i < pairs; ++i) {
-        double te, tr;
-        if (i % 2 == 0) {
-            te = engine();
-            tr = reference();
-        } else {
-            tr = reference();
-            te = engine();
-        }
-        ratios.push_back(te / tr);
-    }
-    std::nth_element(ratios.begin(), ratios.begin() + pairs / 2, ratios.end());
-    return ratios[static_cast<std::size_t>(pairs / 2)];
+    return PairedRatio([&] { benchmark::DoNotOptimize(e.Solve(t.W, t.H, t.Source)); },
+                       [&] {
+                           ref.Load(t.Walls, t.W, t.H, t.TargetCol, t.TargetRow, t.Compiled);
+                           benchmark::DoNotOptimize(ref.Solve(results));
+                       },
+                       pairs);
 }
 
 } // namespace
@@ -414,7 +327,7 @@ int main(int argc, char** argv) {
     if (!Agree(StartUpTask(), "start-up task", false) || !Agree(WorstTask(), "worst case", true))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("ratio engine/reference: %.2f\n", PairedRatio(WorstTask(), 401));
+    std::printf("ratio engine/reference: %.2f\n", EngineOverReference(WorstTask(), 401));
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "robot_cli.h"
 #include "json_layout.h"
+#include "robot_explain_cli.h"
 #include "robot_generate_cli.h"
 #include "task_options.h"
 
@@ -59,6 +60,34 @@ separators ", " and ": ", text other than ASCII written as UTF-8:
   With --compiled: {"compiled": ["?l|u 8", ...], "error": null}; on a syntax error
   "compiled" is null. Nothing goes to stderr except for a bad argument.
 
+Why each cell does or does not qualify (--explain):
+  Plain: one line per start cell in run order, "a1: " and what the robot does from there:
+    "приходит в отмеченную клетку за 5 ходов" (2011: "возвращается в исходную клетку за
+    N ходов"), "останавливается в d4", "разбивается у стены, пытаясь пойти вверх из c3",
+    "зацикливается: после 4 команд повторяет цикл из 6 команд" (2013: the same cell about
+    to run the same entry again), "превышает 1000 команд" (a long run that never repeats),
+    "ошибка: " and the message; then "Подходит клеток: N" over the whole field, and when the
+    solve run would stop at an error, "Решение в окне остановится на клетке b1: " and its
+    message. With --json:
+  {"form": "2013", "count": 21, "solve_error": null, "cells": [{"start": "a1",
+   "outcome": "qualifies", "end": "a6", "moves": 5, "entries": 32, "path": "a2a3a4a5a6"},
+   ...]}
+  "outcome" is qualifies, stops, breaks, loops, step_limit or error; "blocked" (l, r, u, d)
+  follows on breaks, "cycle_start" and "cycle_length" on loops, "message" on error.
+  "entries" counts the entries started (2011: the commands); on loops it is cycle_start +
+  cycle_length, on step_limit 1001. "solve_error" is {"at": "b1", "message": "..."} for
+  the first cell that loops, passes the step limit or fails.
+
+What a wall changes (--what-if):
+  For each cell in run order, the segment to its right (left cell first, a1b1) and then the
+  one above it (upper cell first, a2a1): the count of qualifying cells with that wall
+  toggled, all else equal. Plain: "a1b1 +: 16" (+ the wall added, - removed), one per line,
+  then "Подходит клеток: N" as the field is. With --json:
+  {"count": 21, "segments": [{"wall": "a1b1", "present": false, "count": 16,
+   "solve_error": null}, ...]}
+  Both exit 0 whenever the analysis ran, looping cells included, and 2 on a syntax error
+  (as a solve run; with --json "count" is null and "error" the syntax error).
+
 Task files (--task, --save-task):
   One UTF-8 JSON object, extension .robot.json:
   {"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["a2b2", ...],
@@ -91,6 +120,8 @@ Examples:
   robot-solve --size 4x3 --walls "a1b1, b2b3" --target d3 --program prog.txt
   robot-solve --form 2011 --program - --json < commands.txt
   robot-solve --compiled --program prog.txt
+  robot-solve --explain --program prog.txt
+  robot-solve --what-if --json
   robot-solve --task task.robot.json --form 2011
   robot-solve --size 4x3 --walls "a1b1" --save-task task.robot.json --with-answer)
   robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
@@ -156,7 +187,8 @@ std::string ReadProgramBytes(const std::string& name, std::istream& in) {
 // Checks what CLI11 would let pass or word poorly, and spells "--name=" with an empty value as
 // "--name" "" (CLI11 takes the empty value only in the second form; --walls= means no walls).
 std::vector<std::string> PrepareArguments(const std::vector<std::string>& args) {
-    static const std::vector<std::string> Flags = {"--compiled", "--json", "--with-answer"};
+    static const std::vector<std::string> Flags = {"--compiled", "--json", "--with-answer",
+                                                    "--explain", "--what-if"};
     static const std::vector<std::string> Options = {
         "--size",      "--walls",    "--target", "--form",   "--program",     "--task",
         "--save-task", "--generate", "--seed",   "--answer", "--walls-count", "--out"};
@@ -232,8 +264,8 @@ void CheckOptions(const std::string& size, const std::string* walls, const std::
 // ---------------------------------------------------------------------------------------------
 // The run
 
-int Solve(const TOptions& o, const TStrings& lines, std::string& out, std::string& err) {
-    TRobotEngine engine;
+// The task of the options in the engine; the 2013 program's lines go to Source.
+void SetUpEngine(const TOptions& o, const TStrings& lines, TRobotEngine& engine, TStrings& source) {
     if (o.HasWalls)
         engine.Field.SetWalls(o.Walls);
     else
@@ -241,11 +273,16 @@ int Solve(const TOptions& o, const TStrings& lines, std::string& out, std::strin
     engine.Field.TargetCol = o.TargetCol;
     engine.Field.TargetRow = o.TargetRow;
     engine.Is2013 = o.Is2013;
-    TStrings source;
     if (o.Is2013)
         source = o.HasProgram ? lines : DefaultProgram2013();
     else
         engine.ProgMemo = o.HasProgram ? lines : TRobotEngine::Program2011(DefaultPairs2011());
+}
+
+int Solve(const TOptions& o, const TStrings& lines, std::string& out, std::string& err) {
+    TRobotEngine engine;
+    TStrings source;
+    SetUpEngine(o, lines, engine, source);
 
     Json result = Json::object();
     result["form"] = o.Is2013 ? "2013" : "2011";
@@ -417,6 +454,13 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
         app.add_flag("--compiled", o.Compiled,
                      "Print the compiled 2013 program instead of running it");
         app.add_flag("--json", o.Json, "Print one JSON object instead of plain text");
+        bool explain = false, whatIf = false;
+        app.add_flag("--explain", explain,
+                     "Instead of the qualifying cells, say for every start cell what the robot "
+                     "does");
+        app.add_flag("--what-if", whatIf,
+                     "Instead of the qualifying cells, the count with each interior wall "
+                     "toggled");
         std::string taskFile, saveFile;
         bool withAnswer = false;
         auto* taskOpt = app.add_option("--task", taskFile,
@@ -462,6 +506,8 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
             throw TBadArgument{e.what()};
         }
         CheckTaskFlags(saveOpt->count() > 0, withAnswer, o.Compiled, o.Json);
+        CheckExplainFlags(explain, whatIf, o.Compiled, saveOpt->count() > 0,
+                          generateOpt->count() > 0);
         TTaskOptionValues v{size,
                             walls,
                             target,
@@ -518,7 +564,14 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
                 lines = TaskProgramLines(source, o.Is2013);
                 o.HasProgram = true;
             }
-            code = o.Compiled ? Compile(o, lines, out, err) : Solve(o, lines, out, err);
+            if (explain || whatIf) {
+                TRobotEngine engine;
+                TStrings program;
+                SetUpEngine(o, lines, engine, program);
+                code = RunExplain(engine, o.W, o.H, program, whatIf, o.Json, out, err);
+            } else {
+                code = o.Compiled ? Compile(o, lines, out, err) : Solve(o, lines, out, err);
+            }
         }
     } catch (const TBadArgument& e) {
         out.clear();

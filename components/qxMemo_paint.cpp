@@ -220,8 +220,14 @@ void TqxCustomMemo::PrepareLineBitmap() {
     const TqxRect t = GetTextRect();
     const int w = std::max(1, t.Width());
     const int h = std::max(1, FCharHeight);
-    if (FLineBitmap.width() != w || FLineBitmap.height() != h)
-        FLineBitmap = QImage(w, h, QImage::Format_RGB32);
+    // On a screen with more device pixels than pixels the line is composed at the screen's
+    // resolution, so that its text is as sharp as everything drawn straight on the control.
+    const qreal ratio = std::max<qreal>(1, devicePixelRatioF());
+    const QSize device = ratio == 1 ? QSize(w, h) : (QSizeF(w, h) * ratio).toSize();
+    if (FLineBitmap.size() != device || FLineBitmap.devicePixelRatio() != ratio) {
+        FLineBitmap = QImage(device, QImage::Format_RGB32);
+        FLineBitmap.setDevicePixelRatio(ratio);
+    }
 }
 
 void TqxCustomMemo::PaintMargin() {
@@ -315,7 +321,8 @@ void TqxCustomMemo::PaintLine(int Line) {
         FPen = t.Left;
         SplitAndPaintRuns(bitmap, text, Line);
         bitmap.Brush = {StyleOrDefault(FPaintLineStyle).BkColor, bsSolid};
-        bitmap.FillRect(FPen - t.Left, 0, FLineBitmap.width(), FLineBitmap.height());
+        const QSize size = FLineBitmap.deviceIndependentSize().toSize();
+        bitmap.FillRect(FPen - t.Left, 0, size.width(), size.height());
     }
     FCanvas->Draw(row.Left, row.Top, FLineBitmap);
 }

@@ -4,6 +4,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 TCanvas::TCanvas(QImage& Image)
@@ -56,6 +57,11 @@ void TCanvas::Line(int X0, int Y0, int X1, int Y1) {
         const int n = across ? rx - lx + 1 : by - ty + 1, first = across ? lx - X0 : ty - Y0;
         const QRgb ink = TColorToQColor(Pen.Color).rgb();
         const QRgb gap = fillGaps ? TColorToQColor(Brush.Color).rgb() : qRgba(0, 0, 0, 0);
+        const qreal ratio = FPainter.device() ? FPainter.device()->devicePixelRatioF() : 1;
+        if (ratio > 1) {
+            DottedDeviceStrip(lx, ty, n, across, across ? X1 > X0 : Y1 > Y0, ratio, ink, gap);
+            return;
+        }
         QImage strip(across ? n : 1, across ? 1 : n, QImage::Format_ARGB32_Premultiplied);
         for (int i = 0; i < n; ++i) {
             QRgb* px = reinterpret_cast<QRgb*>(strip.scanLine(across ? 0 : i)) + (across ? i : 0);
@@ -84,6 +90,30 @@ void TCanvas::Line(int X0, int Y0, int X1, int Y1) {
             y += sy;
         }
     }
+}
+
+// The dotted strip of n pixels from (Left, Top) on a device of Ratio device pixels per pixel:
+// one device pixel on, one off along the strip, counted from the line's start (the left or
+// top end when Forward), across all device pixels of its width.
+void TCanvas::DottedDeviceStrip(int Left, int Top, int N, bool Across, bool Forward, qreal Ratio,
+                                QRgb Ink, QRgb Gap) {
+    auto device = [Ratio](int V) { return static_cast<int>(std::lround(V * Ratio)); };
+    const int along0 = device(Across ? Left : Top), along1 = device((Across ? Left : Top) + N);
+    const int side0 = device(Across ? Top : Left), side1 = device((Across ? Top : Left) + 1);
+    const int length = along1 - along0, width = side1 - side0;
+    if (length <= 0 || width <= 0)
+        return;
+    QImage strip(Across ? length : width, Across ? width : length,
+                 QImage::Format_ARGB32_Premultiplied);
+    for (int j = 0; j < length; ++j) {
+        const QRgb rgb = (Forward ? j : length - 1 - j) % 2 == 0 ? Ink : Gap;
+        for (int k = 0; k < width; ++k)
+            reinterpret_cast<QRgb*>(strip.scanLine(Across ? k : j))[Across ? j : k] = rgb;
+    }
+    strip.setDevicePixelRatio(Ratio);
+    const QPointF at(Across ? along0 / Ratio : side0 / Ratio,
+                     Across ? side0 / Ratio : along0 / Ratio);
+    FPainter.drawImage(at, strip);
 }
 
 void TCanvas::MoveTo(int X, int Y) {

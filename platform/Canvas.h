@@ -14,7 +14,10 @@
 // - the gaps of dotted lines and the box behind text are filled with the brush colour while
 //   the brush is solid (opaque background); with a clear brush they stay untouched;
 // - colours are TColor values ($00BBGGRR or system colours).
-// Coordinates are in the painter's own units: on an image or a widget, pixels.
+// Coordinates are in the painter's own units: on an image or a widget, pixels. On a device of
+// more device pixels than pixels (an image or a screen with a device pixel ratio above 1) each
+// pixel covers that many device pixels each way, so places and widths stay and text comes out
+// at the full resolution; a dotted line along an axis stays one device pixel on, one off.
 #include "Color.h"
 
 #include <QFont>
@@ -85,6 +88,8 @@ private:
     void FillPixels(int Left, int Top, int Right, int Bottom, TColor Colour); // exclusive
     void PenDot(int X, int Y, TColor Colour);
     void Line(int X0, int Y0, int X1, int Y1);
+    void DottedDeviceStrip(int Left, int Top, int N, bool Across, bool Forward, qreal Ratio,
+                           QRgb Ink, QRgb Gap);
 
     std::unique_ptr<QPainter> FOwnPainter; // only on an image
     QPainter& FPainter;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -155,6 +156,67 @@ TEST_F(CanvasTest, TextHasAnOpaqueBackgroundOnlyWithASolidBrush) {
         for (int x = 30; x < 42; ++x)
             dark = dark || qGray(Image.pixel(x, y)) < 100;
     EXPECT_TRUE(dark);
+}
+
+// On an image of two device pixels per pixel, solid lines, outlines and fills are the picture
+// at one device pixel per pixel, enlarged; a dotted line alternates device pixel by device
+// pixel, in each direction from its start, across the two device pixels of its width.
+TEST(CanvasScaleTest, DensePictureKeepsPlacesAndWidthsAndDotsByDevicePixel) {
+    auto draw = [](QImage& img) {
+        img.fill(Qt::white);
+        TCanvas c(img);
+        c.Pen = {clBlack, 3, psSolid};
+        c.Brush = {clLime, bsSolid};
+        c.Rectangle(4, 4, 20, 14);
+        c.MoveTo(25, 3);
+        c.LineTo(25, 20);
+        c.MoveTo(30, 18);
+        c.LineTo(36, 12); // a diagonal
+        c.Pen = {clBlack, 1, psSolid};
+        c.MoveTo(2, 22);
+        c.LineTo(38, 22);
+        c.Pen.Style = psClear;
+        c.Rectangle(6, 24, 12, 30);
+    };
+    QImage plain(40, 32, QImage::Format_RGB32), dense(80, 64, QImage::Format_RGB32);
+    dense.setDevicePixelRatio(2);
+    draw(plain);
+    draw(dense);
+    EXPECT_EQ(dense, plain.scaled(80, 64)) << "every pixel two by two device pixels";
+
+    struct TCase {
+        int X0, Y0, X1, Y1;
+        int First, Last, Step; // device pixels along the line, in walking order
+    };
+    for (const TCase& l : std::vector<TCase>{{2, 5, 9, 5, 4, 17, 1},
+                                             {9, 5, 2, 5, 19, 6, -1},
+                                             {5, 2, 5, 9, 4, 17, 1},
+                                             {5, 9, 5, 2, 19, 6, -1}}) {
+        QImage img(40, 40, QImage::Format_RGB32);
+        img.setDevicePixelRatio(2);
+        img.fill(Qt::red);
+        {
+            TCanvas c(img);
+            c.Pen = {clBlack, 1, psDot};
+            c.Brush = {clWhite, bsSolid};
+            c.MoveTo(l.X0, l.Y0);
+            c.LineTo(l.X1, l.Y1);
+        }
+        const bool across = l.Y0 == l.Y1;
+        int painted = 0;
+        for (int d = l.First, i = 0; d != l.Last + l.Step; d += l.Step, ++i)
+            for (int side : {10, 11}) {
+                const QRgb px = (across ? img.pixel(d, side) : img.pixel(side, d)) & 0xFFFFFF;
+                EXPECT_EQ(px, i % 2 == 0 ? 0x000000u : 0xFFFFFFu)
+                    << l.X0 << "," << l.Y0 << " " << d;
+                ++painted;
+            }
+        int total = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                total += (img.pixel(x, y) & 0xFFFFFF) != 0xFF0000;
+        EXPECT_EQ(total, painted) << "nothing beyond the line's own pixels";
+    }
 }
 
 // Every primitive once, on whatever canvas it is given.

@@ -1,0 +1,164 @@
+#include "robot_explain_cli.h"
+
+#include "json_layout.h"
+#include "robot_explain.h"
+
+namespace robot::cli {
+
+namespace {
+
+const char* KindName(TOutcomeKind Kind) {
+    switch (Kind) {
+    case okQualifies:
+        return "qualifies";
+    case okStops:
+        return "stops";
+    case okBreaks:
+        return "breaks";
+    case okLoops:
+        return "loops";
+    case okStepLimit:
+        return "step_limit";
+    case okError:
+        return "error";
+    }
+    return "";
+}
+
+std::string Cell(char16_t Col, int Row) {
+    return ToUtf8(CellAddress(Col, Row));
+}
+
+// {"at": "b1", "message": "..."}, or null when the solve run completes.
+Json SolveErrorJson(char16_t Col, int Row, const Text& Message) {
+    if (Col == 0)
+        return nullptr;
+    Json e = Json::object();
+    e["at"] = Cell(Col, Row);
+    e["message"] = ToUtf8(Message);
+    return e;
+}
+
+Json OutcomeJson(const TCellOutcome& o) {
+    Json j = Json::object();
+    j["start"] = Cell(o.StartCol, o.StartRow);
+    j["outcome"] = KindName(o.Kind);
+    j["end"] = Cell(o.EndCol, o.EndRow);
+    j["moves"] = o.Moves;
+    j["entries"] = o.Entries;
+    j["path"] = ToUtf8(o.Path);
+    if (o.Kind == okBreaks)
+        j["blocked"] = ToUtf8(Text(1, o.Blocked));
+    if (o.Kind == okLoops) {
+        j["cycle_start"] = o.CycleStart;
+        j["cycle_length"] = o.CycleLength;
+    }
+    if (o.Kind == okError)
+        j["message"] = ToUtf8(o.Message);
+    return j;
+}
+
+std::string CountLine(int Count) {
+    return "Подходит клеток: " + std::to_string(Count) + "\n";
+}
+
+void PrintOutcomes(TRobotEngine& E, bool AsJson, std::string& Out) {
+    const TFieldAnalysis a = AnalyseField(E);
+    const TCellOutcome* stop =
+        a.SolveStop < 0 ? nullptr : &a.Cells[static_cast<std::size_t>(a.SolveStop)];
+    if (AsJson) {
+        Json result = Json::object();
+        result["form"] = E.Is2013 ? "2013" : "2011";
+        result["count"] = a.Count;
+        result["solve_error"] =
+            stop ? SolveErrorJson(stop->StartCol, stop->StartRow, stop->SolveMessage())
+                 : Json(nullptr);
+        Json cells = Json::array();
+        for (const TCellOutcome& o : a.Cells)
+            cells.push_back(OutcomeJson(o));
+        result["cells"] = std::move(cells);
+        WriteJson(result, Out);
+        Out += '\n';
+        return;
+    }
+    for (const TCellOutcome& o : a.Cells)
+        Out += Cell(o.StartCol, o.StartRow) + ": " + ToUtf8(DescribeOutcome(o, E.Is2013)) + "\n";
+    Out += CountLine(a.Count);
+    if (stop)
+        Out += "Решение в окне остановится на клетке " + Cell(stop->StartCol, stop->StartRow) +
+               ": " + ToUtf8(stop->SolveMessage()) + "\n";
+}
+
+void PrintToggles(TRobotEngine& E, bool AsJson, std::string& Out) {
+    const TWhatIf w = AnalyseWalls(E);
+    if (AsJson) {
+        Json result = Json::object();
+        result["count"] = w.Count;
+        Json segments = Json::array();
+        for (const TSegmentWhatIf& s : w.Segments) {
+            Json j = Json::object();
+            j["wall"] = ToUtf8(s.Wall);
+            j["present"] = s.Present;
+            j["count"] = s.Count;
+            j["solve_error"] = SolveErrorJson(s.StopCol, s.StopRow, s.StopMessage);
+            segments.push_back(std::move(j));
+        }
+        result["segments"] = std::move(segments);
+        WriteJson(result, Out);
+        Out += '\n';
+        return;
+    }
+    for (const TSegmentWhatIf& s : w.Segments)
+        Out += ToUtf8(s.Wall) + (s.Present ? " -: " : " +: ") + std::to_string(s.Count) + "\n";
+    Out += CountLine(w.Count);
+}
+
+} // namespace
+
+void CheckExplainFlags(bool Explain, bool WhatIf, bool Compiled, bool Save, bool Generate) {
+    if (!Explain && !WhatIf)
+        return;
+    const std::string name = Explain ? "--explain" : "--what-if";
+    const char* other = Explain && WhatIf ? "--what-if"
+                        : Compiled        ? "--compiled"
+                        : Save            ? "--save-task"
+                        : Generate        ? "--generate"
+                                          : nullptr;
+    if (other)
+        throw TBadArgument{name + ": cannot be used with " + other};
+}
+
+int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool WhatIf, bool AsJson,
+               std::string& Out, std::string& Err) {
+    try {
+        Engine.Prepare(W, H, Source);
+    } catch (const ESyntaxError& e) {
+        const int line = Engine.SourceLine() + 1;
+        if (AsJson) {
+            Json result = Json::object();
+            if (!WhatIf)
+                result["form"] = Engine.Is2013 ? "2013" : "2011";
+            result["count"] = nullptr;
+            if (!WhatIf)
+                result["solve_error"] = nullptr;
+            result[WhatIf ? "segments" : "cells"] = Json::array();
+            Json error = Json::object();
+            error["kind"] = "syntax";
+            error["message"] = ToUtf8(e.Message());
+            error["line"] = line;
+            result["error"] = std::move(error);
+            WriteJson(result, Out);
+            Out += '\n';
+        } else {
+            Err += "Ошибка: " + ToUtf8(e.Message()) + "\nстрока " + std::to_string(line) + "\n";
+        }
+        return ExitSyntaxError;
+    }
+    if (WhatIf)
+        PrintToggles(Engine, AsJson, Out);
+    else
+        PrintOutcomes(Engine, AsJson, Out);
+    return ExitCompleted;
+}
+
+} // namespace robot::cli

@@ -1,0 +1,440 @@
+#include "engine_test_util.h"
+#include "robot_exam.h"
+#include "robot_exam_print.h"
+#include "robot_generate.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace robot::test {
+namespace {
+
+const char16_t* const FourLoops = u"НАЧАЛО\n"
+                                  u"ПОКА <слева свободно> вниз\n"
+                                  u"ПОКА <снизу свободно> вправо\n"
+                                  u"ПОКА <справа свободно> вверх\n"
+                                  u"ПОКА <сверху свободно> влево\n"
+                                  u"КОНЕЦ";
+
+const char16_t* const StartUpProgram = u"НАЧАЛО\n"
+                                       u"ПОКА слева свободно ИЛИ сверху свободно\n"
+                                       u"ЕСЛИ слева свободно\n"
+                                       u"ТО влево\n"
+                                       u"ИНАЧЕ вверх\n"
+                                       u"КОНЕЦ ЕСЛИ\n"
+                                       u"КОНЕЦ ПОКА\n"
+                                       u"КОНЕЦ";
+
+const char16_t* const Squashed = u"нач пока <справа свободно> вправо пока <сверху свободно> "
+                                 u"вверх пока <слева свободно> влево пока <снизу свободно> вниз "
+                                 u"кон";
+
+TExamTranslation Translate(std::u16string_view text, TExamForm form = TExamForm::ef2013) {
+    TExamOptions o;
+    o.Form = form;
+    return TranslateExam(text, o);
+}
+
+std::vector<std::string> Notes(const TExamTranslation& t) {
+    std::vector<std::string> out;
+    for (const auto& n : t.Notes)
+        out.push_back(std::to_string(n.Line) + ": " + U8(n.Message));
+    return out;
+}
+
+// The 2013 translation compiles with the robot-language compiler into Listing.
+TStrings Compiled(const TExamTranslation& t) {
+    TCompiler c;
+    TStrings target;
+    c.CompileProgram(t.Lines, target);
+    return target;
+}
+
+TEST(ExamTranslator, StartUpProgramCompilesIntoTheStartUpEntries) {
+    const auto t = Translate(StartUpProgram);
+    ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage);
+    EXPECT_EQ(U8(t.Lines), (std::vector<std::string>{
+                               "ПОКА слева свободно ИЛИ сверху свободно",
+                               "  ЕСЛИ слева свободно ТО",
+                               "    влево",
+                               "  ИНАЧЕ",
+                               "    вверх",
+                               "  КОНЕЦ",
+                               "КОНЕЦ",
+                           }));
+    EXPECT_EQ(t.SourceLines, (std::vector<int>{2, 3, 4, 5, 5, 6, 7}));
+    TCompiler c;
+    TStrings expected;
+    c.CompileProgram(DefaultProgram2013(), expected);
+    EXPECT_EQ(U8(Compiled(t)), U8(expected));
+    EXPECT_TRUE(t.Notes.empty()) << ::testing::PrintToString(Notes(t));
+}
+
+struct TranslationCase {
+    const char* what;
+    const char16_t* text;
+    std::vector<std::string> lines;
+};
+
+TEST(ExamTranslator, TranslatesEveryVariantOfTheNotation) {
+    const TranslationCase cases[] = {
+        {"four one-line loops in a frame",
+         FourLoops,
+         {"ПОКА слева свободно", "  вниз", "КОНЕЦ", "ПОКА снизу свободно", "  вправо", "КОНЕЦ",
+          "ПОКА справа свободно", "  вверх", "КОНЕЦ", "ПОКА сверху свободно", "  влево", "КОНЕЦ"}},
+        {"squashed onto one line",
+         Squashed,
+         {"ПОКА справа свободно", "  вправо", "КОНЕЦ", "ПОКА сверху свободно", "  вверх", "КОНЕЦ",
+          "ПОКА слева свободно", "  влево", "КОНЕЦ", "ПОКА снизу свободно", "  вниз", "КОНЕЦ"}},
+        {"brackets glued, spaced and of the other kinds",
+         u"ПОКА<снизу свободно>вниз\nПОКА ‹ слева свободно › влево\nпока «сверху свободно» "
+         u"вверх",
+         {"ПОКА снизу свободно", "  вниз", "КОНЕЦ", "ПОКА слева свободно", "  влево", "КОНЕЦ",
+          "ПОКА сверху свободно", "  вверх", "КОНЕЦ"}},
+        {"brackets around each term",
+         u"ПОКА <слева свободно> И <сверху свободно> влево",
+         {"ПОКА слева свободно И сверху свободно", "  влево", "КОНЕЦ"}},
+        {"no frame, moves around a block loop, case and blanks ignored",
+         u"вверх\n  пока   СПРАВА свободно  \n\tвправо вниз\n  конец пока\nвлево",
+         {"вверх", "ПОКА справа свободно", "  вправо", "  вниз", "КОНЕЦ", "влево"}},
+        {"ТО and ИНАЧЕ at the end of the condition's line, branches of several commands",
+         u"ЕСЛИ снизу свободно И справа свободно ТО\nвниз\nвправо\nИНАЧЕ\nвверх\nвлево\nКОНЕЦ "
+         u"ЕСЛИ",
+         {"ЕСЛИ снизу свободно И справа свободно ТО", "  вниз", "  вправо", "ИНАЧЕ", "  вверх",
+          "  влево", "КОНЕЦ"}},
+        {"ЕСЛИ without ИНАЧЕ inside a one-line-loop program",
+         u"НАЧ\nПОКА <сверху свободно> вверх\nЕСЛИ справа свободно ТО вправо КОНЕЦ ЕСЛИ\nКОН",
+         {"ПОКА сверху свободно", "  вверх", "КОНЕЦ", "ЕСЛИ справа свободно ТО", "  вправо",
+          "КОНЕЦ"}},
+        {"nested blocks",
+         u"ПОКА снизу свободно\nПОКА слева свободно\nЕСЛИ сверху свободно ТО\nПОКА <справа "
+         u"свободно> вправо\nКОНЕЦ ЕСЛИ\nвлево\nКОНЕЦ ПОКА\nвниз\nКОНЕЦ ПОКА",
+         {"ПОКА снизу свободно", "  ПОКА слева свободно", "    ЕСЛИ сверху свободно ТО",
+          "      ПОКА справа свободно", "        вправо", "      КОНЕЦ", "    КОНЕЦ", "    влево",
+          "  КОНЕЦ", "  вниз", "КОНЕЦ"}},
+        {"squashed block loop with an ЕСЛИ",
+         u"НАЧАЛО ПОКА слева свободно ИЛИ сверху свободно ЕСЛИ слева свободно ТО влево ИНАЧЕ "
+         u"вверх КОНЕЦ ЕСЛИ КОНЕЦ ПОКА КОНЕЦ",
+         {"ПОКА слева свободно ИЛИ сверху свободно", "  ЕСЛИ слева свободно ТО", "    влево",
+          "  ИНАЧЕ", "    вверх", "  КОНЕЦ", "КОНЕЦ"}},
+        {"squashed: a one-line loop inside a block loop",
+         u"пока снизу свободно пока <слева свободно> влево вниз конец пока",
+         {"ПОКА снизу свободно", "  ПОКА слева свободно", "    влево", "  КОНЕЦ", "  вниз",
+          "КОНЕЦ"}},
+        {"squashed: a one-line loop, then the block's end",
+         u"пока снизу свободно пока <слева свободно> влево конец пока вниз конец пока",
+         {"ПОКА снизу свободно", "  ПОКА слева свободно", "    влево", "  КОНЕЦ", "  вниз",
+          "КОНЕЦ"}},
+        {"a block loop closed on its own line",
+         u"ПОКА справа свободно вправо КОНЕЦ ПОКА",
+         {"ПОКА справа свободно", "  вправо", "КОНЕЦ"}},
+        {"an empty frame", u"НАЧАЛО\nКОНЕЦ", {}},
+        {"Latin look-alikes inside Cyrillic words",
+         u"ПOКА <cнизу свобoдно> BНИЗ",
+         {"ПОКА снизу свободно", "  вниз", "КОНЕЦ"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto t = Translate(c.text);
+        ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
+        EXPECT_EQ(U8(t.Lines), c.lines);
+        EXPECT_EQ(t.Lines.size(), t.SourceLines.size());
+        EXPECT_NO_THROW(Compiled(t));
+    }
+}
+
+struct ErrorCase {
+    const char* what;
+    const char16_t* text;
+    const char* message; // the whole message, or its start when it ends in "…"
+    int line;
+};
+
+TEST(ExamTranslator, ErrorsNameTheirLine) {
+    const ErrorCase cases[] = {
+        {"НЕ in a condition", u"НАЧАЛО\nПОКА НЕ снизу свободно\nвниз\nКОНЕЦ ПОКА\nКОНЕЦ",
+         "Отрицания НЕ в языке робота нет: условие с НЕ перевести нельзя.", 2},
+        {"НЕ after the side", u"НАЧАЛО\nвниз\nЕСЛИ снизу НЕ свободно ТО вниз КОНЕЦ ЕСЛИ\nКОНЕЦ",
+         "Отрицания НЕ…", 3},
+        {"unknown word inside a block", u"ПОКА слева свободно\nвлевo\nпрыжок\nКОНЕЦ ПОКА",
+         "Неизвестное слово «прыжок».", 3},
+        {"unknown word before the closing line of a frame",
+         u"НАЧАЛО\nПОКА <слева свободно> влево\nвниэ\nКОНЕЦ", "Неизвестное слово «вниэ».", 3},
+        {"unclosed block loop", u"НАЧАЛО\nвниз\nПОКА слева свободно\nвлево\nКОНЕЦ",
+         "Цикл ПОКА не закрыт: нет КОНЕЦ ПОКА.", 3},
+        {"unclosed block at the end of the text", u"ПОКА слева свободно\nвлево",
+         "Цикл ПОКА не закрыт: нет КОНЕЦ ПОКА.", 1},
+        {"unclosed ЕСЛИ", u"ЕСЛИ слева свободно ТО\nвлево\nКОНЕЦ ПОКА",
+         "Команда ЕСЛИ не закрыта: нет КОНЕЦ ЕСЛИ.", 1},
+        {"КОНЕЦ ПОКА without its ПОКА", u"НАЧАЛО\nПОКА <слева свободно> влево\nКОНЕЦ ПОКА\nКОНЕЦ",
+         "КОНЕЦ ПОКА без цикла ПОКА.", 3},
+        {"ИНАЧЕ without ЕСЛИ", u"вниз\nИНАЧЕ вверх", "ИНАЧЕ без команды ЕСЛИ.", 2},
+        {"ЕСЛИ without ТО", u"ЕСЛИ слева свободно\nвлево\nКОНЕЦ ЕСЛИ",
+         "После условия ЕСЛИ ожидается слово ТО вместо «влево».", 2},
+        {"side without свободно", u"ПОКА <слева> влево",
+         "После «слева» ожидается слово «свободно» вместо «>».", 1},
+        {"no side", u"ПОКА <свободно> влево",
+         "Ожидается сторона (сверху, снизу, слева или справа) вместо «свободно».", 1},
+        {"unclosed bracket", u"ПОКА <слева свободно влево", "Нет закрывающей скобки условия.", 1},
+        {"stray closing bracket", u"ПОКА слева свободно> влево", "Лишняя закрывающая скобка «>».",
+         1},
+        {"one-line loop followed by a keyword", u"ПОКА <слева свободно> ЕСЛИ",
+         "После условия ПОКА в той же строке ожидается одна команда движения вместо «ЕСЛИ».", 1},
+        {"condition cut off by the end of the text", u"ПОКА слева",
+         "Условие не закончено: нет слова «свободно».", 1},
+        {"no program at all", u"Сколько клеток?\n\n", "Программа не найдена…", 1},
+        {"empty text", u"", "Программа не найдена…", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto t = Translate(c.text);
+        EXPECT_FALSE(t.Ok);
+        EXPECT_TRUE(t.Lines.empty());
+        std::string expected = c.message, got = U8(t.ErrorMessage);
+        const std::string ellipsis = "…";
+        if (expected.ends_with(ellipsis)) {
+            expected.resize(expected.size() - ellipsis.size());
+            got = got.substr(0, expected.size());
+        }
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(t.ErrorLine, c.line);
+    }
+}
+
+TEST(ExamTranslator, TwoThousandElevenFormTakesOneToFourSingleSideLoops) {
+    auto t = Translate(FourLoops, TExamForm::ef2011);
+    ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage);
+    EXPECT_EQ(U8(t.Lines), (std::vector<std::string>{"ld", "dr", "ru", "ul"}));
+    EXPECT_EQ(t.SourceLines, (std::vector<int>{2, 3, 4, 5}));
+    t = Translate(Squashed, TExamForm::ef2011);
+    EXPECT_EQ(U8(t.Lines), (std::vector<std::string>{"rr", "uu", "ll", "dd"}));
+    t = Translate(u"ПОКА <сверху свободно> вправо", TExamForm::ef2011);
+    EXPECT_EQ(U8(t.Lines), (std::vector<std::string>{"ur"}));
+
+    const ErrorCase refused[] = {
+        {"a move outside the loops", u"вниз\nПОКА <слева свободно> вниз",
+         "Для формы ЕГЭ-2011 программа состоит только из циклов ПОКА, а команда «вниз» стоит "
+         "вне цикла.",
+         1},
+        {"a block loop", u"НАЧАЛО\nПОКА слева свободно\nвниз\nКОНЕЦ ПОКА\nКОНЕЦ",
+         "Для формы ЕГЭ-2011 тело цикла — одна команда в строке ПОКА, а здесь блок до КОНЕЦ "
+         "ПОКА.",
+         2},
+        {"two sides", u"ПОКА <слева свободно ИЛИ снизу свободно> вниз",
+         "Для формы ЕГЭ-2011 условие цикла — одна сторона, без И и ИЛИ.", 1},
+        {"ЕСЛИ", u"ЕСЛИ слева свободно ТО вниз КОНЕЦ ЕСЛИ", "Для формы ЕГЭ-2011 команда ЕСЛИ…", 1},
+        {"five loops",
+         u"ПОКА <слева свободно> вниз\nПОКА <снизу свободно> вправо\nПОКА <справа "
+         u"свободно> вверх\nПОКА <сверху свободно> влево\nПОКА <слева свободно> вниз",
+         "Для формы ЕГЭ-2011 нужно не больше четырёх циклов ПОКА.", 5},
+        {"no loop", u"Текст\nНАЧАЛО\nКОНЕЦ", "Для формы ЕГЭ-2011 нужен хотя бы один цикл ПОКА…", 2},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        t = Translate(c.text, TExamForm::ef2011);
+        EXPECT_FALSE(t.Ok);
+        std::string expected = c.message, got = U8(t.ErrorMessage);
+        const std::string ellipsis = "…";
+        if (expected.ends_with(ellipsis)) {
+            expected.resize(expected.size() - ellipsis.size());
+            got = got.substr(0, expected.size());
+        }
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(t.ErrorLine, c.line);
+    }
+}
+
+TEST(ExamTranslator, NotesNameEveryRepairWithItsLine) {
+    auto t = Translate(u"нач\nпока <слевa свободно> вниз\nпока <снизу свободно> вправо");
+    ASSERT_TRUE(t.Ok);
+    EXPECT_EQ(Notes(t), (std::vector<std::string>{
+                            "2: Латинские буквы в слове «слевa» прочитаны как русские.",
+                            "2: Цикл ПОКА в одну строку записан блоком ПОКА … КОНЕЦ.",
+                            "3: Нет завершающего слова КОНЕЦ: программа закончена на строке 3.",
+                            "3: Цикл ПОКА в одну строку записан блоком ПОКА … КОНЕЦ.",
+                        }));
+    // The 2011 form takes the one-line loops as they are; a Latin word without Cyrillic letters
+    // is not read as Cyrillic.
+    t = Translate(u"НАЧАЛО\nПОКА <слева свободно> вниз\nКОНЕЦ", TExamForm::ef2011);
+    EXPECT_TRUE(t.Notes.empty());
+    t = Translate(u"ПОКА <слева свободно> BHИЗ\nПОКА <слева свободно> BBEPX");
+    EXPECT_FALSE(t.Ok);
+    EXPECT_EQ(U8(t.ErrorMessage), "Неизвестное слово «BBEPX».");
+    EXPECT_EQ(t.ErrorLine, 2);
+}
+
+TEST(ExamTranslator, FindsTheProgramInTheWholeTask) {
+    // The task's own description of the notation comes first and must not be taken for the
+    // program; the answer options after it are text.
+    const char16_t* task =
+        u"Система команд исполнителя РОБОТ, «живущего» в прямоугольном лабиринте:\n"
+        u"вверх\tвниз\tвлево\tвправо\n" // 2
+        u"Четыре команды проверяют истинность условия отсутствия стены:\n"
+        u"сверху свободно\tснизу свободно\tслева свободно\tсправа свободно\n" // 4
+        u"Цикл\n"
+        u"ПОКА < условие > команда\n" // 6
+        u"выполняется, пока условие истинно.\n"
+        u"Если РОБОТ начнёт движение в сторону стены, то он разрушится.\n" // 8
+        u"Сколько клеток лабиринта соответствуют требованию, что, выполнив программу, РОБОТ "
+        u"уцелеет и окажется в той же клетке, с которой он начал движение?\n" // 9
+        u"НАЧАЛО\n"                                                           // 10
+        u"ПОКА < справа свободно > вправо\n"
+        u"ПОКА < сверху свободно > вверх\n"
+        u"ПОКА < слева свободно > влево\n"
+        u"ПОКА < снизу свободно > вниз\n"
+        u"КОНЕЦ\n" // 15
+        u"1) 1 2) 2 3) 3 4) 0\n";
+    TExamOptions o; // the question decides the form
+    const auto t = TranslateExam(task, o);
+    ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
+    EXPECT_EQ(t.Form, TExamForm::ef2011);
+    EXPECT_EQ(U8(t.Lines), (std::vector<std::string>{"rr", "uu", "ll", "dd"}));
+    EXPECT_EQ(t.ProgramFirstLine, 10);
+    EXPECT_EQ(t.ProgramLastLine, 15);
+    EXPECT_EQ(t.Question.Line, 9);
+    EXPECT_EQ(Notes(t), (std::vector<std::string>{
+                            "9: Вопрос задачи: Робот возвращается в ту же клетку — форма ЕГЭ-2011.",
+                        }));
+
+    // Without a frame the program ends at the first line that is the task's text.
+    const auto u = Translate(u"Программа:\nПОКА <слева свободно> вниз\nвверх\nОтвет: 3");
+    ASSERT_TRUE(u.Ok);
+    EXPECT_EQ(u.Lines.size(), 4u);
+    EXPECT_EQ(u.ProgramLastLine, 3);
+}
+
+struct QuestionCase {
+    const char* what;
+    const char16_t* question;
+    TExamForm form;
+    int labelColumn, labelRow;
+    char16_t col;
+    int row;
+};
+
+TEST(ExamTranslator, ReadsTheQuestion) {
+    const QuestionCase cases[] = {
+        {"back to the start", u"РОБОТ уцелеет и окажется в той же клетке, с которой начал?",
+         TExamForm::ef2011, 0, 0, 0, 0},
+        {"in the cell", u"РОБОТ уцелеет и остановится в клетке F6?", TExamForm::ef2013, 5, 6, u'f',
+         1},
+        {"the painted cell", u"окажется в закрашенной клетке (клетка A1)?", TExamForm::ef2013, 0, 1,
+         u'a', 6},
+        {"the cell named with the Cyrillic look-alike", u"попадёт в клетку С3.", TExamForm::ef2013,
+         2, 3, u'c', 4},
+        {"the label split", u"остановится в клетке\nВ 2", TExamForm::ef2013, 1, 2, u'b', 5},
+        {"lower-case label", u"в клетке e5", TExamForm::ef2013, 4, 5, u'e', 2},
+        {"no question", u"Сколько клеток в лабиринте?", TExamForm::efNone, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TExamOptions o;
+        const auto t = TranslateExam(Text(c.question) + u"\n" + FourLoops, o);
+        ASSERT_TRUE(t.Ok);
+        EXPECT_EQ(t.Question.Form, c.form);
+        EXPECT_EQ(t.Form, c.form == TExamForm::efNone ? TExamForm::ef2013 : c.form);
+        EXPECT_EQ(t.Question.HasTarget, c.form == TExamForm::ef2013);
+        if (t.Question.HasTarget) {
+            EXPECT_EQ(t.Question.LabelColumn, c.labelColumn);
+            EXPECT_EQ(t.Question.LabelRow, c.labelRow);
+            EXPECT_TRUE(t.Question.TargetInside);
+            EXPECT_EQ(t.Question.TargetCol, c.col);
+            EXPECT_EQ(t.Question.TargetRow, c.row);
+        }
+    }
+}
+
+TEST(ExamTranslator, QuestionAgainstTheGivenFormOrOutsideTheFieldIsANote) {
+    TExamOptions o;
+    o.Form = TExamForm::ef2013;
+    auto t = TranslateExam(Text(u"в той же клетке?\n") + FourLoops, o);
+    ASSERT_TRUE(t.Ok);
+    EXPECT_EQ(t.Form, TExamForm::ef2013);
+    EXPECT_THAT(Notes(t), ::testing::Contains("1: Вопрос задачи относится к форме ЕГЭ-2011, а "
+                                              "программа переведена для формы ЕГЭ-2013."));
+    o = {};
+    o.W = 4;
+    o.H = 4;
+    t = TranslateExam(Text(u"в клетке F6?\n") + FourLoops, o);
+    EXPECT_TRUE(t.Question.HasTarget);
+    EXPECT_FALSE(t.Question.TargetInside);
+    EXPECT_EQ(Notes(t)[0], "1: Вопрос задачи: клетка F6 лежит вне поля 4 x 4.");
+    o.W = o.H = 8;
+    t = TranslateExam(Text(u"в клетке F6?\n") + FourLoops, o);
+    EXPECT_EQ(Notes(t)[0], "1: Вопрос задачи: конечная клетка F6 (на поле 8 x 8 это f3) — "
+                           "форма ЕГЭ-2013.");
+}
+
+TEST(ExamLabels, ConvertBetweenLabelsAndCells) {
+    EXPECT_EQ(ExamRowToRow(6, 6), 1);
+    EXPECT_EQ(ExamRowToRow(1, 6), 6);
+    EXPECT_EQ(RowToExamRow(3, 9), 7);
+    EXPECT_EQ(U8(CellToExamLabel(u'f', 1, 6)), "F6");
+    EXPECT_EQ(U8(CellToExamLabel(u'a', 2, 2)), "A1");
+    char16_t col = 0;
+    int row = 0;
+    ASSERT_TRUE(ExamLabelToCell(u"F6", 6, 6, col, row));
+    EXPECT_EQ(Text(1, col) + IntToText(row), u"f1");
+    ASSERT_TRUE(ExamLabelToCell(u"н1", 9, 3, col, row)); // Cyrillic Н is H
+    EXPECT_EQ(Text(1, col) + IntToText(row), u"h3");
+    for (const char16_t* bad : {u"G1", u"A7", u"A0", u"J1", u"F", u"F66", u"Д1"})
+        EXPECT_FALSE(ExamLabelToCell(bad, 6, 6, col, row)) << U8(bad);
+}
+
+TEST(ExamTranslator, SolvesLikeTheHandWrittenProgram) {
+    // Translation and hand-written program give the same cells on the start-up field.
+    TRobotEngine byHand, translated;
+    const int expected = byHand.Solve(6, 6, DefaultProgram2013());
+    const auto t = Translate(StartUpProgram);
+    EXPECT_EQ(translated.Solve(6, 6, t.Lines), expected);
+    EXPECT_EQ(translated.Results, byHand.Results);
+}
+
+} // namespace
+} // namespace robot::test
+
+namespace robot::test {
+namespace {
+
+Text Joined(const TStrings& lines) {
+    Text s;
+    for (const auto& l : lines)
+        s += l + u"\n";
+    return s;
+}
+
+TEST(ExamTranslator, ReadsBackWhatTheExamPrinterWrites) {
+    // Random programs printed in the exam's notation, with the exam's question in front,
+    // translate back into programs that compile into the same command list.
+    TRandom random(12);
+    for (int i = 0; i < 300; ++i) {
+        const TStrings source = DrawProgram2013(random);
+        const Text question = ExamQuestion(true, 7, u'c', 2);
+        TExamOptions o;
+        o.W = o.H = 7;
+        const auto t = TranslateExam(question + u"\n" + Joined(ExamProgram2013(source)), o);
+        SCOPED_TRACE(U8(Joined(ExamProgram2013(source))));
+        ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
+        EXPECT_EQ(t.Form, TExamForm::ef2013);
+        EXPECT_EQ(Text(1, t.Question.TargetCol) + IntToText(t.Question.TargetRow), u"c2");
+        TCompiler c;
+        TStrings expected;
+        c.CompileProgram(source, expected);
+        EXPECT_EQ(U8(Compiled(t)), U8(expected));
+    }
+    for (int i = 0; i < 100; ++i) {
+        const TStrings commands = DrawProgram2011(random);
+        const auto t = TranslateExam(ExamQuestion(false, 6, u'a', 1) + u"\n" +
+                                         Joined(ExamProgram2011(commands)),
+                                     TExamOptions{});
+        ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage);
+        EXPECT_EQ(t.Form, TExamForm::ef2011);
+        TStrings expected;
+        for (const auto& c : commands)
+            expected.push_back(LowerCase(Trim(c)));
+        EXPECT_EQ(U8(t.Lines), U8(expected));
+    }
+}
+
+} // namespace
+} // namespace robot::test
