@@ -20,8 +20,15 @@ const char* const KnownKeys[] = {"format",      "version",     "size",  "walls",
     throw ETaskFileError(message);
 }
 
+// Appends piece by piece: GCC 12 at -O3 takes the operator+ chains here for overlapping
+// copies (-Wrestrict).
 std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string q;
+    q.reserve(s.size() + 2);
+    q += '"';
+    q += s;
+    q += '"';
+    return q;
 }
 
 std::string KeyPrefix(const char* key) {
@@ -285,7 +292,9 @@ std::string WriteTask(const TTask& Task) {
     root["version"] = TaskFormatVersion;
     root["size"] = SizeText(Task.W, Task.H);
     root["walls"] = StringArray(Task.Walls);
-    root["target"] = ToUtf8(Text(1, LowerChar(Task.TargetCol)) + IntToText(Task.TargetRow));
+    Text target(1, LowerChar(Task.TargetCol));
+    target += IntToText(Task.TargetRow);
+    root["target"] = ToUtf8(target);
     root["form"] = Task.Is2013 ? "2013" : "2011";
     root["program2013"] = StringArray(Task.Program2013);
     root["program2011"] = StringArray(TRobotEngine::Program2011(Task.Program2011));

@@ -17,7 +17,9 @@ const std::string Head = R"({"format": "ege-robot-task", "version": 1)";
 class RobotSolveTask : public TScratchDir {
 protected:
     std::string Task(const std::string& rest) {
-        return WriteFile("t" + std::to_string(++FileCount) + ".robot.json", Head + rest + "}");
+        std::string name = std::to_string(++FileCount);
+        name += ".robot.json";
+        return WriteFile(name, Head + rest + "}");
     }
     std::string Slurp(const std::string& path) {
         std::ifstream f(PathFromUtf8(path), std::ios::binary);
