@@ -68,6 +68,10 @@ Json ParseJson(std::string_view bytes) {
         const auto [line, column] = LineAndColumn(bytes, e.byte > 0 ? e.byte - 1 : 0);
         Fail("Файл задания не является правильным JSON: ошибка в строке " +
              std::to_string(line) + ", столбце " + std::to_string(column) + ".");
+    } catch (const Json::exception&) {
+        // The one other failure of the parser: a number beyond the range of a double.
+        Fail("Файл задания не является правильным JSON: в нём число вне допустимого "
+             "диапазона.");
     }
 }
 
