@@ -21,7 +21,7 @@ constexpr double MarginX = 15, MarginY = 12;
 constexpr double ContentWidth = PageWidth - 2 * MarginX;
 constexpr double SlotHeight = (PageHeight - 2 * MarginY) / 2; // two variants per page
 constexpr double FieldTop = 36;      // from the slot's top: heading and question above
-constexpr double FieldMaxWidth = 92; // the program goes to the right of the field
+constexpr double FieldMaxWidth = 82; // the program goes to the right of the field
 constexpr double FieldMaxHeight = SlotHeight - FieldTop - 6;
 constexpr double FieldNaturalScale = 0.25; // millimetres per picture pixel: 10 mm cells
 constexpr double ProgramGap = 10;
@@ -62,12 +62,13 @@ QFont Font(const QString& face, double points, bool bold = false) {
     return f;
 }
 
-// Draws text wrapped into the box (millimetres), shrinking the font until it fits.
+// Draws text into the box (millimetres), shrinking the font until it fits in both directions.
 void DrawFitted(QPainter& p, const QRectF& box, const QString& text, QFont font, int flags) {
     const QRectF r = UnitsRect(box.left(), box.top(), box.width(), box.height());
     for (double size = font.pointSizeF(); size > 6; size -= 0.5) {
         font.setPointSizeF(size);
-        if (QFontMetricsF(font, p.device()).boundingRect(r, flags, text).height() <= r.height())
+        const QRectF used = QFontMetricsF(font, p.device()).boundingRect(r, flags, text);
+        if (used.height() <= r.height() && used.width() <= r.width())
             break;
     }
     p.setFont(font);

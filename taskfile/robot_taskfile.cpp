@@ -20,15 +20,8 @@ const char* const KnownKeys[] = {"format",      "version",     "size",  "walls",
     throw ETaskFileError(message);
 }
 
-// Appends piece by piece: GCC 12 at -O3 takes the operator+ chains here for overlapping
-// copies (-Wrestrict).
 std::string Quoted(std::string_view s) {
-    std::string q;
-    q.reserve(s.size() + 2);
-    q += '"';
-    q += s;
-    q += '"';
-    return q;
+    return std::string("\"").append(s).append("\"");
 }
 
 std::string KeyPrefix(const char* key) {
@@ -296,9 +289,8 @@ std::string WriteTask(const TTask& Task) {
     root["version"] = TaskFormatVersion;
     root["size"] = SizeText(Task.W, Task.H);
     root["walls"] = StringArray(Task.Walls);
-    Text target(1, LowerChar(Task.TargetCol));
-    target += IntToText(Task.TargetRow);
-    root["target"] = ToUtf8(target);
+    root["target"] =
+        ToUtf8(Text(1, LowerChar(Task.TargetCol)).append(IntToText(Task.TargetRow)));
     root["form"] = Task.Is2013 ? "2013" : "2011";
     root["program2013"] = StringArray(Task.Program2013);
     root["program2011"] = StringArray(TRobotEngine::Program2011(Task.Program2011));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,17 @@ TEST_F(Worksheet, RealProgramWritesPagesWithBorderWallsTextAndAnswerKey) {
     EXPECT_TRUE(pages[2].contains("Вариант 1: 21"));
     EXPECT_TRUE(pages[2].contains("Вариант 2: 0"));
     EXPECT_FALSE(pages[2].contains("НАЧАЛО"));
+    // Every word inside the page's 15 mm side margins, also the long program lines beside
+    // the wide 9 x 9 field (positions in points of the 595-point-wide page).
+    const QString boxes = QString::fromUtf8(Tool("pdftotext", {"-bbox", pdf, "-"}));
+    const QRegularExpression word(R"re(xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)")re");
+    int words = 0;
+    for (auto m = word.globalMatch(boxes); m.hasNext(); ++words) {
+        const auto w = m.next();
+        EXPECT_GE(w.captured(1).toDouble(), 42.0);
+        EXPECT_LE(w.captured(2).toDouble(), 595.0 - 42.0) << w.captured(0).toStdString();
+    }
+    EXPECT_GT(words, 100);
 
     // The first page as pixels: the start-up field in the upper half, the 4 x 3 one below.
     const QString png = Dir.filePath("page");
