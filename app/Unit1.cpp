@@ -6,6 +6,7 @@
 #include "KeyCodes.h"
 #include "MessageDlg.h"
 #include "TaskFiles.h"
+#include "AnalysisLayer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -89,6 +90,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     qApp->installEventFilter(this);
     FormCreate();
     TaskFiles = std::make_unique<TTaskFiles>(*this);
+    Analysis = std::make_unique<TAnalysisLayer>(*this);
 }
 
 TMainForm::~TMainForm() {
@@ -103,6 +105,7 @@ TMainForm::~TMainForm() {
     Field->OnMouseUp = nullptr;
     ScrollBox1->OnAlign = nullptr;
     TaskFiles.reset();
+    Analysis.reset();
     FormDestroy();
 }
 
@@ -439,6 +442,8 @@ void TMainForm::PageControl1Change() {
     SetInstrLabelWidth(InstrLabel->width());
     whileCB1Change();
     Results.clear();
+    if (Analysis)
+        Analysis->Clear();
     DrawField();
 }
 
@@ -516,6 +521,8 @@ void TMainForm::SetAnswer(const QString& Caption) {
 void TMainForm::GoBtnClick() {
     const int W = FieldWidth(), H = FieldHeight();
     Results.clear();
+    if (Analysis)
+        Analysis->Clear();
     AnswerLabel->hide();
     // Lower-cased here already, as the picture drawn before the run reads them.
     robot::TStrings walls;
@@ -536,7 +543,11 @@ void TMainForm::GoBtnClick() {
         AnswerLabel->show();
         if (count == 0)
             DrawField();
+        if (Analysis)
+            Analysis->SolveRunEnded();
     } catch (const robot::EInOutError& e) {
+        if (Analysis)
+            Analysis->SolveRunEnded(); // the outcomes show while the box is open
         MessageDlg(QStringLiteral("Ошибка: ") + ToQString(e.Message()), mtInformation);
     } catch (const robot::ESyntaxError& e) {
         // The offending line in the error style while the box is open, its own look after.
@@ -624,6 +635,9 @@ void TMainForm::DrawField() {
         canvas.Brush = {clWhite, bsSolid};
         const QSize size = FieldPictureSize();
         canvas.FillRect(0, 0, size.width(), size.height());
+        // The outcomes of "Разбор", beneath everything else.
+        if (Analysis)
+            Analysis->DrawCells(canvas);
 
         // 2. Marked cells; on the 2011 page each with its path, so that a later cell covers
         // the earlier paths that cross it.
@@ -637,6 +651,8 @@ void TMainForm::DrawField() {
             if (!Is2013)
                 DrawPath(canvas, entry);
         }
+        if (Analysis)
+            Analysis->DrawHoverPath(canvas);
 
         // 3. Dotted grid with the column letters below and the row numbers on the right.
         canvas.Brush = {clWhite, bsSolid};
@@ -775,6 +791,8 @@ void TMainForm::FieldMouseUp(Qt::MouseButton /*Button*/, Qt::KeyboardModifiers S
         if (ctrl)
             return;
         Results.clear();
+        if (Analysis)
+            Analysis->Clear();
         AnswerLabel->hide();
         const auto found = std::find_if(Walls.begin(), Walls.end(), [&](const TWallEntry& w) {
             return w.Text.compare(line.Name, Qt::CaseInsensitive) == 0;
@@ -792,12 +810,16 @@ void TMainForm::FieldMouseUp(Qt::MouseButton /*Button*/, Qt::KeyboardModifiers S
         bool ok = false;
         const int row = cell.mid(1).toInt(&ok);
         TargetRow = ok ? row : 1;
+        if (Analysis)
+            Analysis->Clear(); // the results stay, the outcomes were for the old target
         DrawField();
     }
 }
 
 void TMainForm::HSpinEditChange() {
     Results.clear();
+    if (Analysis)
+        Analysis->Clear();
     AnswerLabel->hide();
     ApplyFieldSize();
     const int W = FieldWidth();

@@ -20,6 +20,7 @@ class QPushButton;
 class QTabWidget;
 class TCanvas;
 class TTaskFiles;
+class TAnalysisLayer;
 
 // The geometry of one wall on the field picture (pixels of FieldBitmap, grid lines counted
 // from the left and from the top).
@@ -118,6 +119,7 @@ public:
     int& TargetRow = Engine.Field.TargetRow;
     int ErrorStyle = 0; // the program editor's style for the line of a syntax error
     std::unique_ptr<TTaskFiles> TaskFiles; // opening and saving task files
+    std::unique_ptr<TAnalysisLayer> Analysis; // "Разбор": the outcome of every start cell
 
     // Start-up and shut-down.
     void FormCreate();
