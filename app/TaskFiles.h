@@ -53,9 +53,9 @@ public:
 
     // Each returns true when a task was opened or saved. A file that cannot be read or written
     // gives an error box with the message and changes nothing.
-    bool OpenTask();                       // Ctrl+O
-    bool SaveTask();                       // Ctrl+S
-    bool SaveTaskAs();                     // Ctrl+Shift+S
+    bool OpenTask();                        // Ctrl+O
+    bool SaveTask();                        // Ctrl+S
+    bool SaveTaskAs();                      // Ctrl+Shift+S
     bool OpenTaskFile(const QString& Path); // also for a drop and the command line
     bool SaveTaskFile(const QString& Path);
     // Opens the first argument after the program's name that is not an option, if any.

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -40,9 +41,8 @@ const QString InstrText2013 = QStringLiteral(
     "клавише Ctrl.");
 const QString NoticeText = QStringLiteral("Тренажёр задачи ЕГЭ о роботе");
 
-// Cells are 40 pixels; the grid starts 5 pixels from the left and the top.
-constexpr int CellSize = 40;
-constexpr int Margin = 5;
+using FieldGeometry::CellSize;
+using FieldGeometry::Margin;
 
 QFont MakeFont(const char* Face, int PixelSize, bool Bold = false) {
     QFont f(QString::fromLatin1(Face));
@@ -596,191 +596,63 @@ QStringList TMainForm::WallTexts() const {
 }
 
 QPoint TMainForm::CellCenter(const QString& Address) const {
-    const int c = Address.isEmpty() ? 0 : Address[0].unicode() - u'a';
-    const int r = Address.mid(1).toInt();
-    return QPoint(CellSize * c + 25, CellSize * (FieldHeight() - r) + 25);
+    return FieldGeometry::CellCenter(Address, FieldHeight());
 }
-
-namespace {
-
-// The drawing record of a wall text c1 r1 c2 r2 on a field H rows high.
-TWallLine DeriveWallLine(const QString& Text, int H) {
-    TWallLine line;
-    line.Name = Text;
-    if (Text.size() < 4)
-        return line;
-    const int c1 = Text[0].unicode() - u'a', r1 = Text[1].unicode() - u'0';
-    const int c2 = Text[2].unicode() - u'a', r2 = Text[3].unicode() - u'0';
-    if (c1 == c2) {
-        line.Kind = 2;
-        line.Col = c1;
-        line.Row = H - std::min(r1, r2);
-    } else {
-        line.Kind = 1;
-        line.Col = std::min(c1, c2) + 1;
-        line.Row = H - r1;
-    }
-    return line;
-}
-
-} // namespace
 
 void TMainForm::DrawField() {
     if (!FieldBitmap || FieldBitmap->isNull())
         return;
-    const int W = FieldWidth(), H = FieldHeight();
     {
         TCanvas canvas(*FieldBitmap);
-        // 1. Background.
-        canvas.Brush = {clWhite, bsSolid};
-        const QSize size = FieldPictureSize();
-        canvas.FillRect(0, 0, size.width(), size.height());
-        // The outcomes of "Разбор", beneath everything else.
-        if (Analysis)
-            Analysis->DrawCells(canvas);
-
-        // 2. Marked cells; on the 2011 page each with its path, so that a later cell covers
-        // the earlier paths that cross it.
-        for (const robot::Text& raw : Results) {
-            const QString entry = ToQString(raw);
-            const QPoint centre = CellCenter(entry.left(2));
-            const int x = centre.x() - 20, y = centre.y() - 20;
-            canvas.Brush = {clLime, bsSolid};
-            canvas.Pen.Style = psClear;
-            canvas.Rectangle(x, y, x + 41, y + 41);
-            if (!Is2013)
-                DrawPath(canvas, entry);
+        const FieldPicture::TFieldState state{FieldWidth(), FieldHeight(), &Results,
+                                              Is2013,       TargetCol,     TargetRow};
+        // The outcomes of "Разбор": fills beneath the marked cells, the path under the mouse
+        // above them.
+        FieldPicture::TExtraLayers analysis;
+        if (Analysis) {
+            analysis.Beneath = [this](TCanvas& c) { Analysis->DrawCells(c); };
+            analysis.AboveMarks = [this](TCanvas& c) { Analysis->DrawHoverPath(c); };
         }
-        if (Analysis)
-            Analysis->DrawHoverPath(canvas);
-
-        // 3. Dotted grid with the column letters below and the row numbers on the right.
-        canvas.Brush = {clWhite, bsSolid};
-        canvas.Pen = {clBlack, 1, psDot};
-        QFont labels(QStringLiteral("Courier New"));
-        labels.setBold(true);
-        labels.setPixelSize(19); // 14 points at 96 dots per inch
-        canvas.Font = labels;
-        canvas.FontColor = clWindowText;
-        for (int k = 0; k <= W; ++k) {
-            canvas.MoveTo(CellSize * k + Margin, Margin);
-            canvas.LineTo(CellSize * k + Margin, CellSize * H + Margin);
-            if (k >= 1)
-                canvas.TextOut(CellSize * (k - 1) + 20, CellSize * H + 10,
-                               QString(QChar(u'A' + k - 1)));
-        }
-        for (int k = 0; k <= H; ++k) {
-            canvas.MoveTo(Margin, CellSize * k + Margin);
-            canvas.LineTo(CellSize * W + Margin, CellSize * k + Margin);
-            if (k >= 1)
-                canvas.TextOut(CellSize * W + 15, CellSize * (k - 1) + 15, QString::number(k));
-        }
-
-        // 4. The thick border.
-        canvas.Pen = {clBlack, 3, psSolid};
-        canvas.Brush.Style = bsClear;
-        canvas.Rectangle(Margin, Margin, CellSize * W + Margin, CellSize * H + Margin);
-
-        // 5. Walls, from the last to the first so that deleting keeps the indexes valid. A
-        // wall outside the field (also one a release beyond the picture's top or left edge
-        // produced) is deleted.
-        for (std::size_t i = Walls.size(); i-- > 0;) {
-            TWallEntry& wall = Walls[i];
-            if (!wall.Line)
-                wall.Line = std::make_unique<TWallLine>(DeriveWallLine(wall.Text, H));
-            const TWallLine& line = *wall.Line;
-            if (line.Col >= 0 && line.Row >= 0 && line.Col < W && line.Row < H) {
-                const int x = CellSize * line.Col + Margin, y = CellSize * line.Row + Margin;
-                if (line.Kind == 1) {
-                    canvas.MoveTo(x, y);
-                    canvas.LineTo(x, y + 39);
-                } else if (line.Kind == 2) {
-                    canvas.MoveTo(x, y);
-                    canvas.LineTo(x + 39, y);
-                }
-            } else {
-                Walls.erase(Walls.begin() + static_cast<std::ptrdiff_t>(i));
-            }
-        }
-
-        // 6. The target on the 2013 page.
-        if (Is2013)
-            DrawTarget(canvas, TargetCol, TargetRow);
+        FieldPicture::Compose(canvas, FieldPictureSize(), state, Walls, &analysis);
     }
     // 7. Straight onto the screen, also in the middle of a solve run.
     Field->repaint();
 }
 
 void TMainForm::DrawPath(TCanvas& Canvas, const QString& Entry) {
-    Canvas.Brush.Style = bsClear;
-    Canvas.Pen = {clBlue, 1, psSolid};
-    QPoint last;
-    for (qsizetype k = 0; 2 * k < Entry.size(); ++k) {
-        last = CellCenter(Entry.mid(2 * k, 2));
-        if (k == 0)
-            Canvas.MoveTo(last.x(), last.y());
-        else
-            Canvas.LineTo(last.x(), last.y());
-    }
-    Canvas.Pen = {clBlue, 1, psSolid};
-    Canvas.Brush = {clBlue, bsSolid};
-    Canvas.Ellipse(last.x() - 4, last.y() - 4, last.x() + 4, last.y() + 4);
+    FieldPicture::DrawPath(Canvas, Entry, FieldHeight());
 }
 
 void TMainForm::DrawTarget(TCanvas& Canvas, char16_t Col, int Row) {
-    Canvas.Pen = {clWhite, 1, psSolid};
-    Canvas.Brush = {clRed, bsSolid};
-    const QPoint c = CellCenter(QString(QChar(Col)) + QString::number(Row));
-    Canvas.Ellipse(c.x() - 8, c.y() - 8, c.x() + 8, c.y() + 8);
+    FieldPicture::DrawTarget(Canvas, Col, Row, FieldHeight());
 }
 
 void TMainForm::FieldPaint(QPainter& Painter) {
-    if (FieldBitmap && !FieldBitmap->isNull())
-        Painter.drawImage(0, 0, *FieldBitmap);
+    if (!FieldBitmap || FieldBitmap->isNull())
+        return;
+    Painter.drawImage(0, 0, *FieldBitmap);
+    // On a screen of another density (the window was moved) the picture is composed again
+    // for it, once this paint is over.
+    if (FieldBitmap->devicePixelRatio() != std::max<qreal>(1, Field->devicePixelRatioF()) &&
+        !FRecomposePending) {
+        FRecomposePending = true;
+        QTimer::singleShot(0, this, [this] {
+            FRecomposePending = false;
+            *FieldBitmap = MakeFieldBitmap(FieldPictureSize());
+            DrawField();
+        });
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Field editing and resizing
 
 TWallLine TMainForm::LineAt(int X, int Y) const {
-    const int W = FieldWidth(), H = FieldHeight();
-    int vertical = 0, horizontal = 0;
-    for (int k = 1; k <= W - 1 && vertical == 0; ++k)
-        if (CellSize * k + 2 <= X && X <= CellSize * k + 8)
-            vertical = k;
-    for (int k = 1; k <= H - 1 && horizontal == 0; ++k)
-        if (CellSize * k + 2 <= Y && Y <= CellSize * k + 8)
-            horizontal = k;
-    TWallLine line;
-    if (vertical != 0 && horizontal == 0) {
-        line.Kind = 1;
-        line.Col = vertical;
-        line.Row = (Y - Margin) / CellSize; // truncated towards zero
-        const QString row = QString::number(H - line.Row);
-        line.Name = QChar(u'a' + vertical - 1) + row + QChar(u'a' + vertical) + row;
-    } else if (horizontal != 0 && vertical == 0) {
-        line.Kind = 2;
-        line.Col = (X - Margin) / CellSize; // truncated towards zero
-        line.Row = horizontal;
-        const QChar col(u'a' + line.Col);
-        line.Name =
-            col + QString::number(H - horizontal + 1) + col + QString::number(H - horizontal);
-    }
-    return line;
+    return FieldGeometry::LineAt(X, Y, FieldWidth(), FieldHeight());
 }
 
 QString TMainForm::CellAt(int X, int Y) const {
-    const int W = FieldWidth(), H = FieldHeight();
-    int col = -1, row = -1;
-    for (int i = 0; i < W && col < 0; ++i)
-        if (CellSize * i + Margin <= X && X <= CellSize * i + 45)
-            col = i;
-    for (int j = 0; j < H && row < 0; ++j)
-        if (CellSize * j + Margin <= Y && Y <= CellSize * j + 45)
-            row = j;
-    if (col < 0 || row < 0)
-        return QString();
-    return QChar(u'a' + col) + QString::number(H - row);
+    return FieldGeometry::CellAt(X, Y, FieldWidth(), FieldHeight());
 }
 
 void TMainForm::FieldMouseUp(Qt::MouseButton /*Button*/, Qt::KeyboardModifiers Shift, int X,
@@ -831,35 +703,12 @@ void TMainForm::HSpinEditChange() {
 
 void TMainForm::ApplyFieldSize() {
     const int W = FieldWidth(), H = FieldHeight();
-    *FieldBitmap = MakeFieldBitmap(QSize(CellSize * W + 35, CellSize * H + 35));
+    *FieldBitmap = MakeFieldBitmap(FieldGeometry::PictureSize(W, H));
 
-    if (H != PrevRows) {
-        const int d = H - PrevRows;
-        if (d < 0) {
-            // Rows are lost at the bottom: walls of row 1 go, the target stays inside.
-            std::erase_if(Walls, [](const TWallEntry& w) { return w.Text.contains(u'1'); });
-            TargetRow = std::max(TargetRow + d, 1);
-        } else {
-            TargetRow += d;
-        }
-        // The row digits follow; the drawing records count rows from the top and stay valid.
-        for (TWallEntry& w : Walls)
-            if (w.Text.size() >= 4) {
-                w.Text[1] = QChar(w.Text[1].unicode() + d);
-                w.Text[3] = QChar(w.Text[3].unicode() + d);
-            }
-        PrevRows = H;
-    }
-
-    if (W != PrevCols) {
-        if (W < PrevCols) {
-            const QChar beyond(u'a' + W);
-            std::erase_if(Walls, [&](const TWallEntry& w) { return w.Text.contains(beyond); });
-            if (TargetCol - u'a' >= W)
-                TargetCol = static_cast<char16_t>(u'a' + W - 1);
-        }
-        PrevCols = W;
-    }
+    FieldGeometry::FollowHeight(Walls, TargetRow, PrevRows, H);
+    PrevRows = H;
+    FieldGeometry::FollowWidth(Walls, TargetCol, PrevCols, W);
+    PrevCols = W;
 
     DrawField();
     Field->resize(FieldPictureSize());

@@ -2,6 +2,7 @@
 // TMainForm: the program's window. It holds the field (walls, target, size), the program in
 // both forms, the solve run and its answer, and the off-screen field picture.
 #include "Controls.h"
+#include "FieldPicture.h"
 #include "SpinEdit.h"
 #include "qxSyntMemo.h"
 #include "qxURLLabel.h"
@@ -21,27 +22,6 @@ class QTabWidget;
 class TCanvas;
 class TTaskFiles;
 class TAnalysisLayer;
-
-// The geometry of one wall on the field picture (pixels of FieldBitmap, grid lines counted
-// from the left and from the top).
-struct TWallLine {
-    std::uint8_t Kind = 0; // 0 no segment, 1 vertical, 2 horizontal
-    // Kind 1: index of the vertical grid line (the wall separates column Col - 1 from Col);
-    // kind 2: column index of the two cells.
-    std::int32_t Col = 0;
-    // Kind 1: row of the two cells counted from the top (0 = top row); kind 2: index of the
-    // horizontal grid line counted from the top.
-    std::int32_t Row = 0;
-    // The wall text as it read when the record was made; not kept up to date afterwards.
-    QString Name;
-};
-
-// An entry of the wall list: the wall text (two neighbouring cell addresses) and its drawing
-// record, made by the first redraw that meets the entry.
-struct TWallEntry {
-    QString Text;
-    std::unique_ptr<TWallLine> Line;
-};
 
 // Window size limits in the form the system asks for them.
 struct TMinMaxInfo {
@@ -180,6 +160,7 @@ private:
     // The window's place: centred on the available area of its screen at start-up, and
     // moved back onto that area, only as far as needed, when it grows with the field.
     QImage MakeFieldBitmap(QSize Size) const; // Size in pixels of the window
+    bool FRecomposePending = false;           // the picture is to be made for a new density
     QRect AvailableArea() const;
     void CentreOnScreen();
     void KeepOnScreen();

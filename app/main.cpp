@@ -4,8 +4,12 @@
 #include "MessageDlg.h"
 #include "TaskFiles.h"
 #include "Unit1.h"
+#include "Worksheet.h"
 
 int main(int argc, char** argv) {
+    // "ege-robot --sheet FILE... --pdf OUT.pdf" prints a worksheet and shows no window.
+    if (argc > 1 && IsSheetCommand({QString::fromLocal8Bit(argv[1])}))
+        return SheetMain(argc, argv);
     TApplication app(argc, argv);
 #ifdef ROBOT_APP_ID
     // Lets the desktop match the window with its menu entry and icon (on Wayland too).

@@ -1,7 +1,8 @@
 // Benchmarks of the engine's solve run: the start-up task, and a worst case on the largest
 // field, measured against a minimal reference solver that keeps the walls as a 9 x 9 grid of
 // bits and runs the same compiled program. The run ends with the line
-// "ratio engine/reference: X.XX" for the worst case (see PairedRatio).
+// "ratio engine/reference: X.XX" for the worst case and "ratio start-up task
+// engine/reference: X.XX" for the start-up task (see PairedRatio).
 #include "robot_engine.h"
 #include "worst_case.h"
 
@@ -328,6 +329,8 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     std::printf("ratio engine/reference: %.2f\n", EngineOverReference(WorstTask(), 401));
+    std::printf("ratio start-up task engine/reference: %.2f\n",
+                EngineOverReference(StartUpTask(), 2001));
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "robot_cli.h"
 #include "json_layout.h"
+#include "robot_exam_cli.h"
 #include "robot_explain_cli.h"
 #include "robot_generate_cli.h"
 #include "task_options.h"
@@ -197,8 +198,8 @@ std::string ReadProgramBytes(const std::string& name, std::istream& in) {
 // Checks what CLI11 would let pass or word poorly, and spells "--name=" with an empty value as
 // "--name" "" (CLI11 takes the empty value only in the second form; --walls= means no walls).
 std::vector<std::string> PrepareArguments(const std::vector<std::string>& args) {
-    static const std::vector<std::string> Flags = {"--compiled", "--json", "--with-answer",
-                                                    "--explain", "--what-if"};
+    static const std::vector<std::string> Flags = {
+        "--compiled", "--json", "--with-answer", "--explain", "--what-if", "--exam", "--translate"};
     static const std::vector<std::string> Options = {
         "--size",      "--walls",    "--target", "--form",   "--program",     "--task",
         "--save-task", "--generate", "--seed",   "--answer", "--walls-count", "--out"};
@@ -289,7 +290,9 @@ void SetUpEngine(const TOptions& o, const TStrings& lines, TRobotEngine& engine,
         engine.ProgMemo = o.HasProgram ? lines : TRobotEngine::Program2011(DefaultPairs2011());
 }
 
-int Solve(const TOptions& o, const TStrings& lines, std::string& out, std::string& err) {
+// Extra: keys appended to the JSON object (those of --exam).
+int Solve(const TOptions& o, const TStrings& lines, std::string& out, std::string& err,
+          const Json* Extra = nullptr) {
     TRobotEngine engine;
     TStrings source;
     SetUpEngine(o, lines, engine, source);
@@ -321,6 +324,9 @@ int Solve(const TOptions& o, const TStrings& lines, std::string& out, std::strin
         result["count"] = code == ExitCompleted ? Json(count) : Json(nullptr);
         result["results"] = StringArray(engine.Results);
         result["error"] = error;
+        if (Extra)
+            for (const auto& [key, value] : Extra->items())
+                result[key] = value;
         WriteJson(result, out);
         out += '\n';
     } else {
@@ -501,7 +507,14 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
                                       "--generate: folder for the task files and answers.txt "
                                       "(made if missing; default: JSON lines on stdout)")
                            ->type_name("DIR");
-        app.footer(HelpFooter);
+        bool exam = false, translate = false;
+        app.add_flag("--exam", exam,
+                     "The --program file is the task as the exam prints it: translate, then solve");
+        app.add_flag("--translate", translate,
+                     "With --exam: print the translation instead of solving");
+        std::string footer = HelpFooter;
+        footer.insert(footer.find("Examples:"), std::string(ExamHelp) + "\n");
+        app.footer(footer);
 
         std::vector<std::string> reversed = PrepareArguments(Args);
         std::reverse(reversed.begin(), reversed.end()); // CLI11 takes the last one first
@@ -518,6 +531,10 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
         CheckTaskFlags(saveOpt->count() > 0, withAnswer, o.Compiled, o.Json);
         CheckExplainFlags(explain, whatIf, o.Compiled, saveOpt->count() > 0,
                           generateOpt->count() > 0);
+        CheckExamFlags(exam, translate, programOpt->count() > 0, o.Compiled,
+                       saveOpt->count() > 0       ? "--save-task"
+                       : generateOpt->count() > 0 ? "--generate"
+                                                  : "");
         TTaskOptionValues v{size,
                             walls,
                             target,
@@ -569,6 +586,22 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
                                       o.HasProgram ? &lines : nullptr),
                            withAnswer);
             code = ExitCompleted;
+        } else if (exam) {
+            const TExamRequest r{o.W,         o.H,           o.Is2013,  v.FormGiven, o.TargetCol,
+                                 o.TargetRow, v.TargetGiven, translate, o.Json};
+            code = RunExam(r, lines, out, err, [&](const TExamSolve& s) {
+                o.Is2013 = s.Is2013;
+                o.TargetCol = s.TargetCol;
+                o.TargetRow = s.TargetRow;
+                if (explain || whatIf) {
+                    TRobotEngine engine;
+                    TStrings program;
+                    SetUpEngine(o, s.Lines, engine, program);
+                    return RunExplain(engine, o.W, o.H, program, whatIf, o.Json, out, err);
+                }
+                return o.Compiled ? Compile(o, s.Lines, out, err)
+                                  : Solve(o, s.Lines, out, err, &s.Extra);
+            });
         } else {
             if (!o.HasProgram && source.Given) {
                 lines = TaskProgramLines(source, o.Is2013);

@@ -2,6 +2,8 @@
 
 #include "robot_run.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -448,14 +450,19 @@ TStep DecodeStep(const Text& entry) {
 } // namespace run
 
 bool TRobotEngine::RunProgram2013(char16_t StartCol, int StartRow, Text& Path) {
-    Path.clear();
     run::TProgram program(ProgMemo);
     run::TFreeSides sides(Field);
+    return RunProgram2013(StartCol, StartRow, Path, program, sides);
+}
+
+bool TRobotEngine::RunProgram2013(char16_t StartCol, int StartRow, Text& Path,
+                                  run::TProgram& Program, run::TFreeSides& Sides) {
+    Path.clear();
     run::TRunState state;
     state.Col = StartCol;
     state.Row = StartRow;
     run::TNoLoopWatch watch;
-    switch (run::Run2013<true>(program, sides, state, Path, watch)) {
+    switch (run::Run2013<true>(Program, Sides, state, Path, watch)) {
     case run::TRunEnd::reEnded:
         return state.Col == Field.TargetCol && state.Row == Field.TargetRow;
     case run::TRunEnd::reStepLimit:
@@ -506,24 +513,41 @@ void TRobotEngine::Prepare(int W, int H, const TStrings& Source) {
     Field.SetSize(W, H);
     Results.clear();
     Field.LowerCaseWalls();
-    if (Is2013)
-        Compiler.CompileProgram(Source, ProgMemo);
+    if (!Is2013)
+        return;
+    if (FCompiled && Source == FCompiledSource && ProgMemo == FCompiledProgram) {
+        Compiler.SourceLine = FCompiledSourceLine;
+        return;
+    }
+    FCompiled = false;
+    Compiler.CompileProgram(Source, ProgMemo);
+    FCompiledSource = Source;
+    FCompiledProgram = ProgMemo;
+    FCompiledSourceLine = Compiler.SourceLine;
+    FCompiled = true;
 }
 
 int TRobotEngine::Solve(int W, int H, const TStrings& Source,
                         const std::function<void()>& OnResult) {
     Prepare(W, H, Source);
     int count = 0;
+    // Shared by the runs of every cell; made afresh after OnResult, which may change the
+    // program or the field.
+    std::optional<run::TProgram> program(std::in_place, ProgMemo);
+    std::optional<run::TFreeSides> sides(std::in_place, Field);
+    Text path;
     for (char16_t col = u'a'; col <= Field.LastCol; ++col) {
         for (int row = 1; row <= Field.LastRow; ++row) {
-            Text path;
-            const bool qualifies =
-                Is2013 ? RunProgram2013(col, row, path) : RunProgram2011(col, row, path);
+            const bool qualifies = Is2013 ? RunProgram2013(col, row, path, *program, *sides)
+                                          : RunProgram2011(col, row, path);
             if (qualifies) {
                 ++count;
                 Results.push_back(Address(col, row) + path);
-                if (OnResult)
+                if (OnResult) {
                     OnResult();
+                    program.emplace(ProgMemo);
+                    sides.emplace(Field);
+                }
             }
         }
     }

@@ -123,6 +123,11 @@ private:
 // The program forms: the 2013 form runs the compiled command list and qualifies a start cell
 // when the robot stops in the target; the 2011 form runs up to four two-letter commands and
 // qualifies a start cell when the robot comes back to it.
+namespace run {
+class TProgram;
+class TFreeSides;
+} // namespace run
+
 class TRobotEngine {
 public:
     TField Field;
@@ -150,6 +155,21 @@ public:
     // ESyntaxError and EInOutError pass through unchanged; Results keeps what was found
     // before a run-time error.
     int Solve(int W, int H, const TStrings& Source, const std::function<void()>& OnResult = {});
+
+private:
+    // The last program Prepare compiled: its source, what it compiled to and the compiler's
+    // SourceLine afterwards. The window solves the same program again on every change of the
+    // field, so an unchanged source (with ProgMemo still holding its compilation) is not
+    // compiled again.
+    TStrings FCompiledSource;
+    TStrings FCompiledProgram;
+    int FCompiledSourceLine = 0;
+    bool FCompiled = false;
+
+    // RunProgram2013 with the decoded command list and the answers about the field's sides
+    // that the runs of one solve share (both stay as they are while the runs go on).
+    bool RunProgram2013(char16_t StartCol, int StartRow, Text& Path, run::TProgram& Program,
+                        run::TFreeSides& Sides);
 };
 
 // The six lines of the start-up program of the 2013 form and the four commands of the 2011 one.

@@ -1,5 +1,7 @@
 #include "robot_exam_print.h"
 
+#include "robot_exam.h"
+
 #include <memory>
 
 namespace robot {
@@ -156,7 +158,7 @@ Text ExamQuestion(bool Is2013, int H, char16_t TargetCol, int TargetRow) {
         return u"Сколько клеток приведённого лабиринта соответствует требованию, что, выполнив "
                u"предложенную программу, РОБОТ остановится в той же клетке, с которой он начал "
                u"движение?";
-    const Text label = Text{UpperChar(TargetCol)} + IntToText(H - TargetRow + 1);
+    const Text label = CellToExamLabel(TargetCol, TargetRow, H);
     return u"Сколько клеток лабиринта соответствуют требованию, что, начав движение в ней и "
            u"выполнив предложенную программу, РОБОТ уцелеет и окажется в закрашенной клетке "
            u"(клетка " +

@@ -207,7 +207,8 @@ TRunEnd Run2013(TProgram& Program, TFreeSides& Sides, TRunState& S, Text& Path, 
         decltype(keep)& Keep;
         ~TKeep() { Keep(); }
     } keepOnExit{keep};
-    while (index < memo.size()) {
+    const std::size_t count = memo.size();
+    while (index < count) {
         if constexpr (TWatch::Active)
             if (Watch.Repeats(col, row, index, executed))
                 return TRunEnd::reLooped;

@@ -1,6 +1,7 @@
 #include "StringList.h"
 
 #include <QFile>
+#include <algorithm>
 
 void TStringList::CheckIndex(int Index) const {
     if (Index < 0 || Index >= Count())
@@ -9,7 +10,7 @@ void TStringList::CheckIndex(int Index) const {
 
 QString TStringList::Get(int Index) const {
     CheckIndex(Index);
-    return FItems[static_cast<size_t>(Index)].S;
+    return Item(Index).S;
 }
 
 void TStringList::CountLength(qsizetype Length, int Delta) {
@@ -22,7 +23,7 @@ void TStringList::CountLength(qsizetype Length, int Delta) {
 
 void TStringList::Put(int Index, const QString& S) {
     CheckIndex(Index);
-    QString& line = FItems[static_cast<size_t>(Index)].S;
+    QString& line = Item(Index).S;
     if (line.size() != S.size()) {
         CountLength(line.size(), -1);
         CountLength(S.size(), +1);
@@ -33,12 +34,12 @@ void TStringList::Put(int Index, const QString& S) {
 
 TObject* TStringList::PlainObject(int Index) const {
     CheckIndex(Index);
-    return FItems[static_cast<size_t>(Index)].O;
+    return Item(Index).O;
 }
 
 void TStringList::PlainPutObject(int Index, TObject* AObject) {
     CheckIndex(Index);
-    FItems[static_cast<size_t>(Index)].O = AObject;
+    Item(Index).O = AObject;
 }
 
 TObject* TStringList::GetObject(int Index) const {
@@ -49,18 +50,44 @@ void TStringList::PutObject(int Index, TObject* AObject) {
     PlainPutObject(Index, AObject);
 }
 
+void TStringList::OpenGap(int Index, size_t N) {
+    const auto to = static_cast<size_t>(Index);
+    if (to < FGapStart) {
+        std::move_backward(FItems.begin() + static_cast<long>(to),
+                           FItems.begin() + static_cast<long>(FGapStart),
+                           FItems.begin() + static_cast<long>(FGapStart + FGapLength));
+    } else if (to > FGapStart) {
+        std::move(FItems.begin() + static_cast<long>(FGapStart + FGapLength),
+                  FItems.begin() + static_cast<long>(to + FGapLength),
+                  FItems.begin() + static_cast<long>(FGapStart));
+    }
+    FGapStart = to;
+    if (FGapLength < N) {
+        // Grows by an eighth of the lines at least, so that adding lines one by one costs a
+        // constant per line.
+        const size_t grow = std::max({N - FGapLength, FItems.size() / 8, size_t{16}});
+        FItems.insert(FItems.begin() + static_cast<long>(FGapStart + FGapLength), grow, TItem{});
+        FGapLength += grow;
+    }
+}
+
 void TStringList::PlainInsert(int Index, const QString& S, TObject* AObject) {
     if (Index < 0 || Index > Count())
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
-    FItems.insert(FItems.begin() + Index, TItem{S, AObject});
+    OpenGap(Index, 1);
+    FItems[FGapStart] = TItem{S, AObject};
+    ++FGapStart;
+    --FGapLength;
     CountLength(S.size(), +1);
     LinesInserted(Index, 1);
 }
 
 void TStringList::PlainDelete(int Index) {
     CheckIndex(Index);
-    CountLength(FItems[static_cast<size_t>(Index)].S.size(), -1);
-    FItems.erase(FItems.begin() + Index);
+    CountLength(Item(Index).S.size(), -1);
+    OpenGap(Index, 0);
+    FItems[FGapStart + FGapLength] = TItem{};
+    ++FGapLength;
     LinesRemoved(Index, 1);
 }
 
@@ -70,8 +97,11 @@ void TStringList::PlainDeleteRange(int Index, int N) {
     if (Index < 0 || Index + N > Count())
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index + N - 1));
     for (int i = Index; i < Index + N; ++i)
-        CountLength(FItems[static_cast<size_t>(i)].S.size(), -1);
-    FItems.erase(FItems.begin() + Index, FItems.begin() + Index + N);
+        CountLength(Item(i).S.size(), -1);
+    OpenGap(Index, 0);
+    for (size_t i = 0; i < static_cast<size_t>(N); ++i)
+        FItems[FGapStart + FGapLength + i] = TItem{};
+    FGapLength += static_cast<size_t>(N);
     LinesRemoved(Index, N);
 }
 
@@ -183,15 +213,15 @@ void TStringList::SetUpdateState(bool) {}
 QStringList TStringList::ToStringList() const {
     QStringList out;
     out.reserve(Count());
-    for (const TItem& it : FItems)
-        out.append(it.S);
+    for (int i = 0; i < Count(); ++i)
+        out.append(Item(i).S);
     return out;
 }
 
 QString TStringList::Text() const {
     QString out;
-    for (const TItem& it : FItems) {
-        out += it.S;
+    for (int i = 0; i < Count(); ++i) {
+        out += Item(i).S;
         out += QStringLiteral("\r\n");
     }
     return out;
@@ -199,7 +229,7 @@ QString TStringList::Text() const {
 
 int TStringList::IndexOf(const QString& S) const {
     for (int i = 0; i < Count(); ++i)
-        if (FItems[static_cast<size_t>(i)].S == S)
+        if (Item(i).S == S)
             return i;
     return -1;
 }

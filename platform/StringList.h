@@ -25,7 +25,7 @@ public:
     TStringList& operator=(const TStringList&) = delete;
     virtual ~TStringList() = default;
 
-    int Count() const { return static_cast<int>(FItems.size()); }
+    int Count() const { return static_cast<int>(FItems.size() - FGapLength); }
     // The text of line Index; an index out of range raises EListError.
     QString Get(int Index) const;
     QString operator[](int Index) const { return Get(Index); }
@@ -78,6 +78,7 @@ protected:
     void PlainClear() {
         const int n = Count();
         FItems.clear();
+        FGapStart = FGapLength = 0;
         FLengths.clear();
         LinesRemoved(0, n);
     }
@@ -88,7 +89,7 @@ protected:
     virtual void LineReplaced(int /*Index*/) {}
     TObject* PlainObject(int Index) const;
     // The object of a line whose index the caller has checked.
-    TObject* ObjectAt(int Index) const { return FItems[static_cast<size_t>(Index)].O; }
+    TObject* ObjectAt(int Index) const { return Item(Index).O; }
     void PlainPutObject(int Index, TObject* AObject);
     // Raises the index error of the base list unless 0 <= Index < Count.
     void CheckIndex(int Index) const;
@@ -100,7 +101,21 @@ private:
     };
     void CountLength(qsizetype Length, int Delta);
 
+    // The lines in a gap buffer: FItems holds them in order with a gap of FGapLength unused
+    // items at FGapStart, which moves to where lines are inserted or removed, so that an edit
+    // moves only the lines between it and the previous one, not every later line.
+    const TItem& Item(int Index) const { return FItems[Physical(Index)]; }
+    TItem& Item(int Index) { return FItems[Physical(Index)]; }
+    size_t Physical(int Index) const {
+        const auto i = static_cast<size_t>(Index);
+        return i < FGapStart ? i : i + FGapLength;
+    }
+    // Moves the gap to before line Index and makes it at least N long.
+    void OpenGap(int Index, size_t N);
+
     std::vector<TItem> FItems;
+    size_t FGapStart = 0;
+    size_t FGapLength = 0;
     std::map<int, int> FLengths; // line length -> number of lines of that length
     int FUpdateCount = 0;
 };

@@ -70,6 +70,17 @@ TEST_F(HiDpiTest, ClicksAndSizesStayInPixelsOfTheWindow) {
     EXPECT_EQ(F().Field->size(), QSize(395, 275));
 }
 
+TEST_F(HiDpiTest, PictureMadeForAnotherDensityIsMadeAgainForThisOne) {
+    // As after a move from a screen of one device pixel per pixel.
+    *F().FieldBitmap = QImage(275, 275, QImage::Format_RGB32);
+    F().DrawField();
+    QApplication::processEvents();
+    EXPECT_EQ(F().FieldBitmap->devicePixelRatio(), 2.0);
+    EXPECT_EQ(F().FieldBitmap->size(), QSize(550, 550));
+    EXPECT_EQ(Device(90, 20), Black);
+    EXPECT_EQ(Device(90, 21), White);
+}
+
 TEST_F(HiDpiTest, EditorTextIsDrawnAtTheDeviceResolution) {
     QWidget& memo = *F().SyntaxMemo;
     const QImage shot = memo.grab().toImage();

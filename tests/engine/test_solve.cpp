@@ -28,6 +28,37 @@ TEST(Solve, SecondRunGivesTheSameAnswer) {
     EXPECT_EQ(U8(e.Results), StartUpResults());
 }
 
+TEST(Solve, RepeatedSolveFollowsEveryChangeOfProgramAndField) {
+    // A solve of the same source again reuses its compilation; each of these changes between
+    // two solves must still be seen.
+    TRobotEngine e;
+    ASSERT_EQ(e.Solve(6, 6, DefaultProgram2013()), 21);
+    // The program store changed by hand: compiled again from the source.
+    e.ProgMemo = {u"r"};
+    EXPECT_EQ(e.Solve(6, 6, DefaultProgram2013()), 21);
+    EXPECT_EQ(e.ProgMemo.size(), 9u);
+    // Another source, then the first one again; the source line follows each.
+    EXPECT_EQ(e.Solve(6, 6, {u"вправо"}), 0); // never ends in a6
+    EXPECT_EQ(e.SourceLine(), 0);
+    EXPECT_EQ(e.Solve(6, 6, DefaultProgram2013()), 21);
+    EXPECT_EQ(e.SourceLine(), 5);
+    // The compiler used on its own in between.
+    TStrings other;
+    e.Compiler.CompileProgram({u"вправо"}, other);
+    EXPECT_EQ(e.Solve(6, 6, DefaultProgram2013()), 21);
+    EXPECT_EQ(e.SourceLine(), 5);
+    // A handler that changes the program during the run: the later cells run the new one.
+    int calls = 0;
+    const int count = e.Solve(6, 6, DefaultProgram2013(), [&] {
+        if (++calls == 1)
+            e.ProgMemo = {u"d"}; // every later cell breaks or ends below the target
+    });
+    EXPECT_EQ(count, 1);
+    // A wall added between two solves.
+    e.Field.SetWalls({u"a5a6"});
+    EXPECT_LT(e.Solve(6, 6, DefaultProgram2013()), 21);
+}
+
 TEST(Solve, DefaultProgramOf2011QualifiesNoCell) {
     TRobotEngine e;
     e.Is2013 = false;

@@ -1,0 +1,102 @@
+#include "FieldGeometry.h"
+
+#include <algorithm>
+
+namespace FieldGeometry {
+
+QSize PictureSize(int W, int H) {
+    return QSize(CellSize * W + Margin + LabelStrip, CellSize * H + Margin + LabelStrip);
+}
+
+QPoint CellCenter(const QString& Address, int H) {
+    const int c = Address.isEmpty() ? 0 : Address[0].unicode() - u'a';
+    const int r = Address.mid(1).toInt();
+    return QPoint(CellSize * c + 25, CellSize * (H - r) + 25);
+}
+
+TWallLine DeriveWallLine(const QString& Text, int H) {
+    TWallLine line;
+    line.Name = Text;
+    if (Text.size() < 4)
+        return line;
+    const int c1 = Text[0].unicode() - u'a', r1 = Text[1].unicode() - u'0';
+    const int c2 = Text[2].unicode() - u'a', r2 = Text[3].unicode() - u'0';
+    if (c1 == c2) {
+        line.Kind = 2;
+        line.Col = c1;
+        line.Row = H - std::min(r1, r2);
+    } else {
+        line.Kind = 1;
+        line.Col = std::min(c1, c2) + 1;
+        line.Row = H - r1;
+    }
+    return line;
+}
+
+TWallLine LineAt(int X, int Y, int W, int H) {
+    int vertical = 0, horizontal = 0;
+    for (int k = 1; k <= W - 1 && vertical == 0; ++k)
+        if (CellSize * k + 2 <= X && X <= CellSize * k + 8)
+            vertical = k;
+    for (int k = 1; k <= H - 1 && horizontal == 0; ++k)
+        if (CellSize * k + 2 <= Y && Y <= CellSize * k + 8)
+            horizontal = k;
+    TWallLine line;
+    if (vertical != 0 && horizontal == 0) {
+        line.Kind = 1;
+        line.Col = vertical;
+        line.Row = (Y - Margin) / CellSize; // truncated towards zero
+        const QString row = QString::number(H - line.Row);
+        line.Name = QChar(u'a' + vertical - 1) + row + QChar(u'a' + vertical) + row;
+    } else if (horizontal != 0 && vertical == 0) {
+        line.Kind = 2;
+        line.Col = (X - Margin) / CellSize; // truncated towards zero
+        line.Row = horizontal;
+        const QChar col(u'a' + line.Col);
+        line.Name =
+            col + QString::number(H - horizontal + 1) + col + QString::number(H - horizontal);
+    }
+    return line;
+}
+
+QString CellAt(int X, int Y, int W, int H) {
+    int col = -1, row = -1;
+    for (int i = 0; i < W && col < 0; ++i)
+        if (CellSize * i + Margin <= X && X <= CellSize * i + 45)
+            col = i;
+    for (int j = 0; j < H && row < 0; ++j)
+        if (CellSize * j + Margin <= Y && Y <= CellSize * j + 45)
+            row = j;
+    if (col < 0 || row < 0)
+        return QString();
+    return QChar(u'a' + col) + QString::number(H - row);
+}
+
+void FollowHeight(std::vector<TWallEntry>& Walls, int& TargetRow, int OldH, int NewH) {
+    if (NewH == OldH)
+        return;
+    const int d = NewH - OldH;
+    if (d < 0) {
+        // Rows are lost at the bottom: walls of row 1 go, the target stays inside.
+        std::erase_if(Walls, [](const TWallEntry& w) { return w.Text.contains(u'1'); });
+        TargetRow = std::max(TargetRow + d, 1);
+    } else {
+        TargetRow += d;
+    }
+    for (TWallEntry& w : Walls)
+        if (w.Text.size() >= 4) {
+            w.Text[1] = QChar(w.Text[1].unicode() + d);
+            w.Text[3] = QChar(w.Text[3].unicode() + d);
+        }
+}
+
+void FollowWidth(std::vector<TWallEntry>& Walls, char16_t& TargetCol, int OldW, int NewW) {
+    if (NewW >= OldW)
+        return;
+    const QChar beyond(u'a' + NewW);
+    std::erase_if(Walls, [&](const TWallEntry& w) { return w.Text.contains(beyond); });
+    if (TargetCol - u'a' >= NewW)
+        TargetCol = static_cast<char16_t>(u'a' + NewW - 1);
+}
+
+} // namespace FieldGeometry

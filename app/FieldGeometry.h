@@ -1,0 +1,65 @@
+#pragma once
+// The geometry of the field picture, apart from any widget: cells of 40 pixels with the grid
+// starting 5 pixels from the left and the top, label strips of 30 pixels below and on the
+// right. Cell addresses are column letter and row digit ("a1" bottom left); pixels are those
+// of the picture; W and H are the field's width and height in cells. Every function depends
+// only on its arguments.
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The geometry of one wall on the field picture (grid lines counted from the left and from
+// the top).
+struct TWallLine {
+    std::uint8_t Kind = 0; // 0 no segment, 1 vertical, 2 horizontal
+    // Kind 1: index of the vertical grid line (the wall separates column Col - 1 from Col);
+    // kind 2: column index of the two cells.
+    std::int32_t Col = 0;
+    // Kind 1: row of the two cells counted from the top (0 = top row); kind 2: index of the
+    // horizontal grid line counted from the top.
+    std::int32_t Row = 0;
+    // The wall text as it read when the record was made; not kept up to date afterwards.
+    QString Name;
+};
+
+// An entry of the wall list: the wall text (two neighbouring cell addresses) and its drawing
+// record, made by the first redraw that meets the entry.
+struct TWallEntry {
+    QString Text;
+    std::unique_ptr<TWallLine> Line;
+};
+
+namespace FieldGeometry {
+
+constexpr int CellSize = 40;
+constexpr int Margin = 5;      // from the picture's left and top edge to the grid
+constexpr int LabelStrip = 30; // below and right of the grid, for the labels
+
+// The picture of a W x H field.
+QSize PictureSize(int W, int H);
+// The centre pixel of the cell at Address on a field H rows high.
+QPoint CellCenter(const QString& Address, int H);
+// The drawing record of a wall text c1 r1 c2 r2 on a field H rows high (Kind 0 for a text
+// shorter than four characters).
+TWallLine DeriveWallLine(const QString& Text, int H);
+// The wall a click at (X, Y) names: within 3 pixels right of an inner grid line and 3 left
+// of the next cell's edge, not at a crossing; Kind 0 for none. Its Name is the wall text,
+// the left or upper cell first.
+TWallLine LineAt(int X, int Y, int W, int H);
+// The address of the cell (X, Y) lies in, its edges included; empty outside the grid.
+QString CellAt(int X, int Y, int W, int H);
+
+// Walls and target follow a change of the height from OldH to NewH rows: rows come and go
+// at the bottom, so the row digits shift by the difference; losing rows deletes the walls
+// that touch row 1 and keeps the target inside. The drawing records count rows from the top
+// and stay valid.
+void FollowHeight(std::vector<TWallEntry>& Walls, int& TargetRow, int OldH, int NewH);
+// Walls and target follow a change of the width from OldW to NewW columns: columns come and
+// go on the right; losing them deletes the walls that touch the first lost column and moves
+// a target beyond the field into the new last column.
+void FollowWidth(std::vector<TWallEntry>& Walls, char16_t& TargetCol, int OldW, int NewW);
+
+} // namespace FieldGeometry

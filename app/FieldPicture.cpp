@@ -1,0 +1,113 @@
+#include "FieldPicture.h"
+
+#include <QFont>
+#include <algorithm>
+
+namespace FieldPicture {
+
+void DrawPath(TCanvas& Canvas, const QString& Entry, int H) {
+    Canvas.Brush.Style = bsClear;
+    Canvas.Pen = {clBlue, 1, psSolid};
+    QPoint last;
+    for (qsizetype k = 0; 2 * k < Entry.size(); ++k) {
+        last = CellCenter(Entry.mid(2 * k, 2), H);
+        if (k == 0)
+            Canvas.MoveTo(last.x(), last.y());
+        else
+            Canvas.LineTo(last.x(), last.y());
+    }
+    Canvas.Pen = {clBlue, 1, psSolid};
+    Canvas.Brush = {clBlue, bsSolid};
+    Canvas.Ellipse(last.x() - 4, last.y() - 4, last.x() + 4, last.y() + 4);
+}
+
+void DrawTarget(TCanvas& Canvas, char16_t Col, int Row, int H) {
+    Canvas.Pen = {clWhite, 1, psSolid};
+    Canvas.Brush = {clRed, bsSolid};
+    const QPoint c = CellCenter(QString(QChar(Col)) + QString::number(Row), H);
+    Canvas.Ellipse(c.x() - 8, c.y() - 8, c.x() + 8, c.y() + 8);
+}
+
+void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State, std::vector<TWallEntry>& Walls,
+             const TExtraLayers* Extra) {
+    const int W = State.W, H = State.H;
+    TCanvas& canvas = Canvas;
+    // 1. Background.
+    canvas.Brush = {clWhite, bsSolid};
+    canvas.FillRect(0, 0, Area.width(), Area.height());
+    if (Extra && Extra->Beneath)
+        Extra->Beneath(canvas);
+
+    // 2. Marked cells; on the 2011 page each with its path, so that a later cell covers the
+    // earlier paths that cross it.
+    if (State.Results) {
+        for (const robot::Text& raw : *State.Results) {
+            const QString entry =
+                QString::fromUtf16(raw.data(), static_cast<qsizetype>(raw.size()));
+            const QPoint centre = CellCenter(entry.left(2), H);
+            const int x = centre.x() - 20, y = centre.y() - 20;
+            canvas.Brush = {clLime, bsSolid};
+            canvas.Pen.Style = psClear;
+            canvas.Rectangle(x, y, x + 41, y + 41);
+            if (!State.Is2013)
+                DrawPath(canvas, entry, H);
+        }
+    }
+    if (Extra && Extra->AboveMarks)
+        Extra->AboveMarks(canvas);
+
+    // 3. Dotted grid with the column letters below and the row numbers on the right.
+    canvas.Brush = {clWhite, bsSolid};
+    canvas.Pen = {clBlack, 1, psDot};
+    QFont labels(QStringLiteral("Courier New"));
+    labels.setBold(true);
+    labels.setPixelSize(19); // 14 points at 96 dots per inch
+    canvas.Font = labels;
+    canvas.FontColor = clWindowText;
+    for (int k = 0; k <= W; ++k) {
+        canvas.MoveTo(CellSize * k + Margin, Margin);
+        canvas.LineTo(CellSize * k + Margin, CellSize * H + Margin);
+        if (k >= 1)
+            canvas.TextOut(CellSize * (k - 1) + 20, CellSize * H + 10,
+                           QString(QChar(u'A' + k - 1)));
+    }
+    for (int k = 0; k <= H; ++k) {
+        canvas.MoveTo(Margin, CellSize * k + Margin);
+        canvas.LineTo(CellSize * W + Margin, CellSize * k + Margin);
+        if (k >= 1)
+            canvas.TextOut(CellSize * W + 15, CellSize * (k - 1) + 15, QString::number(k));
+    }
+
+    // 4. The thick border.
+    canvas.Pen = {clBlack, 3, psSolid};
+    canvas.Brush.Style = bsClear;
+    canvas.Rectangle(Margin, Margin, CellSize * W + Margin, CellSize * H + Margin);
+
+    // 5. Walls, from the last to the first so that deleting keeps the indexes valid. A wall
+    // outside the field (also one a release beyond the picture's top or left edge produced)
+    // is deleted.
+    for (std::size_t i = Walls.size(); i-- > 0;) {
+        TWallEntry& wall = Walls[i];
+        if (!wall.Line)
+            wall.Line = std::make_unique<TWallLine>(DeriveWallLine(wall.Text, H));
+        const TWallLine& line = *wall.Line;
+        if (line.Col >= 0 && line.Row >= 0 && line.Col < W && line.Row < H) {
+            const int x = CellSize * line.Col + Margin, y = CellSize * line.Row + Margin;
+            if (line.Kind == 1) {
+                canvas.MoveTo(x, y);
+                canvas.LineTo(x, y + 39);
+            } else if (line.Kind == 2) {
+                canvas.MoveTo(x, y);
+                canvas.LineTo(x + 39, y);
+            }
+        } else {
+            Walls.erase(Walls.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+
+    // 6. The target on the 2013 page.
+    if (State.Is2013)
+        DrawTarget(canvas, State.TargetCol, State.TargetRow, H);
+}
+
+} // namespace FieldPicture

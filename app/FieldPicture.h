@@ -1,0 +1,53 @@
+#pragma once
+// The field picture: the whole composition of the field (background, marked cells with the
+// paths of the 2011 form, dotted grid with its labels, border, walls, target) onto any canvas,
+// in pixels of the window's picture. The window composes it on its off-screen bitmap; the
+// worksheet on a PDF page through a scaled painter, where it stays vector drawing.
+#include "Canvas.h"
+#include "FieldGeometry.h"
+#include "robot_engine.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace FieldPicture {
+
+// The picture's geometry, named here too for the code that draws it.
+using FieldGeometry::CellCenter;
+using FieldGeometry::CellSize;
+using FieldGeometry::DeriveWallLine;
+using FieldGeometry::Margin;
+using FieldGeometry::PictureSize;
+
+// What the picture shows besides the walls.
+struct TFieldState {
+    int W = 6, H = 6;
+    const robot::TStrings* Results = nullptr; // marked cells with their paths; may be null
+    bool Is2013 = true;                       // the target, or else the paths
+    char16_t TargetCol = u'a';
+    int TargetRow = 6;
+};
+
+// Layers of the window's own, each drawn when set: right after the background, and right
+// after the marked cells (before the grid).
+struct TExtraLayers {
+    std::function<void(TCanvas&)> Beneath, AboveMarks;
+};
+
+// One result entry's path (blue line through the cell centres, a dot on the last).
+void DrawPath(TCanvas& Canvas, const QString& Entry, int H);
+// The red disc with a white rim on the target cell.
+void DrawTarget(TCanvas& Canvas, char16_t Col, int Row, int H);
+
+// The whole picture on Canvas, the background filling Area from (0, 0). Walls get their
+// drawing records where they have none, and a wall outside the field is deleted from the
+// list, as the window's redraw does.
+void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State, std::vector<TWallEntry>& Walls,
+             const TExtraLayers* Extra = nullptr);
+
+} // namespace FieldPicture

@@ -1,0 +1,304 @@
+#include "Worksheet.h"
+
+#include "FieldPicture.h"
+#include "robot_exam_print.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The page, in millimetres.
+constexpr double PageWidth = 210, PageHeight = 297;
+constexpr double MarginX = 15, MarginY = 12;
+constexpr double ContentWidth = PageWidth - 2 * MarginX;
+constexpr double SlotHeight = (PageHeight - 2 * MarginY) / 2; // two variants per page
+constexpr double FieldTop = 36;      // from the slot's top: heading and question above
+constexpr double FieldMaxWidth = 82; // the program goes to the right of the field
+constexpr double FieldMaxHeight = SlotHeight - FieldTop - 6;
+constexpr double FieldNaturalScale = 0.25; // millimetres per picture pixel: 10 mm cells
+constexpr double ProgramGap = 10;
+constexpr int Resolution = 1200; // dots per inch of the PDF's coordinates
+
+// The window's fonts: its labels (DejaVu Sans for "MS Sans Serif") and its program editor
+// ("Courier New", Liberation Mono).
+const QString TextFace = QStringLiteral("DejaVu Sans");
+const QString ProgramFace = QStringLiteral("Courier New");
+
+QString Q(const robot::Text& s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QStringList ToQStrings(const robot::TStrings& lines) {
+    QStringList out;
+    for (const robot::Text& l : lines)
+        out << Q(l);
+    return out;
+}
+
+std::string Utf8(const QString& s) {
+    return s.toStdString();
+}
+
+double Units(double mm) {
+    return mm * Resolution / 25.4;
+}
+
+QRectF UnitsRect(double left, double top, double width, double height) {
+    return QRectF(Units(left), Units(top), Units(width), Units(height));
+}
+
+QFont Font(const QString& face, double points, bool bold = false) {
+    QFont f(face);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// Draws text into the box (millimetres), shrinking the font until it fits in both directions.
+void DrawFitted(QPainter& p, const QRectF& box, const QString& text, QFont font, int flags) {
+    const QRectF r = UnitsRect(box.left(), box.top(), box.width(), box.height());
+    for (double size = font.pointSizeF(); size > 6; size -= 0.5) {
+        font.setPointSizeF(size);
+        const QRectF used = QFontMetricsF(font, p.device()).boundingRect(r, flags, text);
+        if (used.height() <= r.height() && used.width() <= r.width())
+            break;
+    }
+    p.setFont(font);
+    p.drawText(r, flags, text);
+}
+
+void DrawVariant(QPainter& p, const TSheetVariant& v, int number, int slot) {
+    const double top = MarginY + slot * SlotHeight;
+    const robot::TTask& t = v.Task;
+    p.setPen(Qt::black);
+    QString heading = QStringLiteral("Вариант %1").arg(number);
+    if (!t.Title.empty())
+        heading += QStringLiteral(". ") + Q(t.Title);
+    DrawFitted(p, QRectF(MarginX, top, ContentWidth, 8), heading, Font(TextFace, 14, true),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
+    DrawFitted(p, QRectF(MarginX, top + 9, ContentWidth, FieldTop - 11), v.Question,
+               Font(TextFace, 11), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+
+    // The field as the window composes it, without marked cells: pixels of the window's
+    // picture scaled to millimetres.
+    const QRectF field = SheetFieldRect(slot, t.W, t.H);
+    const QSize picture = FieldPicture::PictureSize(t.W, t.H);
+    std::vector<TWallEntry> walls;
+    for (const robot::Text& w : t.Walls)
+        walls.push_back({Q(robot::LowerCase(w)), nullptr});
+    p.save();
+    p.translate(Units(field.left()), Units(field.top()));
+    const double scale = Units(field.width()) / picture.width();
+    p.scale(scale, scale);
+    {
+        TCanvas canvas(p);
+        const FieldPicture::TFieldState state{t.W,      t.H,         nullptr,
+                                              t.Is2013, t.TargetCol, t.TargetRow};
+        FieldPicture::Compose(canvas, picture, state, walls);
+    }
+    p.restore();
+
+    const double left = field.right() + ProgramGap;
+    p.setPen(Qt::black);
+    DrawFitted(p, QRectF(left, field.top(), MarginX + ContentWidth - left, FieldMaxHeight),
+               v.ExamProgram.join(QLatin1Char('\n')), Font(ProgramFace, 11),
+               Qt::AlignLeft | Qt::AlignTop);
+}
+
+void DrawCutLine(QPainter& p) {
+    QPen pen(QColor(160, 160, 160));
+    pen.setStyle(Qt::DashLine);
+    pen.setWidthF(Units(0.2));
+    p.setPen(pen);
+    const double y = MarginY + SlotHeight - 3;
+    p.drawLine(QPointF(Units(MarginX), Units(y)), QPointF(Units(PageWidth - MarginX), Units(y)));
+}
+
+// The answer key: "Вариант k: N" in columns, on pages of their own.
+void DrawAnswers(QPdfWriter& writer, QPainter& p, const std::vector<TSheetVariant>& variants) {
+    constexpr double RowHeight = 7, ColumnWidth = 60, ListTop = MarginY + 16;
+    const int rows = static_cast<int>((PageHeight - MarginY - ListTop) / RowHeight);
+    const int perPage = 3 * rows;
+    for (std::size_t first = 0; first < variants.size(); first += perPage) {
+        writer.newPage();
+        p.setPen(Qt::black);
+        DrawFitted(p, QRectF(MarginX, MarginY, ContentWidth, 10),
+                   QStringLiteral("Ответы (количество клеток)"), Font(TextFace, 16, true),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
+        p.setFont(Font(TextFace, 12));
+        for (std::size_t i = first; i < std::min(variants.size(), first + perPage); ++i) {
+            const int k = static_cast<int>(i - first);
+            const QRectF r = UnitsRect(MarginX + (k / rows) * ColumnWidth,
+                                       ListTop + (k % rows) * RowHeight, ColumnWidth, RowHeight);
+            p.drawText(r, Qt::AlignLeft | Qt::AlignTop,
+                       QStringLiteral("Вариант %1: %2").arg(i + 1).arg(variants[i].Answer));
+        }
+    }
+}
+
+const QString Usage = QStringLiteral("Запуск: ege-robot --sheet ФАЙЛ.robot.json... --pdf ЛИСТ.pdf");
+
+} // namespace
+
+QRectF SheetFieldRect(int Slot, int W, int H) {
+    const QSize picture = FieldPicture::PictureSize(W, H);
+    const double scale = std::min(
+        {FieldNaturalScale, FieldMaxWidth / picture.width(), FieldMaxHeight / picture.height()});
+    return QRectF(MarginX, MarginY + Slot * SlotHeight + FieldTop, picture.width() * scale,
+                  picture.height() * scale);
+}
+
+TSheetVariant ReadSheetVariant(const QString& FileName) {
+    TSheetVariant v;
+    v.FileName = FileName;
+    const QString name = QStringLiteral("%1: ").arg(FileName);
+    try {
+        v.Task = robot::ReadTaskFile(robot::PathFromUtf8(Utf8(FileName)));
+    } catch (const robot::ETaskFileError& e) {
+        throw ESheetError(Utf8(name) + e.what());
+    }
+    const robot::TTask& t = v.Task;
+    robot::TRobotEngine engine;
+    engine.Field.SetWalls(t.Walls);
+    engine.Field.TargetCol = t.TargetCol;
+    engine.Field.TargetRow = t.TargetRow;
+    engine.Is2013 = t.Is2013;
+    try {
+        if (!t.Is2013)
+            engine.ProgMemo = robot::TRobotEngine::Program2011(t.Program2011);
+        const robot::TStrings commands = engine.ProgMemo;
+        v.Answer = engine.Solve(t.W, t.H, t.Program2013); // compiles first in the 2013 form
+        v.ExamProgram = ToQStrings(t.Is2013 ? robot::ExamProgram2013(t.Program2013)
+                                            : robot::ExamProgram2011(commands));
+    } catch (const robot::ESyntaxError& e) {
+        throw ESheetError(Utf8(name + QStringLiteral("программа не компилируется: ") +
+                               Q(e.Message()) +
+                               QStringLiteral(" (строка %1)").arg(engine.SourceLine() + 1)));
+    } catch (const robot::EInOutError& e) {
+        throw ESheetError(Utf8(name + QStringLiteral("у задачи нет ответа: ") + Q(e.Message())));
+    }
+    v.Question = t.Question.empty()
+                     ? Q(robot::ExamQuestion(t.Is2013, t.H, t.TargetCol, t.TargetRow))
+                     : Q(t.Question);
+    return v;
+}
+
+void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPath) {
+    QSaveFile file(PdfPath);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ESheetError(Utf8(
+            QStringLiteral("%1: не удаётся записать файл: %2").arg(PdfPath, file.errorString())));
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(Resolution);
+        writer.setTitle(QStringLiteral("Задача о роботе: %1 вар.").arg(Variants.size()));
+        writer.setCreator(QStringLiteral("ege-robot"));
+        QPainter p(&writer);
+        if (!p.isActive())
+            throw ESheetError(Utf8(QStringLiteral("%1: не удаётся записать файл").arg(PdfPath)));
+        for (std::size_t i = 0; i < Variants.size(); ++i) {
+            const int slot = static_cast<int>(i % 2);
+            if (i > 0 && slot == 0)
+                writer.newPage();
+            if (slot == 0 && i + 1 < Variants.size())
+                DrawCutLine(p);
+            DrawVariant(p, Variants[i], static_cast<int>(i) + 1, slot);
+        }
+        DrawAnswers(writer, p, Variants);
+    }
+    if (!file.commit())
+        throw ESheetError(Utf8(
+            QStringLiteral("%1: не удаётся записать файл: %2").arg(PdfPath, file.errorString())));
+}
+
+bool IsSheetCommand(const QStringList& Args) {
+    return !Args.isEmpty() &&
+           (Args[0] == QLatin1String("--sheet") || Args[0] == QLatin1String("--pdf"));
+}
+
+int RunSheetCommand(const QStringList& Args, QString& Err) {
+    QStringList files;
+    QString pdf;
+    bool inFiles = false, pdfGiven = false;
+    auto bad = [&Err](const QString& message) {
+        Err +=
+            QStringLiteral("ege-robot: ") + message + QLatin1Char('\n') + Usage + QLatin1Char('\n');
+        return 64;
+    };
+    for (qsizetype i = 0; i < Args.size(); ++i) {
+        const QString& a = Args[i];
+        if (a == QLatin1String("--sheet")) {
+            inFiles = true;
+        } else if (a == QLatin1String("--pdf")) {
+            if (pdfGiven)
+                return bad(QStringLiteral("--pdf указан дважды"));
+            if (i + 1 >= Args.size())
+                return bad(QStringLiteral("после --pdf нужно имя файла PDF"));
+            pdf = Args[++i];
+            pdfGiven = true;
+            inFiles = false;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return bad(QStringLiteral("неизвестный параметр %1").arg(a));
+        } else if (inFiles) {
+            files << a;
+        } else {
+            return bad(QStringLiteral("лишний аргумент %1").arg(a));
+        }
+    }
+    if (files.isEmpty())
+        return bad(QStringLiteral("после --sheet нужен хотя бы один файл задачи"));
+    if (!pdfGiven || pdf.isEmpty())
+        return bad(QStringLiteral("нужен параметр --pdf с именем файла PDF"));
+    std::vector<TSheetVariant> variants;
+    try {
+        for (const QString& f : files) {
+            variants.push_back(ReadSheetVariant(f));
+            const TSheetVariant& v = variants.back();
+            if (v.Task.Answer && *v.Task.Answer != v.Answer)
+                Err += QStringLiteral("ege-robot: %1: в файле ответ %2, решение даёт %3; в "
+                                      "ключе ответов %3\n")
+                           .arg(f)
+                           .arg(*v.Task.Answer)
+                           .arg(v.Answer);
+        }
+    } catch (const ESheetError& e) {
+        Err += QStringLiteral("ege-robot: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n');
+        return 64;
+    }
+    try {
+        WriteSheet(variants, pdf);
+    } catch (const ESheetError& e) {
+        Err += QStringLiteral("ege-robot: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n');
+        return 73;
+    }
+    return 0;
+}
+
+int SheetMain(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int code = 70;
+    QString err;
+    try {
+        QGuiApplication app(argc, argv);
+        QStringList args = QGuiApplication::arguments();
+        args.removeFirst();
+        code = RunSheetCommand(args, err);
+    } catch (const std::exception& e) {
+        err += QStringLiteral("ege-robot: внутренняя ошибка: ") + QString::fromUtf8(e.what()) +
+               QLatin1Char('\n');
+    }
+    const QByteArray bytes = err.toUtf8();
+    std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    return code;
+}
