@@ -5,6 +5,7 @@
 #include "FileVersion.h"
 #include "KeyCodes.h"
 #include "MessageDlg.h"
+#include "ScopedValue.h"
 #include "TaskFiles.h"
 #include "AnalysisLayer.h"
 
@@ -556,15 +557,10 @@ void TMainForm::GoBtnClick() {
         if (onLine)
             ShowErrorLine(line);
         const int previous = onLine ? SyntaxMemo->ChangeLineStyle(line, ErrorStyle) : 0;
-        struct TRestore {
-            TqxSyntaxMemo* Memo;
-            bool OnLine;
-            int Line, Style;
-            ~TRestore() {
-                if (OnLine && Line < Memo->Lines()->Count())
-                    Memo->ChangeLineStyle(Line, Style);
-            }
-        } restore{SyntaxMemo, onLine, line, previous};
+        const TScopeExit restore([&] {
+            if (onLine && line < SyntaxMemo->Lines()->Count())
+                SyntaxMemo->ChangeLineStyle(line, previous);
+        });
         MessageDlg(QStringLiteral("Ошибка: ") + ToQString(e.Message()), mtError);
     }
 }

@@ -23,7 +23,7 @@ public:
     // Whether FAttrs matches the line's current text is kept by the store (GetAttrsValid), as
     // ranges of stale lines, so that marking many lines stale or finding the stale ones does
     // not visit every record.
-    QByteArray FAttrs;              // byte i is the style index of character i
+    QByteArray FAttrs; // byte i is the style index of character i
 };
 
 class TqxMemoStrings : public TStringList {
@@ -111,7 +111,7 @@ private:
     void FreeAndDelete(int Index);
     void FreeAll();
 
-    TqxLineRanges FStale;  // exactly the lines whose attributes are not up to date
-    TqxLineRanges FUnsure; // at least every line that is not sure (see IsSure)
+    TqxLineRanges FStale;         // exactly the lines whose attributes are not up to date
+    TqxLineRanges FUnsure;        // at least every line that is not sure (see IsSure)
     bool FHasUserObjects = false; // a caller's object was stored beside a line
 };

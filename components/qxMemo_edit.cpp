@@ -1,20 +1,12 @@
 // Editing operations that change the text, and the routing of lines added through the store.
-#include "KeyCodes.h"
 #include "qxMemo.h"
 
 #include "Clipboard.h"
+#include "KeyCodes.h"
+#include "ScopedValue.h"
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
-
-// Sets the store's direct-delete flag for the life of the object.
-struct TDirectDelete {
-    TqxMemoStrings& L;
-    explicit TDirectDelete(TqxMemoStrings& Lines) : L(Lines) { L.FDirectDelete = true; }
-    ~TDirectDelete() { L.FDirectDelete = false; }
-    TDirectDelete(const TDirectDelete&) = delete;
-    TDirectDelete& operator=(const TDirectDelete&) = delete;
-};
 
 bool SingleEmptyLine(const TqxMemoStrings& L) {
     return L.Count() == 1 && L.Get(0).isEmpty();
@@ -62,7 +54,7 @@ void TqxCustomMemo::DeleteLine(int Index, int BeforeX, int BeforeY, int AfterX, 
     const QString removed = FLines->Get(Index);
     const bool onlyLine = FLines->Count() == 1;
     {
-        TDirectDelete direct(*FLines);
+        const TScopedValue<bool> direct(FLines->FDirectDelete, true);
         if (FLines->Count() == 1)
             FLines->Put(0, QString()); // the last line is emptied, never removed
         else

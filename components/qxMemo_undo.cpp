@@ -1,25 +1,7 @@
 // The control's side of undo: telling the owner what is possible, and replaying records.
 #include "qxMemo.h"
 
-namespace {
-// While a record replays: the list takes no records, and new lines get no automatic indent
-// (a record holds the indent blanks it typed, and a line break it removed had none).
-struct TReplay {
-    TqxUndoList& List;
-    TqxCustomMemo& Memo;
-    bool OldAutoIndent;
-    TReplay(TqxUndoList& L, TqxCustomMemo& M) : List(L), Memo(M), OldAutoIndent(M.AutoIndent()) {
-        List.FLocked = true;
-        Memo.SetAutoIndent(false);
-    }
-    ~TReplay() {
-        Memo.SetAutoIndent(OldAutoIndent);
-        List.FLocked = false;
-    }
-    TReplay(const TReplay&) = delete;
-    TReplay& operator=(const TReplay&) = delete;
-};
-} // namespace
+#include "ScopedValue.h"
 
 void TqxCustomMemo::UndoChanged() {
     if (OnUndoChange && FUndoList)
@@ -59,32 +41,29 @@ void TqxCustomMemo::PlaceCaret(int X, int Y) {
     CollapseSelection();
 }
 
+// While a record replays, new lines get no automatic indent: a record holds the indent
+// blanks it typed, and a line break it removed had none.
+
 void TqxCustomMemo::Undo() {
-    if (FReadOnly || !CanUndo())
+    if (FReadOnly || !FUndoList)
         return;
-    TUndo* rec = FUndoList->Items(FUndoList->FRedoCount);
-    {
-        TReplay replay(*FUndoList, *this);
+    FUndoList->Undo([this](TUndo& Rec) {
+        const TScopedValue<bool> noIndent(FAutoIndent, false);
         // A record reverts from where its edit left the caret, and the caret then goes back
         // to where it stood before the edit.
-        PlaceCaret(rec->FAfterX, rec->FAfterY);
-        rec->Undo();
-        PlaceCaret(rec->FBeforeX, rec->FBeforeY);
-    }
-    ++FUndoList->FRedoCount;
-    UndoChanged();
+        PlaceCaret(Rec.FAfterX, Rec.FAfterY);
+        Rec.Undo();
+        PlaceCaret(Rec.FBeforeX, Rec.FBeforeY);
+    });
 }
 
 void TqxCustomMemo::Redo() {
-    if (FReadOnly || !CanRedo())
+    if (FReadOnly || !FUndoList)
         return;
-    --FUndoList->FRedoCount;
-    TUndo* rec = FUndoList->Items(FUndoList->FRedoCount);
-    {
-        TReplay replay(*FUndoList, *this);
-        PlaceCaret(rec->FBeforeX, rec->FBeforeY);
-        rec->Redo();
-        PlaceCaret(rec->FAfterX, rec->FAfterY);
-    }
-    UndoChanged();
+    FUndoList->Redo([this](TUndo& Rec) {
+        const TScopedValue<bool> noIndent(FAutoIndent, false);
+        PlaceCaret(Rec.FBeforeX, Rec.FBeforeY);
+        Rec.Redo();
+        PlaceCaret(Rec.FAfterX, Rec.FAfterY);
+    });
 }

@@ -1,5 +1,7 @@
 #include "qxSyntMemo.h"
 
+#include "ScopedValue.h"
+
 namespace {
 
 // The token styles of a new control: blue delimiters, silver italic comments, navy bold numbers,
@@ -119,11 +121,7 @@ void TqxSyntaxMemo::LinesChanged(int First, int Last) {
 }
 
 void TqxSyntaxMemo::Paint() {
-    struct TInPaint {
-        bool& Flag;
-        explicit TInPaint(bool& F) : Flag(F) { Flag = true; }
-        ~TInPaint() { Flag = false; }
-    } inPaint(FSyntaxInPaint);
+    const TScopedValue<bool> inPaint(FSyntaxInPaint, true);
     SetTokenStyle(tsDelimiter, FDelimiterStyle);
     SetTokenStyle(tsComment, FCommentStyle);
     SetTokenStyle(tsNumber, FNumberStyle);

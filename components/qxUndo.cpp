@@ -1,5 +1,7 @@
 #include "qxUndo.h"
 
+#include "ScopedValue.h"
+
 #include "qxMemo.h"
 
 namespace {
@@ -158,6 +160,30 @@ void TPasteUndo::Redo() {
 
 TqxUndoList::~TqxUndoList() {
     FItems.clear();
+}
+
+bool TqxUndoList::Undo(const std::function<void(TUndo& Rec)>& Replay) {
+    if (!CanUndo())
+        return false;
+    {
+        const TScopedValue<bool> locked(FLocked, true);
+        Replay(*Items(FRedoCount));
+    }
+    ++FRedoCount;
+    Notify();
+    return true;
+}
+
+bool TqxUndoList::Redo(const std::function<void(TUndo& Rec)>& Replay) {
+    if (!CanRedo())
+        return false;
+    --FRedoCount;
+    {
+        const TScopedValue<bool> locked(FLocked, true);
+        Replay(*Items(FRedoCount));
+    }
+    Notify();
+    return true;
 }
 
 void TqxUndoList::Notify() {

@@ -10,6 +10,7 @@
 // Line breaks: character records (TInsertCharUndo, TDeleteCharUndo) hold a lone CR for a line
 // break; block records (TDeleteLineUndo, TDeleteBufUndo, TPasteUndo) hold CR LF.
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -124,13 +125,23 @@ public:
     TUndo* Items(int Index) const { return FItems.at(static_cast<std::size_t>(Index)).get(); }
     bool CanUndo() const { return FRedoCount < Count(); }
     bool CanRedo() const { return FRedoCount > 0; }
+    int RedoCount() const { return FRedoCount; } // the undone records, newest first
+    int Limit() const { return FLimit; }
 
-    int FRedoCount = 0;
+    // Undo reverts the newest record that is not undone and steps back over it; Redo steps
+    // forward over the oldest undone record and repeats it. Replay does the reverting or
+    // repeating (the control places its caret around the record's own Undo or Redo) while
+    // the list discards every record offered; the control is told afterwards. Both do
+    // nothing and return false when there is nothing to step over.
+    bool Undo(const std::function<void(TUndo& Rec)>& Replay);
+    bool Redo(const std::function<void(TUndo& Rec)>& Replay);
+
     TqxCustomMemo* FMemo = nullptr; // the owner to notify; not owned
-    bool FLocked = false;           // while set, every offered record is discarded
-    int FLimit = 100;               // the most records kept
 
 private:
     void Notify();
     std::vector<std::unique_ptr<TUndo>> FItems; // index 0 is the newest
+    int FRedoCount = 0;
+    bool FLocked = false; // while set (during a replay), every offered record is discarded
+    int FLimit = 100;     // the most records kept
 };

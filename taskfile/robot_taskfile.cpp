@@ -21,7 +21,7 @@ const char* const KnownKeys[] = {"format",      "version",     "size",  "walls",
 }
 
 std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    return std::string("\"").append(s).append("\"");
 }
 
 std::string KeyPrefix(const char* key) {
@@ -293,7 +293,8 @@ std::string WriteTask(const TTask& Task) {
     root["version"] = TaskFormatVersion;
     root["size"] = SizeText(Task.W, Task.H);
     root["walls"] = StringArray(Task.Walls);
-    root["target"] = ToUtf8(Text(1, LowerChar(Task.TargetCol)) + IntToText(Task.TargetRow));
+    root["target"] =
+        ToUtf8(Text(1, LowerChar(Task.TargetCol)).append(IntToText(Task.TargetRow)));
     root["form"] = Task.Is2013 ? "2013" : "2011";
     root["program2013"] = StringArray(Task.Program2013);
     root["program2011"] = StringArray(TRobotEngine::Program2011(Task.Program2011));

@@ -17,7 +17,8 @@ const std::string Head = R"({"format": "ege-robot-task", "version": 1)";
 class RobotSolveTask : public TScratchDir {
 protected:
     std::string Task(const std::string& rest) {
-        return WriteFile("t" + std::to_string(++FileCount) + ".robot.json", Head + rest + "}");
+        return WriteFile(std::string("t").append(std::to_string(++FileCount)).append(".robot.json"),
+                         std::string(Head).append(rest).append("}"));
     }
     std::string Slurp(const std::string& path) {
         std::ifstream f(PathFromUtf8(path), std::ios::binary);

@@ -49,25 +49,42 @@ TEST(UndoList, KeepsTheNewestRecordsUpToItsLimit) {
     for (const auto& l : limits) {
         list.Add(Typed(5000, "y"));
         list.SetLimit(l.value);
-        EXPECT_EQ(list.FLimit, l.limit) << l.value;
+        EXPECT_EQ(list.Limit(), l.limit) << l.value;
         EXPECT_EQ(list.Count(), 0) << l.value;
     }
 }
 
-TEST(UndoList, LockedDiscardsAndNewEditsDiscardTheUndoneRecords) {
+TEST(UndoList, StepsOverItsRecordsTakesNoneWhileOneReplaysAndNewEditsDropTheUndone) {
     TqxUndoList list;
-    list.FLocked = true;
-    EXPECT_EQ(list.Add(Typed(0, "a")), -1);
-    EXPECT_EQ(list.Count(), 0);
-    list.FLocked = false;
     list.Add(Typed(0, "a"));
     list.Add(Typed(9, "b"));
-    list.FRedoCount = 1; // the newest is undone
+    QStringList replayed;
+    std::vector<int> offered;
+    const auto replay = [&](TUndo& Rec) {
+        replayed << Rec.FText;
+        offered.push_back(list.Add(Typed(20, "z"))); // an edit the replay itself makes
+    };
+    EXPECT_TRUE(list.Undo(replay));
+    EXPECT_EQ(list.RedoCount(), 1);
     EXPECT_TRUE(list.CanUndo());
     EXPECT_TRUE(list.CanRedo());
+    EXPECT_TRUE(list.Undo(replay));
+    EXPECT_FALSE(list.Undo(replay)) << "nothing left to undo";
+    EXPECT_TRUE(list.Redo(replay));
+    EXPECT_EQ(replayed, (QStringList{"b", "a", "a"}));
+    EXPECT_EQ(offered, (std::vector<int>{-1, -1, -1}));
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.RedoCount(), 1) << "b is still undone";
+    EXPECT_EQ(list.Add(Typed(30, "y")), 0) << "the list takes records again";
+    EXPECT_FALSE(list.Redo(replay)) << "the new edit dropped the undone record";
+
     // Even where it would merge, a new record replaces the undone ones.
+    list.Clear();
+    list.Add(Typed(0, "a"));
+    list.Add(Typed(9, "b"));
+    list.Undo([](TUndo&) {});
     EXPECT_EQ(list.Add(Typed(10, "c")), 0);
-    EXPECT_EQ(list.FRedoCount, 0);
+    EXPECT_EQ(list.RedoCount(), 0);
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Items(0)->FText, "c");
     EXPECT_EQ(list.Items(1)->FText, "a");

@@ -1,4 +1,5 @@
 #include "engine_test_util.h"
+#include "robot_exam.h"
 #include "robot_exam_print.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,23 @@ void PrintTo(const TPrintCase& c, std::ostream* os) {
 
 class ExamPrint2013 : public ::testing::TestWithParam<TPrintCase> {};
 
-TEST_P(ExamPrint2013, PrintsTheExamNotation) {
-    EXPECT_EQ(U8(ExamProgram2013(GetParam().source)), GetParam().exam);
+Text JoinedLines(const TStrings& lines) {
+    Text all;
+    for (const Text& l : lines)
+        all += l + u'\n';
+    return all;
+}
+
+TEST_P(ExamPrint2013, PrintsTheExamNotationThatTranslatesBackToTheSameProgram) {
+    const TStrings exam = ExamProgram2013(GetParam().source);
+    EXPECT_EQ(U8(exam), GetParam().exam);
+    // The exam-text translator reads it back into a program with the same command list.
+    const TExamTranslation back = TranslateExam(JoinedLines(exam), {TExamForm::ef2013});
+    ASSERT_TRUE(back.Ok) << U8(back.ErrorMessage) << " line " << back.ErrorLine;
+    TStrings original, translated;
+    TCompiler().CompileProgram(GetParam().source, original);
+    TCompiler().CompileProgram(back.Lines, translated);
+    EXPECT_EQ(U8(translated), U8(original));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -167,6 +167,19 @@ INSTANTIATE_TEST_SUITE_P(
                       WithProgram(Make(6, 4, 5, 5, false, {1, 24}), {u"ur", u"rd", u"dl", u"lu"})}),
     [](const auto& info) { return std::string(info.param.what); });
 
+TEST(Generate, FirstVariantOfASeedIsTheSameOnEveryLibrary) {
+    // Fixed values: a build with another standard library (the Windows one under wine) must
+    // draw exactly this.
+    const TGenerateResult g = GenerateVariants(Make(1, 7, 6, 6, true, {5, 15}));
+    ASSERT_EQ(g.Variants.size(), 1u);
+    const TVariant& v = g.Variants[0];
+    EXPECT_EQ(U8(v.Walls),
+              (std::vector<std::string>{"a4b4", "b1c1", "b6c6", "c1d1", "e1f1", "d5d4", "f2f1"}));
+    EXPECT_EQ(U8(v.Program)[0], "ПОКА снизу свободно ИЛИ слева свободно");
+    EXPECT_EQ(U8(Text{v.TargetCol}) + std::to_string(v.TargetRow), "d1");
+    EXPECT_EQ(v.Answer, 15);
+}
+
 TEST(Generate, SameFieldUpToSymmetryIsGivenOnlyOnce) {
     // A 3 x 3 field without walls and a program that stays put: every target counts 1, and
     // the nine targets are a corner, an edge or the centre up to a mirror or a turn.
