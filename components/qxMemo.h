@@ -417,6 +417,8 @@ private:
     void PlaceCaret(int X, int Y);
     // Keys that the control takes ahead of the window's shortcuts.
     bool WantsKey(const QKeyEvent& E) const;
+    // Ctrl+Shift+V, which the editor gives up to its window.
+    static bool IsGivenUpKey(const QKeyEvent& E);
     void SplitAndPaintRuns(TCanvas& P, const QString& Text, int Line);
     void PaintRuns(TCanvas& P, const QString& Piece, int Pos, bool Selected);
     void PaintRun(TCanvas& P, const QString& Run, int Attr, bool Selected);

@@ -1,7 +1,9 @@
 // The syntax editor's tokenizer and line colouring, and the form storage of its word lists.
 #include "ErrorTypes.h"
+#include "StringList.h"
 #include "qxStringList.h"
 #include "qxSyntTokens.h"
+#include "robot_engine.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -17,11 +19,9 @@
 
 namespace {
 
-const QStringList Keywords = {"ПОКА",  "пока",  "ЕСЛИ",  "если", "ТО",  "то", "КОНЕЦ",
-                              "конец", "ИНАЧЕ", "иначе", "ИЛИ",  "или", "И",  "и"};
-const QStringList Sides = {"СЛЕВА",  "СПРАВА", "СВЕРХУ", "СНИЗУ",    "слева",
-                           "справа", "сверху", "снизу",  "СВОБОДНО", "свободно"};
-const QStringList Moves = {"ВВЕРХ", "ВНИЗ", "ВЛЕВО", "ВПРАВО", "вверх", "вниз", "влево", "вправо"};
+const QStringList Keywords = ToQStringList(robot::KeyWords2013());
+const QStringList Sides = ToQStringList(robot::SideWords2013());
+const QStringList Moves = ToQStringList(robot::MoveWords2013());
 
 // The program editor's setup: token styles 1 to 3, keywords 4, sides 5, moves 6.
 TqxSyntaxRules ProgramEditorRules() {
@@ -127,6 +127,25 @@ TEST(SyntaxRules, ProgramEditorLinesGetTheirStyles) {
         EXPECT_EQ(Digits(A.Attrs), C.Attrs) << C.Line << " case sensitive " << C.CaseSensitive;
         EXPECT_EQ(A.Out, TqxLineState{}) << C.Line;
     }
+}
+
+TEST(SyntaxRules, WordLookupLowerCasesAnyAlphabetAndFollowsChangesOfTheList) {
+    TqxSyntaxRules R;
+    R.WordList().AddObject(QString::fromUtf8("σοφία"), 7);
+    R.WordList().AddObject(QString::fromUtf8("i\u0307x"), 8); // what İX lower-cases to
+    R.WordList().AddObject(QStringLiteral("ABC"), 9);
+    R.WordList().AddObject(QStringLiteral("abc"), 6); // a later equal entry never wins
+    const auto attrs = [&](const char* Line) {
+        return Digits(R.ComputeLineAttrs(QString::fromUtf8(Line), {}).Attrs);
+    };
+    EXPECT_EQ(attrs("ΣΟΦΊΑ İX abc"), "77777" "0" "88" "0" "999");
+    // Changes made through the list itself are seen at the next token.
+    R.WordList().PutObject(2, 5);
+    EXPECT_EQ(attrs("abc"), "555");
+    R.WordList().Delete(0);
+    EXPECT_EQ(attrs("ΣΟΦΊΑ"), "00000");
+    R.SetCaseSensitive(true);
+    EXPECT_EQ(attrs("abc ABC İX"), "666" "0" "555" "0" "00");
 }
 
 TEST(SyntaxRules, TokenKindsAreNumberedAsInTheInterface) {
