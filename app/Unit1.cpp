@@ -352,23 +352,11 @@ void TMainForm::FormCreate() {
     // The program editor's styles, each added right before its words; the error style last.
     TStyleList& styles = *SyntaxMemo->StyleList();
     SyntaxMemo->AddWordList(styles.AddStyle(clBlack, clWhite, fsBold),
-                            {QStringLiteral("ПОКА"), QStringLiteral("пока"), QStringLiteral("ЕСЛИ"),
-                             QStringLiteral("если"), QStringLiteral("ТО"), QStringLiteral("то"),
-                             QStringLiteral("КОНЕЦ"), QStringLiteral("конец"),
-                             QStringLiteral("ИНАЧЕ"), QStringLiteral("иначе"),
-                             QStringLiteral("ИЛИ"), QStringLiteral("или"), QStringLiteral("И"),
-                             QStringLiteral("и")});
+                            ToQStringList(robot::KeyWords2013()));
     SyntaxMemo->AddWordList(styles.AddStyle(clFuchsia, clWhite, fsBold),
-                            {QStringLiteral("СЛЕВА"), QStringLiteral("СПРАВА"),
-                             QStringLiteral("СВЕРХУ"), QStringLiteral("СНИЗУ"),
-                             QStringLiteral("слева"), QStringLiteral("справа"),
-                             QStringLiteral("сверху"), QStringLiteral("снизу"),
-                             QStringLiteral("СВОБОДНО"), QStringLiteral("свободно")});
+                            ToQStringList(robot::SideWords2013()));
     SyntaxMemo->AddWordList(styles.AddStyle(clBlue, clWhite, fsBold),
-                            {QStringLiteral("ВВЕРХ"), QStringLiteral("ВНИЗ"),
-                             QStringLiteral("ВЛЕВО"), QStringLiteral("ВПРАВО"),
-                             QStringLiteral("вверх"), QStringLiteral("вниз"),
-                             QStringLiteral("влево"), QStringLiteral("вправо")});
+                            ToQStringList(robot::MoveWords2013()));
     ErrorStyle = styles.AddStyle(clYellow, clRed, fsBold);
     // The default walls.
     Walls.clear();

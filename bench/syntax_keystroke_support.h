@@ -3,7 +3,9 @@
 // document with the program editor's word lists and styles through the same tokenizer as the
 // syntax editor, so that the two editors differ only in their own machinery. Also the long robot
 // program both editors are given.
+#include "StringList.h"
 #include "qxSyntTokens.h"
+#include "robot_engine.h"
 
 #include <QColor>
 #include <QFont>
@@ -42,11 +44,9 @@ inline QStringList LongProgram(int LineCount) {
 // The program editor's word lists: keywords as style 4, sides as 5, moves as 6 (styles 1 to 3
 // are the delimiter, comment and number styles).
 inline void AddProgramWordLists(TqxSyntaxRules& Rules) {
-    Rules.AddWordList(4, {"ПОКА", "пока", "ЕСЛИ", "если", "ТО", "то", "КОНЕЦ", "конец", "ИНАЧЕ",
-                          "иначе", "ИЛИ", "или", "И", "и"});
-    Rules.AddWordList(5, {"СЛЕВА", "СПРАВА", "СВЕРХУ", "СНИЗУ", "слева", "справа", "сверху",
-                          "снизу", "СВОБОДНО", "свободно"});
-    Rules.AddWordList(6, {"ВВЕРХ", "ВНИЗ", "ВЛЕВО", "ВПРАВО", "вверх", "вниз", "влево", "вправо"});
+    Rules.AddWordList(4, ToQStringList(robot::KeyWords2013()));
+    Rules.AddWordList(5, ToQStringList(robot::SideWords2013()));
+    Rules.AddWordList(6, ToQStringList(robot::MoveWords2013()));
 }
 
 class TPlainTextHighlighter : public QSyntaxHighlighter {

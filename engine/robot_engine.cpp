@@ -52,6 +52,24 @@ const TStrings& DefaultProgram2013() {
     return lines;
 }
 
+const TStrings& KeyWords2013() {
+    static const TStrings words = {u"ПОКА",  u"пока",  u"ЕСЛИ",  u"если", u"ТО",  u"то", u"КОНЕЦ",
+                                   u"конец", u"ИНАЧЕ", u"иначе", u"ИЛИ",  u"или", u"И",  u"и"};
+    return words;
+}
+
+const TStrings& SideWords2013() {
+    static const TStrings words = {u"СЛЕВА",  u"СПРАВА", u"СВЕРХУ", u"СНИЗУ",    u"слева",
+                                   u"справа", u"сверху", u"снизу",  u"СВОБОДНО", u"свободно"};
+    return words;
+}
+
+const TStrings& MoveWords2013() {
+    static const TStrings words = {u"ВВЕРХ", u"ВНИЗ", u"ВЛЕВО", u"ВПРАВО",
+                                   u"вверх", u"вниз", u"влево", u"вправо"};
+    return words;
+}
+
 const std::array<std::pair<int, int>, 4>& DefaultPairs2011() {
     // ur, rd, dl, lu
     static const std::array<std::pair<int, int>, 4> pairs = {{{2, 1}, {1, 3}, {3, 0}, {0, 2}}};
@@ -367,6 +385,11 @@ Text TCompiler::ParseCondition() {
     }
 }
 
+// The jump at Entry, emitted without its target, gets the newest entry as its target.
+void TCompiler::PatchJump(std::size_t Entry) {
+    (*FTarget)[Entry] += IntToText(static_cast<long long>(FTarget->size() - 1));
+}
+
 // while = condition statements   (after "ПОКА")
 // at h: ?c M; the body; >h; at M: 0
 void TCompiler::ParseWhile() {
@@ -378,7 +401,7 @@ void TCompiler::ParseWhile() {
         throw ESyntaxError(u"Неверная команда '" + w + u"'.");
     Append(Text(u">").append(IntToText(static_cast<long long>(h))));
     Append(u"0");
-    (*FTarget)[h] += IntToText(static_cast<long long>(FTarget->size() - 1));
+    PatchJump(h);
 }
 
 // if = condition "ТО" statements [ "ИНАЧЕ" statements ]   (after "ЕСЛИ"; one КОНЕЦ closes it)
@@ -393,19 +416,19 @@ void TCompiler::ParseIf() {
     Text w = ParseStatements();
     if (w.empty()) {
         Append(u"0");
-        (*FTarget)[h] += IntToText(static_cast<long long>(FTarget->size() - 1));
+        PatchJump(h);
         return;
     }
     if (w == u"ИНАЧЕ") {
         const std::size_t j = FTarget->size();
         Append(u">");
         Append(u"0");
-        (*FTarget)[h] += IntToText(static_cast<long long>(FTarget->size() - 1));
+        PatchJump(h);
         w = ParseStatements();
         if (!w.empty())
             throw ESyntaxError(u"Неверная команда '" + w + u"'.");
         Append(u"0");
-        (*FTarget)[j] += IntToText(static_cast<long long>(FTarget->size() - 1));
+        PatchJump(j);
         return;
     }
     throw ESyntaxError(u"Неверная команда '" + w + u"'.");

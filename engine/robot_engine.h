@@ -113,6 +113,7 @@ private:
     void ParseWhile();
     void ParseIf();
     void Append(Text entry);
+    void PatchJump(std::size_t Entry);
 
     std::vector<TWord> FWords; // the remaining text, front at FPos
     std::size_t FPos = 0;
@@ -175,5 +176,11 @@ private:
 // The six lines of the start-up program of the 2013 form and the four commands of the 2011 one.
 const TStrings& DefaultProgram2013();
 const std::array<std::pair<int, int>, 4>& DefaultPairs2011();
+
+// The words of the robot language in the three groups the program editor colours, each word
+// in upper and in lower case: the key words, the sides with СВОБОДНО, the moves.
+const TStrings& KeyWords2013();
+const TStrings& SideWords2013();
+const TStrings& MoveWords2013();
 
 } // namespace robot

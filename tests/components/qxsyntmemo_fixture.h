@@ -1,7 +1,9 @@
 #pragma once
 // A TqxSyntaxMemo on a small shown test window, with a pixel-exact font and a steady caret, and
 // the program editor's word lists when asked for.
+#include "StringList.h"
 #include "qxSyntMemo.h"
+#include "robot_engine.h"
 
 #include <QApplication>
 #include <QImage>
@@ -14,19 +16,17 @@
 #include <string>
 #include <vector>
 
+// The program editor's word lists, as the window registers them.
 inline const QStringList& ProgramKeywords() {
-    static const QStringList L = {"ПОКА",  "пока",  "ЕСЛИ",  "если", "ТО",  "то", "КОНЕЦ",
-                                  "конец", "ИНАЧЕ", "иначе", "ИЛИ",  "или", "И",  "и"};
+    static const QStringList L = ToQStringList(robot::KeyWords2013());
     return L;
 }
 inline const QStringList& ProgramSides() {
-    static const QStringList L = {"СЛЕВА",  "СПРАВА", "СВЕРХУ", "СНИЗУ",    "слева",
-                                  "справа", "сверху", "снизу",  "СВОБОДНО", "свободно"};
+    static const QStringList L = ToQStringList(robot::SideWords2013());
     return L;
 }
 inline const QStringList& ProgramMoves() {
-    static const QStringList L = {"ВВЕРХ", "ВНИЗ", "ВЛЕВО", "ВПРАВО",
-                                  "вверх", "вниз", "влево", "вправо"};
+    static const QStringList L = ToQStringList(robot::MoveWords2013());
     return L;
 }
 

@@ -1,7 +1,9 @@
 // The syntax editor's tokenizer and line colouring, and the form storage of its word lists.
 #include "ErrorTypes.h"
+#include "StringList.h"
 #include "qxStringList.h"
 #include "qxSyntTokens.h"
+#include "robot_engine.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -17,11 +19,9 @@
 
 namespace {
 
-const QStringList Keywords = {"ПОКА",  "пока",  "ЕСЛИ",  "если", "ТО",  "то", "КОНЕЦ",
-                              "конец", "ИНАЧЕ", "иначе", "ИЛИ",  "или", "И",  "и"};
-const QStringList Sides = {"СЛЕВА",  "СПРАВА", "СВЕРХУ", "СНИЗУ",    "слева",
-                           "справа", "сверху", "снизу",  "СВОБОДНО", "свободно"};
-const QStringList Moves = {"ВВЕРХ", "ВНИЗ", "ВЛЕВО", "ВПРАВО", "вверх", "вниз", "влево", "вправо"};
+const QStringList Keywords = ToQStringList(robot::KeyWords2013());
+const QStringList Sides = ToQStringList(robot::SideWords2013());
+const QStringList Moves = ToQStringList(robot::MoveWords2013());
 
 // The program editor's setup: token styles 1 to 3, keywords 4, sides 5, moves 6.
 TqxSyntaxRules ProgramEditorRules() {
