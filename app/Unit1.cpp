@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Canvas.h"
+#include "ExamDialog.h"
 #include "FileVersion.h"
 #include "KeyCodes.h"
 #include "MessageDlg.h"
@@ -13,10 +14,12 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -130,6 +133,19 @@ void TMainForm::CreateControls() {
     WSpinEdit->setGeometry(160, 9, 38, 26);
     HSpinEdit->setGeometry(263, 9, 38, 26);
     Label3 = MakeLabel(Panel3, QStringLiteral("Программа"), 14, 44, sans13Bold);
+    ExamBtn = new QPushButton(QStringLiteral("Из условия…"), Panel3);
+    ExamBtn->setObjectName(QStringLiteral("ExamBtn"));
+    ExamBtn->setFont(sans13);
+    ExamBtn->setToolTip(QStringLiteral("Программа из условия задачи (Ctrl+Shift+V)"));
+    ExamBtn->setFocusPolicy(Qt::NoFocus); // keeps the designed tab order
+    connect(ExamBtn, &QPushButton::clicked, this,
+            [this] { Guarded([this] { OpenExamDialog(*this, false); }); });
+    {
+        auto* paste = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), this);
+        paste->setContext(Qt::WindowShortcut);
+        connect(paste, &QShortcut::activated, this,
+                [this] { Guarded([this] { OpenExamDialog(*this, true); }); });
+    }
 
     PageControl1 = new QTabWidget(Panel1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -323,6 +339,7 @@ void TMainForm::AlignControls() {
 void TMainForm::AlignPanel1() {
     const int w = Panel1->width(), h = Panel1->height();
     Panel3->setGeometry(0, 0, w, 69);
+    ExamBtn->setGeometry(std::max(Label3->geometry().right() + 8, w - 15 - 110), 40, 110, 23);
     PageControl1->setGeometry(0, 69, w, 254);
     Panel2->setGeometry(0, std::max(0, h - 25), w, 25);
 }

@@ -52,7 +52,8 @@ public:
     TRxSpinEdit* WSpinEdit = nullptr;
     QLabel* Label2 = nullptr; // "высота"
     TRxSpinEdit* HSpinEdit = nullptr;
-    QLabel* Label3 = nullptr; // "Программа"
+    QLabel* Label3 = nullptr;       // "Программа"
+    QPushButton* ExamBtn = nullptr; // "Из условия…" (ExamDialog.h), right end of Label3's row
     QTabWidget* PageControl1 = nullptr;
     QWidget* Page2013 = nullptr;
     TqxSyntaxMemo* SyntaxMemo = nullptr; // the program editor

@@ -193,21 +193,12 @@ std::string SizeName(int Lines) {
 
 TEditors* Shared = nullptr;
 
-void BM_MemoKeystroke(benchmark::State& state) {
+// The memo's or the plain editor's edit (Enter or a typed x) with its Backspace.
+template <bool OnMemo, bool Enter>
+void BM_Edit(benchmark::State& state) {
+    QWidget* target = OnMemo ? static_cast<QWidget*>(Shared->Memo) : &Shared->Plain->Edit;
     for (auto _ : state)
-        Edit(Shared->Memo, false);
-}
-void BM_PlainKeystroke(benchmark::State& state) {
-    for (auto _ : state)
-        Edit(&Shared->Plain->Edit, false);
-}
-void BM_MemoEnter(benchmark::State& state) {
-    for (auto _ : state)
-        Edit(Shared->Memo, true);
-}
-void BM_PlainEnter(benchmark::State& state) {
-    for (auto _ : state)
-        Edit(&Shared->Plain->Edit, true);
+        Edit(target, Enter);
 }
 
 std::vector<int> ParseSizes(const char* List) {
@@ -252,10 +243,10 @@ int main(int argc, char** argv) {
     {
         TEditors editors(100000);
         Shared = &editors;
-        for (auto* b : {benchmark::RegisterBenchmark("BM_MemoKeystroke", BM_MemoKeystroke),
-                        benchmark::RegisterBenchmark("BM_PlainKeystroke", BM_PlainKeystroke),
-                        benchmark::RegisterBenchmark("BM_MemoEnter", BM_MemoEnter),
-                        benchmark::RegisterBenchmark("BM_PlainEnter", BM_PlainEnter)})
+        for (auto* b : {benchmark::RegisterBenchmark("BM_MemoKeystroke", BM_Edit<true, false>),
+                        benchmark::RegisterBenchmark("BM_PlainKeystroke", BM_Edit<false, false>),
+                        benchmark::RegisterBenchmark("BM_MemoEnter", BM_Edit<true, true>),
+                        benchmark::RegisterBenchmark("BM_PlainEnter", BM_Edit<false, true>)})
             b->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
         TRecordingReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -73,6 +73,10 @@ void TqxCustomMemo::KeyPress(QChar& Ch) {
 }
 
 void TqxCustomMemo::keyPressEvent(QKeyEvent* e) {
+    if (IsGivenUpKey(*e)) {
+        e->ignore();
+        return;
+    }
     int key = VirtualKeyFromEvent(*e);
     const TShiftState shift = ShiftStateFromEvent(*e);
     if (key != 0)
@@ -92,9 +96,18 @@ void TqxCustomMemo::keyReleaseEvent(QKeyEvent* e) {
     e->accept();
 }
 
+bool TqxCustomMemo::IsGivenUpKey(const QKeyEvent& E) {
+    // Ctrl+Shift+V types the paste code as Ctrl+V does; the editor leaves it to its window
+    // (the program's "from the task's text"), while Ctrl+V and Shift+Insert still paste.
+    const auto mods = E.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    return mods == (Qt::ShiftModifier | Qt::ControlModifier) && VirtualKeyFromEvent(E) == 'V';
+}
+
 bool TqxCustomMemo::WantsKey(const QKeyEvent& E) const {
     // Keys that move, type or edit belong to the control, ahead of any shortcut of its window;
     // the others (F9, Esc, Ctrl+S and the like) go on to the window.
+    if (IsGivenUpKey(E))
+        return false;
     const int key = VirtualKeyFromEvent(E);
     if (IsArrowKey(key) || IsCommandCode(key, false))
         return true;

@@ -1,0 +1,202 @@
+// The dialog "Программа из условия задачи": opened by the button and by Ctrl+Shift+V (also from
+// the editor), the translation shown as the text changes, OK into both pages.
+#include "Clipboard.h"
+#include "ExamDialog.h"
+#include "window_fixture.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+const QString StartUpExam = QStringLiteral("НАЧАЛО\n"
+                                           "ПОКА слева свободно ИЛИ сверху свободно\n"
+                                           "ЕСЛИ слева свободно\n"
+                                           "ТО влево\n"
+                                           "ИНАЧЕ вверх\n"
+                                           "КОНЕЦ ЕСЛИ\n"
+                                           "КОНЕЦ ПОКА\n"
+                                           "КОНЕЦ");
+
+const QString FourLoops = QStringLiteral("НАЧАЛО\n"
+                                         "ПОКА <слева свободно> вниз\n"
+                                         "ПОКА <снизу свободно> вправо\n"
+                                         "ПОКА <справа свободно> вверх\n"
+                                         "ПОКА <сверху свободно> влево\n"
+                                         "КОНЕЦ");
+
+class ExamDialogTest : public WindowTest {
+protected:
+    // The open dialog; a closed one is deleted first.
+    TExamDialog* Dialog() const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return Form->findChild<TExamDialog*>();
+    }
+
+    TExamDialog* OpenWithButton() {
+        QTest::mouseClick(Form->ExamBtn, Qt::LeftButton);
+        TExamDialog* d = Dialog();
+        EXPECT_NE(d, nullptr);
+        return d;
+    }
+
+    void PressCtrlShiftV(QWidget* target) {
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+
+    void PressCtrlEnter(QWidget* target) {
+        QTest::keyClick(target, Qt::Key_Return, Qt::ControlModifier);
+    }
+
+    QStringList EditorLines() const {
+        QStringList lines;
+        for (int i = 0; i < Form->SyntaxMemo->Lines()->Count(); ++i)
+            lines << Form->SyntaxMemo->Lines()->Get(i);
+        return lines;
+    }
+};
+
+TEST_F(ExamDialogTest, ButtonSitsAtTheRightEndOfTheProgramLabelsRow) {
+    const QRect b = Form->ExamBtn->geometry();
+    EXPECT_EQ(Form->ExamBtn->text(), QStringLiteral("Из условия…"));
+    EXPECT_EQ(Form->ExamBtn->parentWidget(), Form->Panel3);
+    EXPECT_GT(b.left(), Form->Label3->geometry().right());
+    EXPECT_LE(b.top(), Form->Label3->geometry().top());
+    EXPECT_GE(b.bottom(), Form->Label3->geometry().bottom());
+    EXPECT_LE(b.bottom(), Form->Panel3->height() - 1);
+    EXPECT_EQ(b.right(), Form->GoBtn->geometry().right()); // lined up with the solve button
+}
+
+TEST_F(ExamDialogTest, CtrlShiftVInTheEditorOpensTheDialogWithTheClipboard) {
+    ClipboardSetText(StartUpExam);
+    const QStringList before = EditorLines();
+    Form->activateWindow();
+    Form->SyntaxMemo->setFocus();
+    PressCtrlShiftV(Form->SyntaxMemo);
+    TExamDialog* d = Dialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Программа из условия задачи"));
+    EXPECT_EQ(EditorLines(), before); // the editor did not paste
+    EXPECT_EQ(d->SourceEdit->toPlainText(), StartUpExam);
+    EXPECT_EQ(d->TranslationView->toPlainText(),
+              QStringLiteral("ПОКА слева свободно ИЛИ сверху свободно\n  ЕСЛИ слева свободно ТО\n"
+                             "    влево\n  ИНАЧЕ\n    вверх\n  КОНЕЦ\nКОНЕЦ"));
+    EXPECT_TRUE(d->OkButton->isEnabled());
+
+    // Ctrl+Enter: the translation replaces the editor's text; nothing is solved.
+    PressCtrlEnter(d->SourceEdit);
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(EditorLines(),
+              QStringList({"ПОКА слева свободно ИЛИ сверху свободно", "  ЕСЛИ слева свободно ТО",
+                           "    влево", "  ИНАЧЕ", "    вверх", "  КОНЕЦ", "КОНЕЦ"}));
+    EXPECT_TRUE(Form->AnswerLabel->isHidden());
+    // Undone as a paste over a selection is: the insertion, then the removed text.
+    Form->SyntaxMemo->Undo();
+    Form->SyntaxMemo->Undo();
+    EXPECT_EQ(EditorLines(), before);
+    Form->SyntaxMemo->Redo();
+    Form->SyntaxMemo->Redo();
+    EXPECT_EQ(EditorLines().size(), 7);
+    Form->GoBtnClick();
+    EXPECT_EQ(Form->AnswerLabel->text(), QStringLiteral("Подходит клеток: 21"));
+
+    // Ctrl+V in the editor still pastes.
+    ClipboardSetText(QStringLiteral("вниз"));
+    Form->SyntaxMemo->SetCaretY(0);
+    Form->SyntaxMemo->SetCaretX(0);
+    Form->SyntaxMemo->CollapseSelection();
+    QTest::keyClick(Form->SyntaxMemo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(EditorLines()[0].startsWith(QStringLiteral("внизПОКА")));
+    EXPECT_EQ(Dialog(), nullptr);
+}
+
+TEST_F(ExamDialogTest, TranslationFollowsTheTextAndErrorsDisableOk) {
+    TExamDialog* d = OpenWithButton();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->SourceEdit->toPlainText().isEmpty()); // the button does not paste
+    EXPECT_FALSE(d->OkButton->isEnabled());
+    d->SourceEdit->setPlainText(QStringLiteral("НАЧАЛО\nПОКА <НЕ слева свободно> вниз\nКОНЕЦ"));
+    EXPECT_FALSE(d->OkButton->isEnabled());
+    EXPECT_TRUE(d->TranslationView->toPlainText().isEmpty());
+    EXPECT_TRUE(d->NotesLabel->text().startsWith(QStringLiteral("Ошибка в строке 2: Отрицания НЕ")))
+        << d->NotesLabel->text().toStdString();
+    PressCtrlEnter(d->SourceEdit); // refused while OK is disabled
+    EXPECT_EQ(Dialog(), d);
+
+    d->SourceEdit->setPlainText(
+        QStringLiteral("в клетке F6?\nнач пока <справа свободно> вправо кон"));
+    EXPECT_TRUE(d->OkButton->isEnabled());
+    EXPECT_EQ(d->TranslationView->toPlainText(),
+              QStringLiteral("ПОКА справа свободно\n  вправо\nКОНЕЦ"));
+    EXPECT_TRUE(d->NotesLabel->text().contains(QStringLiteral("Строка 1: Вопрос задачи")));
+
+    // Cancel changes nothing.
+    const QStringList before = EditorLines();
+    d->reject();
+    EXPECT_EQ(EditorLines(), before);
+    EXPECT_EQ(Form->TargetCol, u'a');
+}
+
+TEST_F(ExamDialogTest, OkMovesTheTargetOfTheQuestionAndKeepsTheMarkedCells) {
+    Form->GoBtnClick();
+    const QStringList marked = Results();
+    TExamDialog* d = OpenWithButton();
+    ASSERT_NE(d, nullptr);
+    d->SourceEdit->setPlainText(QStringLiteral("окажется в закрашенной клетке (клетка F6)?\n") +
+                                StartUpExam);
+    d->OkButton->click();
+    EXPECT_EQ(Form->TargetCol, u'f');
+    EXPECT_EQ(Form->TargetRow, 1);
+    EXPECT_EQ(Results(), marked);
+    EXPECT_EQ(Pixel(25 + 5 * 40, 25 + 5 * 40), Red); // the target's disc in f1
+}
+
+TEST_F(ExamDialogTest, OkFillsTheListsOfThe2011Page) {
+    SelectPage(Form->Page2011);
+    TExamDialog* d = OpenWithButton();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Form(), robot::TExamForm::ef2011);
+    d->SourceEdit->setPlainText(FourLoops);
+    EXPECT_EQ(d->TranslationView->toPlainText(), QStringLiteral("ld\ndr\nru\nul"));
+    PressCtrlEnter(d->SourceEdit);
+    EXPECT_EQ(Dialog(), nullptr);
+    const std::array<QComboBox*, 4> whiles = {Form->whileCB1, Form->whileCB2, Form->whileCB3,
+                                              Form->whileCB4};
+    const std::array<QComboBox*, 4> dos = {Form->doCB1, Form->doCB2, Form->doCB3, Form->doCB4};
+    const std::array<std::pair<int, int>, 4> expected = {{{0, 3}, {3, 1}, {1, 2}, {2, 0}}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(whiles[k]->currentIndex(), expected[k].first) << k;
+        EXPECT_EQ(dos[k]->currentIndex(), expected[k].second) << k;
+    }
+    EXPECT_EQ(Form->ProgMemo, (robot::TStrings{u"ld", u"dr", u"ru", u"ul"}));
+}
+
+TEST_F(ExamDialogTest, The2011PageNeedsFourLoopsAndTheQuestionOffersTheOtherPage) {
+    SelectPage(Form->Page2011);
+    TExamDialog* d = OpenWithButton();
+    ASSERT_NE(d, nullptr);
+    d->SourceEdit->setPlainText(QStringLiteral("ПОКА <слева свободно> вниз"));
+    EXPECT_FALSE(d->OkButton->isEnabled());
+    EXPECT_TRUE(d->NotesLabel->text().startsWith(
+        QStringLiteral("На странице ЕГЭ-2011 ровно четыре цикла ПОКА, а в программе 1")));
+    EXPECT_TRUE(d->SwitchButton->isHidden());
+
+    // A question of the 2013 form: the dialog says so and switches the page on request.
+    d->SourceEdit->setPlainText(QStringLiteral("в клетке A1?\n") + StartUpExam);
+    EXPECT_FALSE(d->OkButton->isEnabled()); // a block loop does not fit the 2011 page
+    EXPECT_TRUE(d->NotesLabel->text().contains(
+        QStringLiteral("Вопрос задачи относится к странице ЕГЭ-2013.")));
+    ASSERT_FALSE(d->SwitchButton->isHidden());
+    EXPECT_EQ(d->SwitchButton->text(), QStringLiteral("Перейти на страницу ЕГЭ-2013"));
+    d->SwitchButton->click();
+    EXPECT_EQ(d->Form(), robot::TExamForm::ef2013);
+    EXPECT_TRUE(d->SwitchButton->isHidden());
+    ASSERT_TRUE(d->OkButton->isEnabled());
+    d->OkButton->click();
+    EXPECT_EQ(Form->PageControl1->currentWidget(), Form->Page2013);
+    EXPECT_TRUE(Form->Is2013);
+    EXPECT_EQ(EditorLines().size(), 7);
+    EXPECT_EQ(Form->TargetCol, u'a');
+    EXPECT_EQ(Form->TargetRow, 6);
+}
+
+} // namespace
