@@ -283,6 +283,9 @@ public:
     void PasteFromClipboard();
     // Sets the selection's anchor and moving end; the caret stays.
     void SetSelection(int AnchorX, int AnchorY, int EndX, int EndY);
+    // The caret to (X, Y) with an empty selection there, by way of column 0 so that no line
+    // on the way is filled with blanks.
+    void PlaceCaret(int X, int Y);
 
     // ---- undo (qxMemo_undo.cpp) ----
     // Raises OnUndoChange with what is possible now.
@@ -414,7 +417,6 @@ private:
     void EnsureLine();
     // Tabs of S as blanks up to the tab stops, S starting at Column; CR LF restarts at 0.
     QString ExpandTabs(const QString& S, int Column) const;
-    void PlaceCaret(int X, int Y);
     // Keys that the control takes ahead of the window's shortcuts.
     bool WantsKey(const QKeyEvent& E) const;
     // Ctrl+Shift+V, which the editor gives up to its window.

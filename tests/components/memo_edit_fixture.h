@@ -29,20 +29,15 @@ public:
     // Replaces the text and forgets the undo records that made it.
     void SetText(const QStringList& Lines) {
         memo->SetLinesText(Lines);
-        Place(0, 0);
+        PlaceCaret(0, 0);
         memo->ClearUndo();
     }
     QStringList Text() const { return memo->LinesText(); }
-    // Puts the caret at (X, Y) with an empty selection. The caret goes to column 0 first, so that
-    // no line on the way is filled with blanks.
-    void Place(int X, int Y) {
-        memo->SetCaretX(0);
-        memo->SetCaretY(Y);
-        memo->SetCaretX(X);
-        memo->CollapseSelection();
-    }
+    // Puts the caret at (X, Y) with an empty selection, by way of column 0 (the control's own
+    // PlaceCaret), so that no line on the way is filled with blanks.
+    void PlaceCaret(int X, int Y) { memo->PlaceCaret(X, Y); }
     void Select(int X1, int Y1, int X2, int Y2) {
-        Place(X1, Y1);
+        PlaceCaret(X1, Y1);
         memo->SetCaretX(0);
         memo->SetCaretY(Y2);
         memo->SetCaretX(X2);

@@ -22,7 +22,7 @@ TEST_F(EditTest, TabInsertsBlanksToTheNextStop) {
     };
     for (const auto& c : cases) {
         SetText({"abcdefgh"});
-        Place(c.col, 0);
+        PlaceCaret(c.col, 0);
         Key(c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         const QString expected =
             QString("abcdefgh").left(c.col) + Blanks(c.blanks) + QString("abcdefgh").mid(c.col);
@@ -33,7 +33,7 @@ TEST_F(EditTest, TabInsertsBlanksToTheNextStop) {
     // A tab size below 1 puts one blank, never divides by zero.
     SetText({"ab"});
     memo->SetTabSize(0);
-    Place(1, 0);
+    PlaceCaret(1, 0);
     Key(Qt::Key_Tab);
     EXPECT_EQ(Text(), QStringList{"a b"});
 }
@@ -55,7 +55,7 @@ TEST_F(EditTest, EnterSplitsTheLineWithAndWithoutAutoIndent) {
     for (const auto& c : cases) {
         SetText({c.line, "next"});
         memo->SetAutoIndent(c.autoIndent);
-        Place(c.col, 0);
+        PlaceCaret(c.col, 0);
         Key(Qt::Key_Return);
         EXPECT_EQ(Text(), c.lines + QStringList{"next"}) << c.name;
         EXPECT_EQ(Caret(), c.caret) << c.name;
@@ -72,19 +72,19 @@ TEST_F(EditTest, EnterSplitsTheLineWithAndWithoutAutoIndent) {
 
 TEST_F(EditTest, DeleteAndBackspaceJoinLines) {
     SetText({"abc   ", "def"});
-    Place(3, 0);
+    PlaceCaret(3, 0);
     Key(Qt::Key_Delete); // the blanks that end the line go first
     EXPECT_EQ(Text(), QStringList{"abcdef"});
     EXPECT_EQ(Caret(), QPoint(3, 0));
 
     SetText({"a", "bc", "d"});
-    Place(0, 2);
+    PlaceCaret(0, 2);
     Key(Qt::Key_Backspace);
     EXPECT_EQ(Text(), (QStringList{"a", "bcd"}));
     EXPECT_EQ(Caret(), QPoint(2, 1));
 
     SetText({"abc"});
-    Place(2, 0);
+    PlaceCaret(2, 0);
     Key(Qt::Key_Backspace);
     EXPECT_EQ(Text(), QStringList{"ac"});
     EXPECT_EQ(Caret(), QPoint(1, 0));
@@ -94,9 +94,9 @@ TEST_F(EditTest, DeleteAtTheEndAndBackspaceAtTheStartChangeNothing) {
     SetText({"ab", "cd"});
     int changes = 0;
     memo->OnChange = [&](QObject*) { ++changes; };
-    Place(2, 1);
+    PlaceCaret(2, 1);
     Key(Qt::Key_Delete);
-    Place(0, 0);
+    PlaceCaret(0, 0);
     Key(Qt::Key_Backspace);
     EXPECT_EQ(Text(), (QStringList{"ab", "cd"}));
     EXPECT_EQ(changes, 0);
@@ -105,13 +105,13 @@ TEST_F(EditTest, DeleteAtTheEndAndBackspaceAtTheStartChangeNothing) {
 
 TEST_F(EditTest, CtrlYDeletesTheCaretLineAndEmptiesTheOnlyOne) {
     SetText({"one", "two", "three"});
-    Place(2, 1);
+    PlaceCaret(2, 1);
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Text(), (QStringList{"one", "three"}));
     EXPECT_EQ(Caret(), QPoint(2, 1));
 
     SetText({"abc"});
-    Place(3, 0);
+    PlaceCaret(3, 0);
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Text(), QStringList{""});
     EXPECT_EQ(memo->Lines()->Count(), 1);
@@ -120,11 +120,11 @@ TEST_F(EditTest, CtrlYDeletesTheCaretLineAndEmptiesTheOnlyOne) {
 
 TEST_F(EditTest, CtrlBackspaceDeletesTheWordLeftOfTheCaret) {
     SetText({"abc def"});
-    Place(7, 0);
+    PlaceCaret(7, 0);
     Key(Qt::Key_Backspace, Qt::ControlModifier);
     EXPECT_EQ(Text(), QStringList{"abc "});
     SetText({"ab", "cd"});
-    Place(0, 1);
+    PlaceCaret(0, 1);
     // From column 0 back across the line end to the start of the word before it.
     Key(Qt::Key_Backspace, Qt::ControlModifier);
     EXPECT_EQ(Text(), QStringList{"cd"});
@@ -147,7 +147,7 @@ TEST_F(EditTest, PasteTurnsEveryLineBreakIntoANewLine) {
     };
     for (const auto& c : cases) {
         SetText(c.before);
-        Place(c.at.x(), c.at.y());
+        PlaceCaret(c.at.x(), c.at.y());
         QGuiApplication::clipboard()->setText(c.clip);
         Key(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(Text(), c.after) << c.name;
@@ -237,7 +237,7 @@ TEST_F(EditTest, StoreInsertAtIndexZeroGoesInFront) {
 
 TEST_F(EditTest, TypingPastTheEndPadsWithBlanks) {
     SetText({"abc", "z"});
-    Place(10, 0);
+    PlaceCaret(10, 0);
     Type("x");
     EXPECT_EQ(Text(), (QStringList{"abc" + Blanks(7) + "x", "z"}));
 }

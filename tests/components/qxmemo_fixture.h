@@ -73,7 +73,8 @@ protected:
         return out;
     }
 
-    // Puts the caret at (X, Y) with an empty selection there.
+    // Puts the caret at (X, Y) with an empty selection there, the line first and then the
+    // column, as the caret's own setters go (a line on the way may get blanks).
     void Place(int X, int Y) {
         memo->SetCaretY(Y);
         memo->SetCaretX(X);

@@ -42,7 +42,7 @@ TEST_F(InputTest, NavigationKeys) {
     };
     for (const auto& c : cases) {
         SetText({"abc def", "ghijkl", "mn"});
-        Place(c.from.x(), c.from.y());
+        PlaceCaret(c.from.x(), c.from.y());
         Key(c.key, c.mods);
         EXPECT_EQ(Caret(), c.to) << c.name;
         EXPECT_EQ(!memo->SelectionEmpty(), c.selected) << c.name;
@@ -61,7 +61,7 @@ TEST_F(InputTest, CtrlUpCollapsesTheSelectionAndCtrlShiftUpKeepsIt) {
 
 TEST_F(InputTest, ControlCodesWithoutACommandDoNothing) {
     SetText({"abc"});
-    Place(1, 0);
+    PlaceCaret(1, 0);
     Type("x");
     for (Qt::Key k : {Qt::Key_Z, Qt::Key_A, Qt::Key_Return, Qt::Key_B})
         Key(k, ctrl);
@@ -126,7 +126,7 @@ TEST_F(InputTest, ReadOnlyRefusesEditingKeysButNotNavigationOrCtrlInsert) {
 
 TEST_F(InputTest, KeyHandlersComeFirstAndCanCancel) {
     SetText({"abc"});
-    Place(1, 0);
+    PlaceCaret(1, 0);
     std::vector<int> seen;
     memo->OnKeyDown = [&](QObject*, int& Key, TShiftState) {
         seen.push_back(Key);
@@ -188,7 +188,7 @@ TEST_F(InputTest, DragSelectsAndStopsFollowingOutsideTheTextArea) {
 
 TEST_F(InputTest, RightPressOnlyFocuses) {
     SetText({"abc", "def"});
-    Place(1, 0);
+    PlaceCaret(1, 0);
     auto* other = new QLineEdit(window.get());
     other->setGeometry(0, 200, 50, 20);
     other->show();
@@ -241,7 +241,7 @@ TEST_F(DoubleClickTest, SelectsTheWordUnderThePointer) {
 
 TEST_F(DoubleClickTest, JustPastTheEndSelectsTheLastWordWhereverTheCaretWas) {
     SetText({"abc def", "a much longer line"});
-    Place(15, 1);
+    PlaceCaret(15, 1);
     DoubleClick(At(7, 0));
     EXPECT_EQ(memo->GetSelText(), "def");
     EXPECT_EQ(Text(), (QStringList{"abc def", "a much longer line"}));
@@ -345,7 +345,7 @@ TEST_F(DoubleClickTest, OnAScrollBarPartIsTwoSingleClicks) {
 TEST_F(InputTest, GutterClicksReportTheLineWithoutMovingTheCaret) {
     SetText({"0", "1", "2", "3", "4", "5"});
     memo->SetGutterWidth(20);
-    Place(0, 1);
+    PlaceCaret(0, 1);
     std::vector<int> clicked;
     memo->OnGutterClick = [&](QObject*, int Line) { clicked.push_back(Line); };
     const int x = 10;
@@ -365,7 +365,7 @@ TEST_F(InputTest, ScrollBarsTakeTheMouseFirst) {
     for (int i = 0; i < 60; ++i)
         many << QString("line %1").arg(i);
     SetText(many);
-    Place(0, 0);
+    PlaceCaret(0, 0);
     const TqxRect bar = memo->VScrollBar()->GetSecondButtonRect();
     const QPoint p((bar.Left + bar.Right) / 2, (bar.Top + bar.Bottom) / 2);
     QTest::mouseClick(memo, Qt::LeftButton, no, p);
@@ -416,7 +416,7 @@ TEST_F(InputTest, KeysTheEditorActsOnAreItsOwnTheRestReachTheWindow) {
     };
     for (const TCase& c : cases) {
         SetText({"abc", "def"});
-        Place(1, 1);
+        PlaceCaret(1, 1);
         int fired = 0;
         QAction action(window.get());
         action.setShortcut(QKeySequence(c.Key));

@@ -127,7 +127,7 @@ TEST_F(UndoTest, TypingAWordIsOneRecordAndOneReport) {
 
 TEST_F(UndoTest, RepeatedDeleteAndBackspaceMergeInTheirOwnOrder) {
     SetText({"abcde"});
-    Place(2, 0);
+    PlaceCaret(2, 0);
     for (int i = 0; i < 3; ++i)
         Key(Qt::Key_Delete);
     ASSERT_EQ(memo->UndoList()->Count(), 1);
@@ -137,7 +137,7 @@ TEST_F(UndoTest, RepeatedDeleteAndBackspaceMergeInTheirOwnOrder) {
     EXPECT_FALSE(del->FBackspace);
 
     SetText({"abcde"});
-    Place(5, 0);
+    PlaceCaret(5, 0);
     for (int i = 0; i < 3; ++i)
         Key(Qt::Key_Backspace);
     ASSERT_EQ(memo->UndoList()->Count(), 1);
@@ -147,7 +147,7 @@ TEST_F(UndoTest, RepeatedDeleteAndBackspaceMergeInTheirOwnOrder) {
     EXPECT_TRUE(bs->FBackspace);
 
     SetText({"abcde"});
-    Place(2, 0);
+    PlaceCaret(2, 0);
     Key(Qt::Key_Delete);
     Key(Qt::Key_Backspace);
     EXPECT_EQ(memo->UndoList()->Count(), 2);
@@ -193,7 +193,7 @@ protected:
     void Check(const RoundTrip& t) {
         SetText(t.text);
         memo->SetAutoIndent(true);
-        Place(t.caret.x(), t.caret.y());
+        PlaceCaret(t.caret.x(), t.caret.y());
         if (t.selEnd.x() >= 0) {
             memo->SetCaretX(0);
             memo->SetCaretY(t.selEnd.y());
@@ -306,7 +306,7 @@ TEST_F(UndoRoundTrip, EveryKindOfEditUndoesAndRedoesExactly) {
 
 TEST_F(UndoTest, UndoneRecordsAreNeverMergedInto) {
     SetText({"abcde"});
-    Place(2, 0);
+    PlaceCaret(2, 0);
     for (int i = 0; i < 3; ++i)
         Key(Qt::Key_Delete);
     memo->Undo();
@@ -335,7 +335,7 @@ TEST_F(UndoTest, ReadOnlyControlDoesNotReplay) {
 
 TEST_F(UndoTest, PasteUndoSelectsExactlyTheInsertedText) {
     SetText({"12"});
-    Place(1, 0);
+    PlaceCaret(1, 0);
     memo->InsertText("x\r\ny");
     auto* rec = dynamic_cast<TPasteUndo*>(memo->UndoList()->Items(0));
     ASSERT_NE(rec, nullptr);

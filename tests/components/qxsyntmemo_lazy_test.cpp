@@ -131,8 +131,7 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
-    template <class F>
-    void Both(F&& Do) {
+    template <class F> void Both(F&& Do) {
         Do(built);
         Do(plain);
     }
@@ -140,9 +139,9 @@ protected:
     void Step() {
         static const QString typed = QString::fromUtf8("ab z(){}'/;1 ПОКА свободно");
         static const QString clips[] = {"{", "}", "'", "(", "a\n{b", "x}\ny", "//c\n", "(\n\n)"};
-        static const Qt::Key moves[] = {Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Left,
-                                        Qt::Key_Right,  Qt::Key_PageUp,   Qt::Key_PageDown,
-                                        Qt::Key_Home,   Qt::Key_End};
+        static const Qt::Key moves[] = {Qt::Key_Up,    Qt::Key_Down,   Qt::Key_Left,
+                                        Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown,
+                                        Qt::Key_Home,  Qt::Key_End};
         switch (Pick(15)) {
         case 0:
         case 1:
@@ -244,9 +243,10 @@ protected:
 TEST_F(LazyColouringTest, SeededEditsColourLikeTheWalkOverEveryStaleLine) {
     QStringList text;
     for (int i = 0; i < 40; ++i)
-        text << (i % 7 == 3 ? QStringLiteral("  { comment") : i % 7 == 5 ? QStringLiteral("end }")
-                : i % 5 == 2                                   ? QStringLiteral("s := 'abc")
-                                                               : QStringLiteral("ПОКА слева свободно"));
+        text << (i % 7 == 3   ? QStringLiteral("  { comment")
+                 : i % 7 == 5 ? QStringLiteral("end }")
+                 : i % 5 == 2 ? QStringLiteral("s := 'abc")
+                              : QStringLiteral("ПОКА слева свободно"));
     Both([&](TqxSyntaxMemo* m) { m->SetLinesText(text); });
     for (int step = 0; step < 600; ++step) {
         Step();

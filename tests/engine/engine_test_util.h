@@ -34,6 +34,13 @@ template <class F> std::string Outcome(F&& f) {
     return "ok";
 }
 
+// "true" or "false" for a call that answers yes or no, or its exception as Outcome gives it.
+template <class F> std::string BoolOutcome(F&& f) {
+    bool result = false;
+    const std::string outcome = Outcome([&] { result = f(); });
+    return outcome == "ok" ? (result ? "true" : "false") : outcome;
+}
+
 inline std::string RunTimeError(std::u16string_view message) {
     return "EInOutError: " + ToUtf8(message);
 }

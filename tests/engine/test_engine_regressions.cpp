@@ -1,4 +1,5 @@
 // Engine faults found through robot-solve, each with the input that showed it.
+#include "engine_test_util.h"
 #include "robot_engine.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <string>
 
 using namespace robot;
+using robot::test::BoolOutcome;
 
 namespace {
 
@@ -33,14 +35,6 @@ bool ReferenceCondition(const TField& field, char16_t col, int row, std::u16stri
     throw EInOutError(u"Неверное условие '" + Text(c) + u"'.");
 }
 
-template <class F> std::string Outcome(F&& f) {
-    try {
-        return f() ? "true" : "false";
-    } catch (const EInOutError& e) {
-        return "EInOutError: " + ToUtf8(e.Message());
-    }
-}
-
 TEST(EngineRegression, ConditionResultsAndErrorsAsSplittingAtTheLastOperator) {
     TRobotEngine engine;
     engine.Field.SetWalls({u"b2c2", u"b2b3"});
@@ -54,8 +48,8 @@ TEST(EngineRegression, ConditionResultsAndErrorsAsSplittingAtTheLastOperator) {
             c += alphabet[random() % alphabet.size()];
         const char16_t col = static_cast<char16_t>(u'a' + random() % 3);
         const int row = static_cast<int>(1 + random() % 3);
-        EXPECT_EQ(Outcome([&] { return engine.EvalCondition(col, row, c); }),
-                  Outcome([&] { return ReferenceCondition(engine.Field, col, row, c); }))
+        EXPECT_EQ(BoolOutcome([&] { return engine.EvalCondition(col, row, c); }),
+                  BoolOutcome([&] { return ReferenceCondition(engine.Field, col, row, c); }))
             << ToUtf8(c) << " at " << ToUtf8(Text(1, col)) << row;
     }
 }
