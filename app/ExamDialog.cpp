@@ -77,8 +77,8 @@ TExamDialog::TExamDialog(QWidget* Parent, robot::TExamForm Form, int W, int H, c
     auto* right = new QVBoxLayout;
     right->addWidget(translationLabel);
     right->addWidget(TranslationView);
-    columns->addLayout(left, 3);
-    columns->addLayout(right, 2);
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(SwitchButton);
     bottom->addStretch(1);

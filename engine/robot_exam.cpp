@@ -1,6 +1,7 @@
 #include "robot_exam.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 
@@ -109,28 +110,20 @@ std::vector<TToken> Tokenize(std::u16string_view s) {
     return tokens;
 }
 
-char16_t MoveLetter(const Text& w) {
-    if (w == u"ВВЕРХ")
-        return u'u';
-    if (w == u"ВНИЗ")
-        return u'd';
-    if (w == u"ВЛЕВО")
-        return u'l';
-    if (w == u"ВПРАВО")
-        return u'r';
+// The direction letter (u, d, l, r) of one of four words given in that order, or 0.
+char16_t DirectionOf(const Text& w, const std::array<std::u16string_view, 4>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (w == words[i])
+            return u"udlr"[i];
     return 0;
 }
 
+char16_t MoveLetter(const Text& w) {
+    return DirectionOf(w, {u"ВВЕРХ", u"ВНИЗ", u"ВЛЕВО", u"ВПРАВО"});
+}
+
 char16_t SideLetter(const Text& w) {
-    if (w == u"СВЕРХУ")
-        return u'u';
-    if (w == u"СНИЗУ")
-        return u'd';
-    if (w == u"СЛЕВА")
-        return u'l';
-    if (w == u"СПРАВА")
-        return u'r';
-    return 0;
+    return DirectionOf(w, {u"СВЕРХУ", u"СНИЗУ", u"СЛЕВА", u"СПРАВА"});
 }
 
 std::u16string_view SideWord(char16_t side) {

@@ -150,6 +150,20 @@ struct ErrorCase {
     int line;
 };
 
+// The translation failed with the case's message (or its start) on the case's line.
+void ExpectError(const TExamTranslation& t, const ErrorCase& c) {
+    EXPECT_FALSE(t.Ok);
+    EXPECT_TRUE(t.Lines.empty());
+    std::string expected = c.message, got = U8(t.ErrorMessage);
+    const std::string ellipsis = "…";
+    if (expected.ends_with(ellipsis)) {
+        expected.resize(expected.size() - ellipsis.size());
+        got = got.substr(0, expected.size());
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(t.ErrorLine, c.line);
+}
+
 TEST(ExamTranslator, ErrorsNameTheirLine) {
     const ErrorCase cases[] = {
         {"НЕ in a condition", u"НАЧАЛО\nПОКА НЕ снизу свободно\nвниз\nКОНЕЦ ПОКА\nКОНЕЦ",
@@ -187,17 +201,7 @@ TEST(ExamTranslator, ErrorsNameTheirLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto t = Translate(c.text);
-        EXPECT_FALSE(t.Ok);
-        EXPECT_TRUE(t.Lines.empty());
-        std::string expected = c.message, got = U8(t.ErrorMessage);
-        const std::string ellipsis = "…";
-        if (expected.ends_with(ellipsis)) {
-            expected.resize(expected.size() - ellipsis.size());
-            got = got.substr(0, expected.size());
-        }
-        EXPECT_EQ(got, expected);
-        EXPECT_EQ(t.ErrorLine, c.line);
+        ExpectError(Translate(c.text), c);
     }
 }
 
@@ -231,16 +235,7 @@ TEST(ExamTranslator, TwoThousandElevenFormTakesOneToFourSingleSideLoops) {
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
-        t = Translate(c.text, TExamForm::ef2011);
-        EXPECT_FALSE(t.Ok);
-        std::string expected = c.message, got = U8(t.ErrorMessage);
-        const std::string ellipsis = "…";
-        if (expected.ends_with(ellipsis)) {
-            expected.resize(expected.size() - ellipsis.size());
-            got = got.substr(0, expected.size());
-        }
-        EXPECT_EQ(got, expected);
-        EXPECT_EQ(t.ErrorLine, c.line);
+        ExpectError(Translate(c.text, TExamForm::ef2011), c);
     }
 }
 

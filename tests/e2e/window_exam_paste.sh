@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The task as the exam prints it, pasted into the real window: with the program editor emptied
+# and the exam's text of the start-up program on the display's clipboard, Ctrl+Shift+V in the
+# editor opens the dialog "Программа из условия задачи" with that text, Ctrl+Enter puts the
+# translation into the editor, and F9 marks the 21 cells of the start-up task.
+# Usage: window_exam_paste.sh <ege-robot> <clipboard tool> [folder for the screenshots]
+# Exit codes: 0 passed, 1 failed, 77 a needed tool is missing (ctest reports a skip).
+set -u
+here=$(dirname "$0")
+# shellcheck source=e2e_session.sh
+. "$here/e2e_session.sh"
+app=$1
+clipboard=$2
+e2e_start "${3:-$(mktemp -d)}"
+owner_pid=""
+trap '[ -n "$owner_pid" ] && kill "$owner_pid" 2>/dev/null; e2e_cleanup' EXIT
+
+printf '%s\n' "НАЧАЛО" "ПОКА слева свободно ИЛИ сверху свободно" "ЕСЛИ слева свободно" \
+    "ТО влево" "ИНАЧЕ вверх" "КОНЕЦ ЕСЛИ" "КОНЕЦ ПОКА" "КОНЕЦ" >"$e2e_out/exam.txt"
+
+e2e_launch "$app"
+# Into the editor, its whole text cut: the program now comes only from the dialog.
+xdotool mousemove --window "$e2e_win" 100 150 click 1
+sleep 0.2
+xdotool key ctrl+Prior ctrl+shift+Next ctrl+x
+sleep 0.2
+
+QT_QPA_PLATFORM=xcb "$clipboard" --set "$e2e_out/exam.txt" >"$e2e_out/owner.log" 2>&1 &
+owner_pid=$!
+for _ in $(seq 50); do
+    grep -q ready "$e2e_out/owner.log" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q ready "$e2e_out/owner.log" || { echo "the clipboard was not set"; cat "$e2e_out/owner.log"; exit 1; }
+
+xdotool key ctrl+shift+v
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name 'Программа из условия задачи' |
+    head -n 1)
+[ -n "$dialog" ] || { echo "the dialog did not open"; cat "$e2e_out/app.log"; exit 1; }
+sleep 0.5
+xwd -id "$dialog" -silent | convert xwd:- "$e2e_out/dialog.png" || exit 1
+timeout 10 xdotool windowfocus --sync "$dialog" || true
+xdotool key ctrl+Return
+for _ in $(seq 30); do
+    xdotool search --onlyvisible --name 'Программа из условия задачи' >/dev/null || break
+    sleep 0.1
+done
+! xdotool search --onlyvisible --name 'Программа из условия задачи' >/dev/null ||
+    { echo "Ctrl+Enter did not close the dialog"; exit 1; }
+
+timeout 10 xdotool windowfocus --sync "$e2e_win" || { echo "the window took no focus"; exit 1; }
+sleep 0.2
+xdotool key F9
+sleep 0.7
+e2e_alive
+e2e_shot window
+
+lime=$(e2e_lime_cells window | wc -l)
+echo "lime cells: $lime"
+[ "$lime" -eq 21 ] || { e2e_lime_cells window; exit 1; }
