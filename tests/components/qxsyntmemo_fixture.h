@@ -4,6 +4,7 @@
 #include "StringList.h"
 #include "qxSyntMemo.h"
 #include "robot_engine.h"
+#include "tagged_attrs.h"
 
 #include <QApplication>
 #include <QImage>
@@ -28,14 +29,6 @@ inline const QStringList& ProgramSides() {
 inline const QStringList& ProgramMoves() {
     static const QStringList L = ToQStringList(robot::MoveWords2013());
     return L;
-}
-
-// Attribute bytes as digits, one per character: "4444055555".
-inline std::string Digits(const QByteArray& Attrs) {
-    std::string S;
-    for (char B : Attrs)
-        S += static_cast<char>('0' + static_cast<unsigned char>(B));
-    return S;
 }
 
 class SyntaxMemoTest : public ::testing::Test {
@@ -78,6 +71,17 @@ protected:
             Result.push_back(Digits(memo->GetLineAttrs(i)));
         }
         return Result;
+    }
+
+    // Every line with its styles as tags (see tagged_attrs.h), after one paint.
+    std::string PaintedText() {
+        PaintNow();
+        std::vector<QByteArray> Attrs;
+        for (int i = 0; i < memo->Lines()->Count(); ++i) {
+            EXPECT_TRUE(memo->GetAttrsValid(i)) << "line " << i;
+            Attrs.push_back(memo->GetLineAttrs(i));
+        }
+        return TaggedText(memo->Lines()->ToStringList(), Attrs);
     }
 
     // Counts the calls of the highlighter while still colouring through it.

@@ -35,30 +35,29 @@ TEST_F(SyntaxMemoTest, ProgramLinesAreColouredByThePaint) {
     ProgramSetup();
     SetText({"ПОКА слева свободно ИЛИ сверху свободно", "  влево", "Пока свободно", "x:=3.14;",
              ".5", ""});
-    EXPECT_EQ(PaintedAttrs(), Lines({"4444"
-                                     "0"
-                                     "55555"
-                                     "0"
-                                     "55555555"
-                                     "0"
-                                     "444"
-                                     "0"
-                                     "555555"
-                                     "0"
-                                     "55555555",
-                                     "0066666", "4444055555555", "01133331", "13", ""}));
+    EXPECT_EQ(PaintedText(), "<kw>ПОКА</kw> <side>слева</side> <side>свободно</side> <kw>ИЛИ</kw> "
+                             "<side>сверху</side> <side>свободно</side>\n"
+                             "  <move>влево</move>\n"
+                             "<kw>Пока</kw> <side>свободно</side>\n"
+                             "x<del>:=</del><num>3.14</num><del>;</del>\n"
+                             "<del>.</del><num>5</num>\n");
 }
 
 TEST_F(SyntaxMemoTest, CaseSensitivityChangeRecoloursEveryLineAtTheNextPaint) {
     ProgramSetup();
     SetText({"Пока свободно", "СвОбОдНо", "вверх"});
-    EXPECT_EQ(PaintedAttrs(), Lines({"4444055555555", "55555555", "66666"}));
+    const std::string ignoringCase = "<kw>Пока</kw> <side>свободно</side>\n"
+                                     "<side>СвОбОдНо</side>\n"
+                                     "<move>вверх</move>";
+    EXPECT_EQ(PaintedText(), ignoringCase);
 
     CountHighlighterCalls();
     memo->SetCaseSensitive(true);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(memo->GetAttrsValid(i)) << i;
-    EXPECT_EQ(PaintedAttrs(), Lines({"0000055555555", "00000000", "66666"}));
+    EXPECT_EQ(PaintedText(), "Пока <side>свободно</side>\n"
+                             "СвОбОдНо\n"
+                             "<move>вверх</move>");
     EXPECT_EQ(Calls, 3);
 
     // The same value again changes nothing.
@@ -68,7 +67,7 @@ TEST_F(SyntaxMemoTest, CaseSensitivityChangeRecoloursEveryLineAtTheNextPaint) {
     EXPECT_EQ(Calls, 0);
 
     memo->SetCaseSensitive(false);
-    EXPECT_EQ(PaintedAttrs(), Lines({"4444055555555", "55555555", "66666"}));
+    EXPECT_EQ(PaintedText(), ignoringCase);
 }
 
 struct TMultiLineCase {
@@ -199,9 +198,8 @@ TEST_F(SyntaxMemoTest, LineCommentRunsToTheEndOfTheLineOnly) {
     ProgramSetup();
     memo->SetLineComment("//");
     SetText({"вверх // вниз", "вниз"});
-    EXPECT_EQ(PaintedAttrs(), Lines({"666660"
-                                     "2222222",
-                                     "6666"}));
+    EXPECT_EQ(PaintedText(), "<move>вверх</move> <com>// вниз</com>\n"
+                             "<move>вниз</move>");
 }
 
 TEST_F(SyntaxMemoTest, TokenStylesAreWrittenIntoTheStyleListAndShown) {

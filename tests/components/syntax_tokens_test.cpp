@@ -4,6 +4,7 @@
 #include "qxStringList.h"
 #include "qxSyntTokens.h"
 #include "robot_engine.h"
+#include "tagged_attrs.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -30,14 +31,6 @@ TqxSyntaxRules ProgramEditorRules() {
     R.AddWordList(5, Sides);
     R.AddWordList(6, Moves);
     return R;
-}
-
-// Attribute bytes as digits, one per character: "4444055555".
-std::string Digits(const QByteArray& Attrs) {
-    std::string S;
-    for (char B : Attrs)
-        S += static_cast<char>('0' + static_cast<unsigned char>(B));
-    return S;
 }
 
 struct TColoured {
@@ -86,45 +79,35 @@ std::vector<std::pair<int, QString>> Tokens(TqxSyntaxRules& R, const QString& Li
 struct TLineCase {
     const char* Line;
     bool CaseSensitive;
-    const char* Attrs;
+    const char* Tagged; // the line with its styles as tags
 };
 
 TEST(SyntaxRules, ProgramEditorLinesGetTheirStyles) {
     const TLineCase Cases[] = {
         {"ПОКА слева свободно ИЛИ сверху свободно", false,
-         "4444"
-         "0"
-         "55555"
-         "0"
-         "55555555"
-         "0"
-         "444"
-         "0"
-         "555555"
-         "0"
-         "55555555"},
-        {"  влево", false, "0066666"},
-        {"  ЕСЛИ слева свободно ТО", false, "004444055555055555555044"},
-        {"Пока свободно", false, "4444055555555"},
-        {"Пока свободно", true, "0000055555555"},
-        {"СвОбОдНо", false, "55555555"},
-        {"СвОбОдНо", true, "00000000"},
-        {"x:=3.14;", false, "01133331"},
-        {".5", false, "13"},
-        {"1.2.3 12ab", false,
-         "33333"
-         "0"
-         "33"
-         "00"},
-        {"ПОКА_1 И2", false, "000000000"},
-        {"(вверх)", false, "1666661"},
+         "<kw>ПОКА</kw> <side>слева</side> <side>свободно</side> <kw>ИЛИ</kw> "
+         "<side>сверху</side> <side>свободно</side>"},
+        {"  влево", false, "  <move>влево</move>"},
+        {"  ЕСЛИ слева свободно ТО", false,
+         "  <kw>ЕСЛИ</kw> <side>слева</side> <side>свободно</side> <kw>ТО</kw>"},
+        {"Пока свободно", false, "<kw>Пока</kw> <side>свободно</side>"},
+        {"Пока свободно", true, "Пока <side>свободно</side>"},
+        {"СвОбОдНо", false, "<side>СвОбОдНо</side>"},
+        {"СвОбОдНо", true, "СвОбОдНо"},
+        {"x:=3.14;", false, "x<del>:=</del><num>3.14</num><del>;</del>"},
+        {".5", false, "<del>.</del><num>5</num>"},
+        {"1.2.3 12ab", false, "<num>1.2.3</num> <num>12</num>ab"},
+        {"ПОКА_1 И2", false, "ПОКА_1 И2"},
+        {"(вверх)", false, "<del>(</del><move>вверх</move><del>)</del>"},
         {"", false, ""},
     };
     for (const TLineCase& C : Cases) {
         TqxSyntaxRules R = ProgramEditorRules();
         R.SetCaseSensitive(C.CaseSensitive);
-        const TqxLineAttrs A = R.ComputeLineAttrs(QString::fromUtf8(C.Line), {});
-        EXPECT_EQ(Digits(A.Attrs), C.Attrs) << C.Line << " case sensitive " << C.CaseSensitive;
+        const QString line = QString::fromUtf8(C.Line);
+        const TqxLineAttrs A = R.ComputeLineAttrs(line, {});
+        EXPECT_EQ(TaggedLine(line, A.Attrs), C.Tagged)
+            << C.Line << " case sensitive " << C.CaseSensitive;
         EXPECT_EQ(A.Out, TqxLineState{}) << C.Line;
     }
 }
@@ -138,14 +121,22 @@ TEST(SyntaxRules, WordLookupLowerCasesAnyAlphabetAndFollowsChangesOfTheList) {
     const auto attrs = [&](const char* Line) {
         return Digits(R.ComputeLineAttrs(QString::fromUtf8(Line), {}).Attrs);
     };
-    EXPECT_EQ(attrs("ΣΟΦΊΑ İX abc"), "77777" "0" "88" "0" "999");
+    EXPECT_EQ(attrs("ΣΟΦΊΑ İX abc"), "77777"
+                                     "0"
+                                     "88"
+                                     "0"
+                                     "999");
     // Changes made through the list itself are seen at the next token.
     R.WordList().PutObject(2, 5);
     EXPECT_EQ(attrs("abc"), "555");
     R.WordList().Delete(0);
     EXPECT_EQ(attrs("ΣΟΦΊΑ"), "00000");
     R.SetCaseSensitive(true);
-    EXPECT_EQ(attrs("abc ABC İX"), "666" "0" "555" "0" "00");
+    EXPECT_EQ(attrs("abc ABC İX"), "666"
+                                   "0"
+                                   "555"
+                                   "0"
+                                   "00");
 }
 
 TEST(SyntaxRules, TokenKindsAreNumberedAsInTheInterface) {
