@@ -14,6 +14,18 @@ TEST_F(MemoTest, CaretPastTheEndPadsTheLineAndLeavingTrimsIt) {
     EXPECT_EQ(Text()[1], "def"); // the blanks it got are gone
 }
 
+TEST_F(MemoTest, OnlyLeavingALineTrimsItsTrailingBlanks) {
+    SetText({"ab   ", "x"});
+    Place(5, 0);
+    QTest::keyClick(memo, Qt::Key_Up); // on the first line: the caret stays where it is
+    EXPECT_EQ(memo->CaretY(), 0);
+    EXPECT_EQ(Text()[0], "ab   ");
+    QTest::keyClick(memo, Qt::Key_Right);
+    EXPECT_EQ(Text()[0], "ab    ") << "a move along the line pads it";
+    QTest::keyClick(memo, Qt::Key_Down);
+    EXPECT_EQ(Text(), QStringList({"ab", "x     "})) << "leaving it trims it";
+}
+
 TEST_F(MemoTest, CaretMovesAreSilentExceptForStatus) {
     SetText({"abc"});
     int changes = 0, status = 0;

@@ -5,6 +5,7 @@
 #include "EAbort.h"
 
 #include "Canvas.h"
+#include <QScreen>
 #include <set>
 
 namespace {
@@ -108,6 +109,32 @@ TEST_F(MemoTest, SelectionOverThreeLinesNeverColoursTheSpaceRightOfTheText) {
     EXPECT_EQ(CellColours(img, 4, 2, 1), blank);
     EXPECT_EQ(CellColours(img, 4, 0, 2), sel);
     EXPECT_EQ(CellColours(img, 4, 1, 2), plain);
+}
+
+TEST_F(MemoTest, ShrinkingASelectionRepaintsTheRowsItGivesUp) {
+    QStringList text;
+    for (int i = 0; i < 10; ++i)
+        text << QString("line %1 text").arg(i);
+    SetText(text);
+    Show();
+    Place(2, 1);
+    memo->repaint();
+    // What is on the screen: the window's backing store, repainted only where invalidated.
+    const auto onScreen = [&] {
+        QCoreApplication::processEvents();
+        const QRect g = memo->geometry();
+        return window->screen()
+            ->grabWindow(window->winId(), g.x(), g.y(), g.width(), g.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(memo, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(onScreen(), Shot()) << "grown downwards";
+    QTest::keyClick(memo, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(onScreen(), Shot()) << "given up one row";
+    QTest::keyClick(memo, Qt::Key_Left);
+    EXPECT_EQ(onScreen(), Shot()) << "collapsed";
 }
 
 TEST_F(MemoTest, RowsPastTheEndAndTheRestOfEachRowAreInBkColor) {
