@@ -28,13 +28,15 @@ void DrawTarget(TCanvas& Canvas, char16_t Col, int Row, int H) {
     Canvas.Ellipse(c.x() - 8, c.y() - 8, c.x() + 8, c.y() + 8);
 }
 
-void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State,
-             std::vector<TWallEntry>& Walls) {
+void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State, std::vector<TWallEntry>& Walls,
+             const TExtraLayers* Extra) {
     const int W = State.W, H = State.H;
     TCanvas& canvas = Canvas;
     // 1. Background.
     canvas.Brush = {clWhite, bsSolid};
     canvas.FillRect(0, 0, Area.width(), Area.height());
+    if (Extra && Extra->Beneath)
+        Extra->Beneath(canvas);
 
     // 2. Marked cells; on the 2011 page each with its path, so that a later cell covers the
     // earlier paths that cross it.
@@ -51,6 +53,8 @@ void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State,
                 DrawPath(canvas, entry, H);
         }
     }
+    if (Extra && Extra->AboveMarks)
+        Extra->AboveMarks(canvas);
 
     // 3. Dotted grid with the column letters below and the row numbers on the right.
     canvas.Brush = {clWhite, bsSolid};

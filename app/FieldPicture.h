@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,12 @@ struct TFieldState {
     int TargetRow = 6;
 };
 
+// Layers of the window's own, each drawn when set: right after the background, and right
+// after the marked cells (before the grid).
+struct TExtraLayers {
+    std::function<void(TCanvas&)> Beneath, AboveMarks;
+};
+
 // One result entry's path (blue line through the cell centres, a dot on the last).
 void DrawPath(TCanvas& Canvas, const QString& Entry, int H);
 // The red disc with a white rim on the target cell.
@@ -40,6 +47,7 @@ void DrawTarget(TCanvas& Canvas, char16_t Col, int Row, int H);
 // The whole picture on Canvas, the background filling Area from (0, 0). Walls get their
 // drawing records where they have none, and a wall outside the field is deleted from the
 // list, as the window's redraw does.
-void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State, std::vector<TWallEntry>& Walls);
+void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State, std::vector<TWallEntry>& Walls,
+             const TExtraLayers* Extra = nullptr);
 
 } // namespace FieldPicture

@@ -8,6 +8,7 @@
 #include "MessageDlg.h"
 #include "ScopedValue.h"
 #include "TaskFiles.h"
+#include "AnalysisLayer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -93,6 +94,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     qApp->installEventFilter(this);
     FormCreate();
     TaskFiles = std::make_unique<TTaskFiles>(*this);
+    Analysis = std::make_unique<TAnalysisLayer>(*this);
 }
 
 TMainForm::~TMainForm() {
@@ -107,6 +109,7 @@ TMainForm::~TMainForm() {
     Field->OnMouseUp = nullptr;
     ScrollBox1->OnAlign = nullptr;
     TaskFiles.reset();
+    Analysis.reset();
     FormDestroy();
 }
 
@@ -445,6 +448,8 @@ void TMainForm::PageControl1Change() {
     SetInstrLabelWidth(InstrLabel->width());
     whileCB1Change();
     Results.clear();
+    if (Analysis)
+        Analysis->Clear();
     DrawField();
 }
 
@@ -522,6 +527,8 @@ void TMainForm::SetAnswer(const QString& Caption) {
 void TMainForm::GoBtnClick() {
     const int W = FieldWidth(), H = FieldHeight();
     Results.clear();
+    if (Analysis)
+        Analysis->Clear();
     AnswerLabel->hide();
     // Lower-cased here already, as the picture drawn before the run reads them.
     robot::TStrings walls;
@@ -542,7 +549,11 @@ void TMainForm::GoBtnClick() {
         AnswerLabel->show();
         if (count == 0)
             DrawField();
+        if (Analysis)
+            Analysis->SolveRunEnded();
     } catch (const robot::EInOutError& e) {
+        if (Analysis)
+            Analysis->SolveRunEnded(); // the outcomes show while the box is open
         MessageDlg(QStringLiteral("Ошибка: ") + ToQString(e.Message()), mtInformation);
     } catch (const robot::ESyntaxError& e) {
         // The offending line in the error style while the box is open, its own look after.
@@ -596,7 +607,14 @@ void TMainForm::DrawField() {
         TCanvas canvas(*FieldBitmap);
         const FieldPicture::TFieldState state{FieldWidth(), FieldHeight(), &Results,
                                               Is2013,       TargetCol,     TargetRow};
-        FieldPicture::Compose(canvas, FieldPictureSize(), state, Walls);
+        // The outcomes of "Разбор": fills beneath the marked cells, the path under the mouse
+        // above them.
+        FieldPicture::TExtraLayers analysis;
+        if (Analysis) {
+            analysis.Beneath = [this](TCanvas& c) { Analysis->DrawCells(c); };
+            analysis.AboveMarks = [this](TCanvas& c) { Analysis->DrawHoverPath(c); };
+        }
+        FieldPicture::Compose(canvas, FieldPictureSize(), state, Walls, &analysis);
     }
     // 7. Straight onto the screen, also in the middle of a solve run.
     Field->repaint();
@@ -646,6 +664,8 @@ void TMainForm::FieldMouseUp(Qt::MouseButton /*Button*/, Qt::KeyboardModifiers S
         if (ctrl)
             return;
         Results.clear();
+        if (Analysis)
+            Analysis->Clear();
         AnswerLabel->hide();
         const auto found = std::find_if(Walls.begin(), Walls.end(), [&](const TWallEntry& w) {
             return w.Text.compare(line.Name, Qt::CaseInsensitive) == 0;
@@ -663,12 +683,16 @@ void TMainForm::FieldMouseUp(Qt::MouseButton /*Button*/, Qt::KeyboardModifiers S
         bool ok = false;
         const int row = cell.mid(1).toInt(&ok);
         TargetRow = ok ? row : 1;
+        if (Analysis)
+            Analysis->Clear(); // the results stay, the outcomes were for the old target
         DrawField();
     }
 }
 
 void TMainForm::HSpinEditChange() {
     Results.clear();
+    if (Analysis)
+        Analysis->Clear();
     AnswerLabel->hide();
     ApplyFieldSize();
     const int W = FieldWidth();

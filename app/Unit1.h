@@ -21,6 +21,7 @@ class QPushButton;
 class QTabWidget;
 class TCanvas;
 class TTaskFiles;
+class TAnalysisLayer;
 
 // Window size limits in the form the system asks for them.
 struct TMinMaxInfo {
@@ -99,6 +100,7 @@ public:
     int& TargetRow = Engine.Field.TargetRow;
     int ErrorStyle = 0; // the program editor's style for the line of a syntax error
     std::unique_ptr<TTaskFiles> TaskFiles; // opening and saving task files
+    std::unique_ptr<TAnalysisLayer> Analysis; // "Разбор": the outcome of every start cell
 
     // Start-up and shut-down.
     void FormCreate();

@@ -5,6 +5,7 @@
 #include "robot_generate.h"
 #include "robot_taskfile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -62,6 +63,18 @@ std::string Numbered(int k, int count) {
     std::string digits = std::to_string(k);
     const std::size_t width = std::max<std::size_t>(2, std::to_string(count).size());
     return std::string(width - std::min(width, digits.size()), '0') + digits;
+}
+
+// "variant-" followed by digits and ".robot.json": a file this command writes.
+bool IsVariantFileName(const std::string& name) {
+    const std::string head = "variant-", tail = TaskFileExtension;
+    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    for (std::size_t i = head.size(); i < name.size() - tail.size(); ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    return true;
 }
 
 } // namespace
@@ -156,11 +169,23 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec))
         throw TBadArgument{"--out: cannot make the folder " + Quoted(*R.OutDir)};
+    std::vector<std::string> names;
+    for (int k = 1; k <= o.Count; ++k)
+        names.push_back("variant-" + Numbered(k, o.Count) + TaskFileExtension);
+    // Variant files of an earlier, longer run would join this one in "variant-*" and on the
+    // worksheet made from the folder: refuse before anything is written.
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = PathToUtf8(entry.path().filename());
+        if (IsVariantFileName(name) && std::find(names.begin(), names.end(), name) == names.end())
+            throw TBadArgument{"--out: " + Quoted(*R.OutDir) + " already holds " + Quoted(name) +
+                               " of another run, which would mix with these variants: choose "
+                               "an empty folder or remove the old variant files"};
+    }
     std::string answers;
     Json files = Json::array();
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         const int k = static_cast<int>(i) + 1;
-        const std::string name = "variant-" + Numbered(k, o.Count) + TaskFileExtension;
+        const std::string& name = names[i];
         try {
             SaveTaskFile(dir / PathFromUtf8(name), tasks[i]);
         } catch (const ETaskFileError& e) {

@@ -92,6 +92,23 @@ INSTANTIATE_TEST_SUITE_P(
             "one_program_9x9", {"--generate", "3", "--size", "9x9", "--walls-count", "20..30"}, 3}),
     [](const auto& info) { return std::string(info.param.what); });
 
+TEST_F(Generate, FolderWithVariantsOfALongerRunIsRefusedUntouched) {
+    const auto u8 = Dir.u8string();
+    const std::string dir(u8.begin(), u8.end());
+    ASSERT_EQ(RunSolve({"--generate", "3", "--out", dir}).Code, 0);
+    WriteFile("notes.txt", "the teacher's own file");
+    // The same run again writes the same names.
+    ASSERT_EQ(RunSolve({"--generate", "3", "--seed", "2", "--out", dir}).Code, 0);
+    std::ifstream before(Dir / "answers.txt", std::ios::binary);
+    const std::string answers(std::istreambuf_iterator<char>(before), {});
+    const TRun r = RunSolve({"--generate", "2", "--out", dir});
+    EXPECT_EQ(r.Code, 64);
+    EXPECT_NE(r.Err.find("already holds 'variant-03.robot.json' of another run"), std::string::npos)
+        << r.Err;
+    std::ifstream after(Dir / "answers.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), answers);
+}
+
 TEST_F(Generate, GivenProgramIsUsedForEveryVariant) {
     const std::string file = WriteFile("p.txt", Joined(StartUpProgramLines(), "\n"));
     const TRun r = RunSolve({"--generate", "5", "--program", file, "--answer", "3..30"});

@@ -1,0 +1,208 @@
+#include "AnalysisLayer.h"
+
+#include "Application.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+QString ToQString(const robot::Text& s) {
+    return QString::fromStdU16String(s);
+}
+
+TColor FillOf(robot::TOutcomeKind Kind) {
+    switch (Kind) {
+    case robot::okQualifies:
+        return clLime;
+    case robot::okBreaks:
+        return clBreaksCell;
+    case robot::okStops:
+        return clStopsCell;
+    case robot::okLoops:
+    case robot::okStepLimit:
+        return clLoopsCell;
+    case robot::okError:
+        return clErrorCell;
+    }
+    return clWhite;
+}
+
+// Ctrl+R, also with a Russian layout, where the key reads as К.
+bool IsToggleKey(const QKeyEvent& Key) {
+    const auto mods = Key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier |
+                                         Qt::MetaModifier);
+    return mods == Qt::ControlModifier && (Key.key() == Qt::Key_R || Key.key() == 0x041A);
+}
+
+} // namespace
+
+TAnalysisLayer::TAnalysisLayer(TMainForm& Form) : FForm(Form) {
+    FCheckBox = new QCheckBox(QStringLiteral("Разбор"), Form.Panel2);
+    FCheckBox->setObjectName(QStringLiteral("AnalysisBox"));
+    FCheckBox->setFont(Form.Label4->font());
+    FCheckBox->setToolTip(
+        QStringLiteral("Показать, что делает робот из каждой клетки и почему она подходит или "
+                       "нет (Ctrl+R)"));
+    // Reached with the mouse or Ctrl+R; the tab order of the window stays as designed.
+    FCheckBox->setFocusPolicy(Qt::NoFocus);
+    FCheckBox->setChecked(false);
+    FCheckBox->show();
+    FNotice = Form.Label4->text();
+    connect(FCheckBox, &QCheckBox::toggled, this, [this] { Guarded([this] { Toggled(); }); });
+    Form.Field->setMouseTracking(true);
+    Form.Field->installEventFilter(this);
+    Form.Panel2->installEventFilter(this);
+    qApp->installEventFilter(this);
+    PlaceCheckBox();
+}
+
+TAnalysisLayer::~TAnalysisLayer() {
+    qApp->removeEventFilter(this);
+}
+
+bool TAnalysisLayer::IsOn() const {
+    return FCheckBox->isChecked();
+}
+
+TAnalysisLayer::TSnapshot TAnalysisLayer::Current() const {
+    return {FForm.Results,
+            FForm.WallTexts(),
+            FForm.WSpinEdit->Value(),
+            FForm.HSpinEdit->Value(),
+            FForm.TargetCol,
+            FForm.TargetRow,
+            FForm.Is2013};
+}
+
+void TAnalysisLayer::Clear() {
+    FOutcomes.reset();
+    FHoverCell.clear();
+    ShowNotice();
+}
+
+void TAnalysisLayer::SolveRunEnded() {
+    if (!IsOn())
+        return;
+    FOutcomes = robot::AnalyseField(FForm.Engine);
+    FSnapshot = Current();
+    FForm.DrawField();
+}
+
+const robot::TFieldAnalysis* TAnalysisLayer::Outcomes() const {
+    if (!IsOn() || !FOutcomes || !(Current() == FSnapshot))
+        return nullptr;
+    return &*FOutcomes;
+}
+
+const robot::TCellOutcome* TAnalysisLayer::OutcomeAt(const QString& Cell) const {
+    const robot::TFieldAnalysis* a = Outcomes();
+    if (!a || Cell.size() != 2)
+        return nullptr;
+    for (const robot::TCellOutcome& o : a->Cells)
+        if (ToQString(robot::CellAddress(o.StartCol, o.StartRow)) == Cell)
+            return &o;
+    return nullptr;
+}
+
+QString TAnalysisLayer::HoverText() const {
+    const robot::TCellOutcome* o = OutcomeAt(FHoverCell);
+    if (!o)
+        return QString();
+    return FHoverCell + QStringLiteral(": ") +
+           ToQString(robot::DescribeOutcome(*o, FSnapshot.Is2013));
+}
+
+void TAnalysisLayer::DrawCells(TCanvas& Canvas) {
+    const robot::TFieldAnalysis* a = Outcomes();
+    if (!a) {
+        if (FOutcomes && IsOn())
+            Clear(); // the task changed under them
+        return;
+    }
+    Canvas.Pen.Style = psClear;
+    for (const robot::TCellOutcome& o : a->Cells) {
+        const QPoint centre =
+            FForm.CellCenter(ToQString(robot::CellAddress(o.StartCol, o.StartRow)));
+        const int x = centre.x() - 20, y = centre.y() - 20;
+        Canvas.Brush = {FillOf(o.Kind), bsSolid};
+        Canvas.Rectangle(x, y, x + 41, y + 41);
+    }
+}
+
+void TAnalysisLayer::DrawHoverPath(TCanvas& Canvas) {
+    if (const robot::TCellOutcome* o = OutcomeAt(FHoverCell))
+        FForm.DrawPath(Canvas, FHoverCell + ToQString(o->Path));
+}
+
+void TAnalysisLayer::Toggled() {
+    FHoverCell.clear();
+    ShowNotice();
+    FForm.DrawField();
+}
+
+void TAnalysisLayer::SetHover(const QString& Cell) {
+    const QString cell = OutcomeAt(Cell) ? Cell : QString();
+    if (cell == FHoverCell)
+        return;
+    FHoverCell = cell;
+    ShowNotice();
+    FForm.DrawField();
+}
+
+void TAnalysisLayer::ShowNotice() {
+    QLabel* label = FForm.Label4;
+    const QString full = HoverText();
+    if (full.isEmpty()) {
+        label->setText(FNotice);
+        label->setToolTip(QString());
+    } else {
+        // As much as fits left of the check box; the whole sentence in the hint.
+        const int room = FCheckBox->x() - label->x() - 6;
+        label->setText(label->fontMetrics().elidedText(full, Qt::ElideRight, room));
+        label->setToolTip(full);
+    }
+    label->adjustSize();
+}
+
+void TAnalysisLayer::PlaceCheckBox() {
+    FCheckBox->adjustSize();
+    const QWidget* panel = FForm.Panel2;
+    FCheckBox->move(std::max(0, panel->width() - FCheckBox->width() - 8),
+                    std::max(0, (panel->height() - FCheckBox->height()) / 2));
+}
+
+bool TAnalysisLayer::eventFilter(QObject* Watched, QEvent* Event) {
+    switch (Event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(Event);
+        if (!Watched->isWidgetType() || static_cast<QWidget*>(Watched)->window() != &FForm ||
+            !IsToggleKey(*key))
+            return false;
+        // The window's own key: the editor never sees it.
+        if (!key->isAutoRepeat())
+            FCheckBox->toggle();
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (Watched == FForm.Field) {
+            const QPoint p = static_cast<QMouseEvent*>(Event)->position().toPoint();
+            Guarded([&] { SetHover(FForm.CellAt(p.x(), p.y())); });
+        }
+        return false;
+    case QEvent::Leave:
+        if (Watched == FForm.Field)
+            Guarded([&] { SetHover(QString()); });
+        return false;
+    case QEvent::Resize:
+        if (Watched == FForm.Panel2)
+            PlaceCheckBox();
+        return false;
+    default:
+        return false;
+    }
+}

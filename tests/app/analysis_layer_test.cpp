@@ -1,0 +1,186 @@
+// "Разбор": the outcome layer of the field picture, its check box, Ctrl+R, the path under the
+// mouse and when the outcomes go.
+#include "AnalysisLayer.h"
+#include "window_fixture.h"
+
+#include <QCheckBox>
+
+namespace {
+
+constexpr QRgb LightRed = 0xFFC8C8, LightYellow = 0xFFFFAA, Orange = 0xFFB450, Grey = 0xC0C0C0;
+
+class AnalysisTest : public WindowTest {
+protected:
+    TAnalysisLayer& Layer() { return *F().Analysis; }
+    QCheckBox& Box() { return *Layer().CheckBox(); }
+    void Solve() { ReleaseF9(F().Field); }
+    // A pixel well inside a cell's square, away from the grid, the path and the target.
+    QRgb CellPixel(const char* cell) {
+        const QPoint c = F().CellCenter(QString::fromLatin1(cell));
+        return Pixel(c.x() - 15, c.y() + 15);
+    }
+    void Hover(const char* cell) {
+        const QPoint c = F().CellCenter(QString::fromLatin1(cell));
+        QTest::mouseMove(F().Field, c);
+    }
+    void PressCtrlR(QWidget* target) { QTest::keyClick(target, Qt::Key_R, Qt::ControlModifier); }
+};
+
+TEST_F(AnalysisTest, OffAtStartUpWithItsHint) {
+    EXPECT_FALSE(Box().isChecked());
+    EXPECT_EQ(Box().text(), QStringLiteral("Разбор"));
+    EXPECT_TRUE(Box().isVisible());
+    EXPECT_EQ(Box().parentWidget(), F().Panel2);
+    EXPECT_TRUE(Box().toolTip().contains(QStringLiteral("Ctrl+R")));
+    // It stays clear of the notice.
+    EXPECT_GE(Box().x(), F().Label4->geometry().right());
+    EXPECT_LE(Box().geometry().right(), F().Panel2->width());
+}
+
+TEST_F(AnalysisTest, OffLeavesThePictureAsItIsAndOnAddsTheOutcomes) {
+    Solve();
+    const QImage plain = F().FieldBitmap->copy();
+    EXPECT_EQ(CellPixel("b2"), White);
+    Box().setChecked(true);
+    EXPECT_EQ(*F().FieldBitmap, plain) << "no outcomes before the next solve run";
+    Solve();
+    EXPECT_NE(*F().FieldBitmap, plain);
+    Box().setChecked(false);
+    EXPECT_EQ(*F().FieldBitmap, plain) << "off: exactly the plain picture";
+    Box().setChecked(true);
+    EXPECT_EQ(CellPixel("b2"), LightYellow) << "shown again while still fresh";
+}
+
+TEST_F(AnalysisTest, CellsAreFilledByTheirOutcomeBeneathTheGridAndWalls) {
+    Box().setChecked(true);
+    Solve(); // the start-up task: stops in b4 from b2 .. b4, c2 .. c4, d2 .. d4, e2, e3, f2, f3
+    EXPECT_EQ(CellPixel("a1"), Lime);
+    EXPECT_EQ(CellPixel("e4"), Lime);
+    EXPECT_EQ(CellPixel("b2"), LightYellow);
+    EXPECT_EQ(CellPixel("e6"), LightYellow);
+    // The square is 40 x 40 from the cell's top-left grid crossing, like a lime mark: b2's is
+    // (45, 165); the dotted grid and the wall a2b2 lie over it.
+    EXPECT_EQ(Pixel(47, 167), LightYellow);
+    EXPECT_EQ(Pixel(84, 204), LightYellow);
+    EXPECT_EQ(Pixel(45, 185), Black) << "the wall a2b2";
+    EXPECT_EQ(Pixel(65, 205), Black) << "a dot of the grid";
+    EXPECT_EQ(Pixel(66, 205), White) << "a gap of the grid, filled as over a lime mark";
+
+    SetProgram(QStringLiteral("ПОКА СЛЕВА СВОБОДНО КОНЕЦ"));
+    Solve();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(CellPixel("a6"), Lime);
+    EXPECT_EQ(CellPixel("a1"), LightYellow);
+    EXPECT_EQ(CellPixel("b1"), Orange);
+    EXPECT_EQ(CellPixel("c3"), Orange);
+    EXPECT_EQ(CellPixel("b2"), LightYellow);
+
+    SetProgram(QStringLiteral("ВВЕРХ"));
+    Solve();
+    EXPECT_EQ(CellPixel("a5"), Lime);
+    EXPECT_EQ(CellPixel("c6"), LightRed);
+    EXPECT_EQ(CellPixel("c1"), LightYellow);
+    EXPECT_EQ(Pixel(25, 25), Red) << "the target stays on top";
+
+    // A run-time error of the command list (the compiler makes none; set here directly).
+    F().Engine.ProgMemo = {u"u", u"x"};
+    Layer().SolveRunEnded();
+    EXPECT_EQ(CellPixel("a1"), Grey);
+    EXPECT_EQ(CellPixel("a6"), LightRed);
+}
+
+TEST_F(AnalysisTest, OutcomesAreShownWhileTheErrorBoxIsOpen) {
+    Box().setChecked(true);
+    SetProgram(QStringLiteral("ПОКА СЛЕВА СВОБОДНО КОНЕЦ"));
+    QRgb b1 = 0, f6 = 0;
+    TScopedMessageDlg recorder([&](const QString&, TMsgDlgType) {
+        b1 = CellPixel("b1");
+        f6 = CellPixel("f6");
+    });
+    Solve();
+    EXPECT_EQ(b1, Orange);
+    EXPECT_EQ(f6, Orange) << "cells after the one where the run stops are shown too";
+    EXPECT_FALSE(F().AnswerLabel->isVisible());
+    EXPECT_EQ(Results(), QStringList({"a6"}));
+}
+
+TEST_F(AnalysisTest, HoverShowsThePathAndTheSentence) {
+    Box().setChecked(true);
+    Solve();
+    Hover("e4"); // e4 e5 d5 c5 b5 a5 a6
+    // As much of the sentence as fits left of the box, the whole of it as the hint.
+    const QString sentence = QStringLiteral("e4: приходит в отмеченную клетку за 6 ходов");
+    EXPECT_EQ(F().Label4->toolTip(), sentence);
+    EXPECT_TRUE(sentence.startsWith(F().Label4->text().chopped(1)))
+        << F().Label4->text().toStdString();
+    EXPECT_LE(F().Label4->geometry().right(), Box().x());
+    EXPECT_EQ(Pixel(185, 95), Blue) << "from e4 up to e5";
+    EXPECT_EQ(Pixel(100, 65), Blue) << "along row 5";
+    EXPECT_EQ(Pixel(25, 55), Blue) << "up column a";
+    EXPECT_EQ(Pixel(25, 25), Red) << "the target covers the end dot in a6";
+    Hover("b2"); // b3 b4, and stops there
+    EXPECT_EQ(F().Label4->text(), QStringLiteral("b2: останавливается в b4"));
+    EXPECT_EQ(Pixel(185, 95), Lime) << "the earlier path is gone";
+    EXPECT_EQ(Pixel(65, 140), Blue);
+    EXPECT_EQ(Pixel(67, 105), Blue) << "the dot where the run ended, b4";
+    EXPECT_EQ(Pixel(65, 102), Blue);
+    EXPECT_EQ(Pixel(65, 95), LightYellow) << "nothing beyond b4";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(F().Field, &leave);
+    EXPECT_EQ(F().Label4->text(), QStringLiteral("Тренажёр задачи ЕГЭ о роботе"));
+    EXPECT_EQ(Pixel(65, 140), LightYellow);
+
+    SetProgram(QStringLiteral("ВПРАВО"));
+    Solve();
+    Hover("f3");
+    EXPECT_EQ(F().Label4->toolTip(),
+              QStringLiteral("f3: разбивается у стены, пытаясь пойти вправо из f3"));
+
+    // On the 2011 page too.
+    SelectPage(F().Page2011);
+    Solve();
+    Hover("c3"); // ur: up free, right free: to f3, then rd, dl, lu
+    EXPECT_TRUE(F().Label4->text().startsWith(QStringLiteral("c3: ")));
+    EXPECT_EQ(Pixel(105, 145), Blue) << "the path leaves c3";
+}
+
+TEST_F(AnalysisTest, OutcomesGoWithTheResultsAndWhenTheTargetMoves) {
+    struct TCase {
+        const char* what;
+        std::function<void()> change;
+        bool resultsStay;
+    };
+    const TCase cases[] = {
+        {"wall toggled", [this] { Click(60, 85); }, false},
+        {"size changed", [this] { F().WSpinEdit->SetValue(7); }, false},
+        {"page changed", [this] { SelectPage(F().Page2011); }, false},
+        {"target moved", [this] { Click(100, 200, Qt::ControlModifier); }, true},
+    };
+    for (const TCase& c : cases) {
+        Form = std::make_unique<TMainForm>(); // the start-up task each time
+        Form->show();
+        Box().setChecked(true);
+        Solve();
+        ASSERT_NE(Layer().Outcomes(), nullptr) << c.what;
+        Hover("b2");
+        c.change();
+        EXPECT_EQ(Layer().Outcomes(), nullptr) << c.what;
+        EXPECT_EQ(CellPixel("b2"), White) << c.what;
+        EXPECT_EQ(F().Label4->text(), QStringLiteral("Тренажёр задачи ЕГЭ о роботе")) << c.what;
+        EXPECT_EQ(CellPixel("a1"), c.resultsStay ? Lime : White) << c.what;
+    }
+}
+
+TEST_F(AnalysisTest, CtrlRTogglesFromAnywhereAndTheEditorNeverSeesIt) {
+    const QStringList lines = F().SyntaxMemo->LinesText();
+    F().SyntaxMemo->setFocus();
+    PressCtrlR(F().SyntaxMemo);
+    EXPECT_TRUE(Box().isChecked());
+    EXPECT_EQ(F().SyntaxMemo->LinesText(), lines);
+    PressCtrlR(F().GoBtn);
+    EXPECT_FALSE(Box().isChecked());
+    QTest::keyClick(F().SyntaxMemo, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(Box().isChecked()) << "Ctrl+Shift+R is not the key";
+}
+
+} // namespace
