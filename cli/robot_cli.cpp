@@ -158,17 +158,7 @@ std::string FieldName(int W, int H) {
 
 std::string ReadProgramBytes(const std::string& name, std::istream& in) {
     std::string bytes;
-    auto readAll = [&bytes](std::istream& s) {
-        char buf[16384];
-        while (bytes.size() <= MaxProgramBytes) {
-            s.read(buf, sizeof buf);
-            const auto got = static_cast<std::size_t>(s.gcount());
-            bytes.append(buf, got);
-            if (got < sizeof buf)
-                break;
-        }
-        return !s.bad();
-    };
+    auto readAll = [&bytes](std::istream& s) { return ReadAtMost(s, MaxProgramBytes, bytes); };
     if (name == "-") {
         if (!readAll(in))
             throw TBadArgument{"--program: cannot read the standard input"};

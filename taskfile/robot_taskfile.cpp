@@ -61,6 +61,10 @@ Json ParseJson(std::string_view bytes) {
         const auto [line, column] = LineAndColumn(bytes, e.byte > 0 ? e.byte - 1 : 0);
         Fail("Файл задания не является правильным JSON: ошибка в строке " +
              std::to_string(line) + ", столбце " + std::to_string(column) + ".");
+    } catch (const Json::exception&) {
+        // The one other failure of the parser: a number beyond the range of a double.
+        Fail("Файл задания не является правильным JSON: в нём число вне допустимого "
+             "диапазона.");
     }
 }
 
@@ -271,15 +275,7 @@ TTask ReadTaskFile(const std::filesystem::path& Path, TTaskKeys* Given) {
     if (!file)
         Fail("Не удаётся открыть файл задания " + name + ".");
     std::string bytes;
-    char buf[16384];
-    while (bytes.size() <= MaxTaskFileBytes) {
-        file.read(buf, sizeof buf);
-        const auto got = static_cast<std::size_t>(file.gcount());
-        bytes.append(buf, got);
-        if (got < sizeof buf)
-            break;
-    }
-    if (file.bad())
+    if (!ReadAtMost(file, MaxTaskFileBytes, bytes))
         Fail("Не удаётся прочитать файл задания " + name + ".");
     if (bytes.size() > MaxTaskFileBytes)
         Fail("Файл " + name + " слишком велик для файла задания: больше " +
@@ -316,6 +312,18 @@ void SaveTaskFile(const std::filesystem::path& Path, const TTask& Task) {
 
 std::filesystem::path PathFromUtf8(std::string_view S) {
     return std::filesystem::path(std::u8string(S.begin(), S.end()));
+}
+
+bool ReadAtMost(std::istream& In, std::size_t Max, std::string& Bytes) {
+    char buf[16384];
+    while (Bytes.size() <= Max) {
+        In.read(buf, sizeof buf);
+        const auto got = static_cast<std::size_t>(In.gcount());
+        Bytes.append(buf, got);
+        if (got < sizeof buf)
+            break;
+    }
+    return !In.bad();
 }
 
 std::string PathToUtf8(const std::filesystem::path& P) {

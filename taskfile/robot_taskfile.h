@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -79,6 +80,11 @@ void SaveTaskFile(const std::filesystem::path& Path, const TTask& Task);
 
 // Writes Bytes to Path as SaveTaskFile does. False (with Path untouched) on failure.
 bool WriteFileSafely(const std::filesystem::path& Path, std::string_view Bytes);
+
+// Appends what In holds to Bytes, but stops once Bytes is longer than Max, so that a runaway
+// input (a device, an endless pipe) cannot exhaust memory; the caller tests the length. False
+// when the stream failed.
+bool ReadAtMost(std::istream& In, std::size_t Max, std::string& Bytes);
 
 // A path from UTF-8 text, and back, the same on every system.
 std::filesystem::path PathFromUtf8(std::string_view S);
