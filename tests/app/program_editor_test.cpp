@@ -76,16 +76,6 @@ protected:
                                     Qt::NoModifier);
         }
     }
-
-    // The answer the engine gives for Lines on the start-up field.
-    int EngineAnswer(const QStringList& Lines) {
-        robot::TRobotEngine engine;
-        engine.Field.SetWalls(robot::DefaultWalls());
-        engine.Field.TargetCol = u'a';
-        engine.Field.TargetRow = 6;
-        engine.Is2013 = true;
-        return engine.Solve(6, 6, ToTexts(Lines));
-    }
 };
 
 TEST_F(ProgramEditorTest, EditorHasItsDesignedSettingsAndStyles) {
@@ -197,9 +187,8 @@ TEST_F(ProgramEditorTest, TypedProgramIsColouredAndSolved) {
     EXPECT_TRUE(CellColours(img, 3, 4).count(Blue));
     EXPECT_TRUE(CellColours(img, 7, 3).count(Fuchsia));
 
-    const int expected = EngineAnswer(typed);
-    ASSERT_GT(expected, 0);
-    ASSERT_NE(expected, 21) << "a program other than the default one";
+    // On the start-up field this program finds 20 cells (the start-up program 21).
+    const int expected = 20;
     // F9 released in the editor that has the focus.
     QTest::keyClick(&Memo(), Qt::Key_F9);
     EXPECT_TRUE(Boxes.empty());
