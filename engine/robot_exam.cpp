@@ -110,46 +110,37 @@ std::vector<TToken> Tokenize(std::u16string_view s) {
     return tokens;
 }
 
-// The direction letter (u, d, l, r) of one of four words given in that order, or 0.
-char16_t DirectionOf(const Text& w, const std::array<std::u16string_view, 4>& words) {
-    for (std::size_t i = 0; i < words.size(); ++i)
-        if (w == words[i])
+// The words of the four directions in the order u, d, l, r, as the translation writes them.
+constexpr std::array<std::u16string_view, 4> MoveWords = {u"вверх", u"вниз", u"влево", u"вправо"};
+constexpr std::array<std::u16string_view, 4> SideWords = {u"сверху", u"снизу", u"слева", u"справа"};
+
+// The direction letter (u, d, l, r) of an upper-cased word of Words, or 0.
+char16_t DirectionOf(const Text& w, const std::array<std::u16string_view, 4>& Words) {
+    for (std::size_t i = 0; i < Words.size(); ++i)
+        if (w == UpperCase(Text(Words[i])))
             return u"udlr"[i];
     return 0;
 }
 
 char16_t MoveLetter(const Text& w) {
-    return DirectionOf(w, {u"ВВЕРХ", u"ВНИЗ", u"ВЛЕВО", u"ВПРАВО"});
+    return DirectionOf(w, MoveWords);
 }
 
 char16_t SideLetter(const Text& w) {
-    return DirectionOf(w, {u"СВЕРХУ", u"СНИЗУ", u"СЛЕВА", u"СПРАВА"});
+    return DirectionOf(w, SideWords);
+}
+
+// The word of a direction letter (u, d, l or r).
+std::u16string_view WordOf(char16_t letter, const std::array<std::u16string_view, 4>& Words) {
+    return Words[std::u16string_view(u"udlr").find(letter) % 4];
 }
 
 std::u16string_view SideWord(char16_t side) {
-    switch (side) {
-    case u'u':
-        return u"сверху";
-    case u'd':
-        return u"снизу";
-    case u'l':
-        return u"слева";
-    default:
-        return u"справа";
-    }
+    return WordOf(side, SideWords);
 }
 
 std::u16string_view MoveWord(char16_t move) {
-    switch (move) {
-    case u'u':
-        return u"вверх";
-    case u'd':
-        return u"вниз";
-    case u'l':
-        return u"влево";
-    default:
-        return u"вправо";
-    }
+    return WordOf(move, MoveWords);
 }
 
 bool IsStartWord(const Text& w) {
