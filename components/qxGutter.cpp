@@ -3,27 +3,16 @@
 #include "Canvas.h"
 #include "qxMemo.h"
 
+#include <iterator>
+
 TqxGutter::TqxGutter(TqxCustomMemo* AMemo, int ALeft, int ATop, int AWidth, int AHeight,
                      TColor AColor)
     : FMemo(AMemo), FLeft(ALeft), FTop(ATop), FWidth(AWidth), FHeight(AHeight), FColor(AColor) {}
 
 void TqxGutter::SetMetric(int Index, int Value) {
-    switch (Index) {
-    case 0:
-        FLeft = Value;
-        break;
-    case 1:
-        FTop = Value;
-        break;
-    case 2:
-        FWidth = Value;
-        break;
-    case 3:
-        FHeight = Value;
-        break;
-    default:
-        break;
-    }
+    int* const metrics[] = {&FLeft, &FTop, &FWidth, &FHeight};
+    if (Index >= 0 && Index < static_cast<int>(std::size(metrics)))
+        *metrics[Index] = Value;
 }
 
 TqxRect TqxGutter::GetGutterRect() const {

@@ -4,6 +4,7 @@
 
 #include "Canvas.h"
 #include <cmath>
+#include <iterator>
 
 int BankersRound(double Value) {
     const double f = std::floor(Value);
@@ -110,31 +111,9 @@ TqxIntScrollBar::TqxIntScrollBar(TqxScrollableObject* AControl, unsigned char AK
     : FKind(AKind), FControl(AControl) {}
 
 void TqxIntScrollBar::SetValue(int Index, int Value) {
-    switch (Index) {
-    case 0:
-        FLeft = Value;
-        break;
-    case 1:
-        FTop = Value;
-        break;
-    case 2:
-        FWidth = Value;
-        break;
-    case 3:
-        FHeight = Value;
-        break;
-    case 4:
-        FTotal = Value;
-        break;
-    case 5:
-        FMax = Value;
-        break;
-    case 6:
-        FPosition = Value;
-        break;
-    default:
-        break;
-    }
+    int* const values[] = {&FLeft, &FTop, &FWidth, &FHeight, &FTotal, &FMax, &FPosition};
+    if (Index >= 0 && Index < static_cast<int>(std::size(values)))
+        *values[Index] = Value;
 }
 
 TqxRect TqxIntScrollBar::GetBoundsRect() const {

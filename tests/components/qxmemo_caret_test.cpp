@@ -14,6 +14,18 @@ TEST_F(MemoTest, CaretPastTheEndPadsTheLineAndLeavingTrimsIt) {
     EXPECT_EQ(Text()[1], "def"); // the blanks it got are gone
 }
 
+TEST_F(MemoTest, OnlyLeavingALineTrimsItsTrailingBlanks) {
+    SetText({"ab   ", "x"});
+    Place(5, 0);
+    QTest::keyClick(memo, Qt::Key_Up); // on the first line: the caret stays where it is
+    EXPECT_EQ(memo->CaretY(), 0);
+    EXPECT_EQ(Text()[0], "ab   ");
+    QTest::keyClick(memo, Qt::Key_Right);
+    EXPECT_EQ(Text()[0], "ab    ") << "a move along the line pads it";
+    QTest::keyClick(memo, Qt::Key_Down);
+    EXPECT_EQ(Text(), QStringList({"ab", "x     "})) << "leaving it trims it";
+}
+
 TEST_F(MemoTest, CaretMovesAreSilentExceptForStatus) {
     SetText({"abc"});
     int changes = 0, status = 0;
@@ -74,13 +86,23 @@ TEST_F(MemoTest, WordRightPastTheEndGoesToTheNextLine) {
     EXPECT_EQ(memo->CaretX(), 0);
 }
 
-TEST_F(MemoTest, WordDelimitersAreTheTwentyEightCharacters) {
-    EXPECT_EQ(WordDelimiters.size(), 28);
-    EXPECT_EQ(WordDelimiters[0], u' ');
-    for (QChar c : QStringLiteral("a_1'\"щ\t~"))
-        EXPECT_FALSE(IsDelimiter(c)) << int(c.unicode());
-    for (QChar c : QStringLiteral(".,;:/?!@#$%^&*(){}[]<>-+=|\\ "))
-        EXPECT_TRUE(IsDelimiter(c)) << int(c.unicode());
+TEST_F(MemoTest, DelimitersEndAWordForWordMotionAndOtherCharactersBelongToIt) {
+    struct TCase {
+        QString Characters;
+        int Stop; // where Ctrl+Right from the start of "ab?cd" stops
+    };
+    const TCase cases[] = {
+        {QStringLiteral(" .,;:/?!@#$%^&*(){}[]<>-+=|\\"), 2},
+        {QStringLiteral("a_1'\"щ\t~"), 5},
+    };
+    for (const TCase& c : cases)
+        for (const QChar ch : c.Characters) {
+            SetText({QStringLiteral("ab") + ch + QStringLiteral("cd")});
+            Place(0, 0);
+            memo->WordRight();
+            EXPECT_EQ(memo->CaretX(), c.Stop) << int(ch.unicode());
+        }
+    EXPECT_EQ(cases[0].Characters.size(), 28) << "every delimiter";
 }
 
 TEST_F(MemoTest, CtrlUpAndDownOnlyCollapseOrKeepTheSelection) {

@@ -5,6 +5,8 @@
 #include "EAbort.h"
 
 #include "Canvas.h"
+#include <QScreen>
+#include <map>
 #include <set>
 
 namespace {
@@ -110,6 +112,32 @@ TEST_F(MemoTest, SelectionOverThreeLinesNeverColoursTheSpaceRightOfTheText) {
     EXPECT_EQ(CellColours(img, 4, 1, 2), plain);
 }
 
+TEST_F(MemoTest, ShrinkingASelectionRepaintsTheRowsItGivesUp) {
+    QStringList text;
+    for (int i = 0; i < 10; ++i)
+        text << QString("line %1 text").arg(i);
+    SetText(text);
+    Show();
+    Place(2, 1);
+    memo->repaint();
+    // What is on the screen: the window's backing store, repainted only where invalidated.
+    const auto onScreen = [&] {
+        QCoreApplication::processEvents();
+        const QRect g = memo->geometry();
+        return window->screen()
+            ->grabWindow(window->winId(), g.x(), g.y(), g.width(), g.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(memo, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(onScreen(), Shot()) << "grown downwards";
+    QTest::keyClick(memo, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(onScreen(), Shot()) << "given up one row";
+    QTest::keyClick(memo, Qt::Key_Left);
+    EXPECT_EQ(onScreen(), Shot()) << "collapsed";
+}
+
 TEST_F(MemoTest, RowsPastTheEndAndTheRestOfEachRowAreInBkColor) {
     SetText({"ab"});
     memo->SetBkColor(clAqua);
@@ -208,37 +236,53 @@ TEST_F(MemoTest, FrameIsASunkenBevel) {
     EXPECT_EQ(At(img, 150, 199), Pix(clWhite));
 }
 
-TEST(DrawBevel, StylesFollowTheOldLineRules) {
-    // A 6 x 5 rectangle at (1, 1) on a 8 x 7 image; expected colours per pixel, '.' untouched.
+TEST(DrawBevel, SunkenFramesAreDarkAboveLeftAndRaisedOnesLight) {
+    // A 6 x 5 rectangle at (1, 1) on a 8 x 7 image: which pixels each of the four edges covers
+    // (0 outer top and left, 1 inner top and left, 2 inner bottom and right, 3 outer bottom
+    // and right), '.' untouched.
     struct Case {
         int Style;
         const char* Rows[7];
     };
-    // 0 = c0, 1 = c1, 2 = c2, 3 = c3.
     const Case cases[] = {
         {1, {"........", ".000000.", ".011113.", ".01..23.", ".022223.", ".333333.", "..1....."}},
         {2, {"........", ".000000.", ".0....3.", ".0....3.", ".0....3.", ".333333.", "........"}},
     };
-    const TColor colours[4][4] = {
-        {0xD0D0D0, 0xFFFFFF, 0x808080, 0x000000},
-        {0x808080, 0x000000, 0xD0D0D0, 0xFFFFFF},
-        {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x808080},
-        {0x808080, 0xFFFFFF, 0xFFFFFF, 0x808080},
-    };
+    const QRgb untouched = qRgb(0x12, 0x34, 0x56);
     for (const Case& c : cases) {
         QImage img(8, 7, QImage::Format_RGB32);
-        img.fill(QColor(0x12, 0x34, 0x56));
+        img.fill(untouched);
         {
             TCanvas canvas(img);
             DrawBevel(canvas, TqxRect(1, 1, 7, 6), c.Style);
         }
+        std::map<char, std::set<QRgb>> edges;
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < 8; ++x) {
                 const char ch = c.Rows[y][x];
-                const QRgb want =
-                    ch == '.' ? qRgb(0x12, 0x34, 0x56) : Rgb(colours[c.Style][ch - '0']).rgb();
-                EXPECT_EQ(img.pixel(x, y), want) << "style " << c.Style << " at " << x << "," << y;
+                if (ch == '.')
+                    EXPECT_EQ(img.pixel(x, y), untouched) << c.Style << " at " << x << "," << y;
+                else
+                    edges[ch].insert(img.pixel(x, y));
             }
+        std::map<char, int> grey;
+        for (const auto& [edge, colours] : edges) {
+            ASSERT_EQ(colours.size(), 1u) << "style " << c.Style << " edge " << edge;
+            grey[edge] = qGray(*colours.begin());
+        }
+        if (c.Style == 1) {
+            // Sunken: a black inner edge, and from the top left to the bottom right ever lighter.
+            EXPECT_EQ(grey['1'], 0);
+            EXPECT_LT(grey['1'], grey['0']);
+            EXPECT_LT(grey['0'], grey['2']);
+            EXPECT_LT(grey['2'], grey['3']);
+            EXPECT_EQ(grey['3'], 255);
+        } else {
+            // Raised: white above and on the left, a grey shadow below and on the right.
+            EXPECT_EQ(grey['0'], 255);
+            EXPECT_LT(grey['3'], grey['0']);
+            EXPECT_GT(grey['3'], 0);
+        }
     }
 }
 

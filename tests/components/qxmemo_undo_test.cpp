@@ -125,6 +125,19 @@ TEST_F(UndoTest, TypingAWordIsOneRecordAndOneReport) {
     EXPECT_EQ(memo->UndoList()->Count(), 2);
 }
 
+TEST_F(UndoTest, TypingMergesOnlyOnTheSameLine) {
+    SetText({"", "xyz"});
+    Type("ab");
+    Key(Qt::Key_Down); // (2, 1): the same column, another line
+    Type("c");
+    EXPECT_EQ(Text(), QStringList({"ab", "xycz"}));
+    ASSERT_EQ(memo->UndoList()->Count(), 2);
+    memo->Undo();
+    memo->Undo();
+    EXPECT_EQ(Text(), QStringList({"", "xyz"}));
+    EXPECT_FALSE(memo->CanUndo());
+}
+
 TEST_F(UndoTest, RepeatedDeleteAndBackspaceMergeInTheirOwnOrder) {
     SetText({"abcde"});
     PlaceCaret(2, 0);

@@ -502,4 +502,21 @@ TEST(StringList, ListPropertiesRoundTripThroughFormStorage) {
     EXPECT_EQ(Fresh.SpecialList().Count(), 0);
 }
 
+TEST(SyntaxRules, WordLookupFollowsASameLengthReplacementOfTheList) {
+    TqxSyntaxRules R;
+    R.AddWordList(6, {"ВВЕРХ", "ВНИЗ"});
+    const QString line = QString::fromUtf8("вверх вниз влево");
+    const auto tagged = [&] { return TaggedLine(line, R.ComputeLineAttrs(line, {}).Attrs); };
+    ASSERT_EQ(tagged(), "<move>вверх</move> <move>вниз</move> влево");
+
+    R.WordList().PutString(1, "ВЛЕВО"); // in place: the same number of words
+    EXPECT_EQ(tagged(), "<move>вверх</move> вниз <move>влево</move>");
+    TqxStringList other;
+    other.AddStrings({"ВНИЗ", "ВЛЕВО"}, 6);
+    R.SetWordList(other); // a whole new list of the same length
+    EXPECT_EQ(tagged(), "вверх <move>вниз</move> <move>влево</move>");
+    R.WordList().PutObject(0, 4); // a word's style alone
+    EXPECT_EQ(tagged(), "вверх <kw>вниз</kw> <move>влево</move>");
+}
+
 #include "syntax_tokens_test.moc"

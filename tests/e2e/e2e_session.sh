@@ -66,25 +66,31 @@ e2e_shot() {
     xwd -id "$e2e_win" -silent | convert xwd:- "$e2e_out/$1.png" || exit 1
 }
 
-# e2e_lime_cells <name>: the addresses of the lime cells of the 6 x 6 field in the screenshot
-# <name>, in run order (a1, a2 .. a6, b1 ..), one per line.
+# e2e_cell_colours <name>: the colour of each cell of the 6 x 6 field in the screenshot <name>,
+# as RRGGBB, in run order (a1, a2 .. a6, b1 ..), one per line.
 # The field's paint box sits at (16, 93) in the scroll box, which keeps the right 304 pixels of
 # the 647-pixel client area. Cells are 40 pixels from the grid origin (5, 5), row 6 at the top;
 # the sample point is 7 pixels inside each cell's top-left corner, clear of the grid, walls,
 # paths and the target marker.
-e2e_lime_cells() {
+e2e_cell_colours() {
     local left=$((647 - 304 + 16 + 5 + 7)) top=$((93 + 5 + 7))
     local format="" c r
     for c in 0 1 2 3 4 5; do
         for r in 1 2 3 4 5 6; do
-            format+="%[pixel:p{$((left + 40 * c)),$((top + 40 * (6 - r)))}]\n"
+            format+="%[hex:p{$((left + 40 * c)),$((top + 40 * (6 - r)))}]\n"
         done
     done
+    convert "$e2e_out/$1.png" -depth 8 -format "$format" info: || exit 1
+}
+
+# e2e_lime_cells <name>: the addresses of the lime cells in the screenshot <name>, in run order,
+# one per line.
+e2e_lime_cells() {
     local pixels
-    pixels=$(convert "$e2e_out/$1.png" -format "$format" info:) || exit 1
+    pixels=$(e2e_cell_colours "$1") || exit 1
     local i=0 p
     while IFS= read -r p; do
-        if grep -q -E '^(lime|#00FF00|srgb\(0,255,0\))$' <<<"$p"; then
+        if [ "$p" = 00FF00 ]; then
             printf '%s%d\n' "$(printf "\\x$(printf %x $((97 + i / 6)))")" $((i % 6 + 1))
         fi
         i=$((i + 1))

@@ -30,18 +30,6 @@ expected_colours() {
     done
 }
 
-# shot_colours <name>: the colour 7 pixels inside each cell's top-left corner in the
-# screenshot <name>, in run order, as RRGGBB.
-shot_colours() {
-    local format="" c r
-    for c in 0 1 2 3 4 5; do
-        for r in 1 2 3 4 5 6; do
-            format+="%[hex:p{$((field_x + 5 + 7 + 40 * c)),$((field_y + 5 + 7 + 40 * (6 - r)))}]\n"
-        done
-    done
-    convert "$e2e_out/$1.png" -depth 8 -format "$format" info: || exit 1
-}
-
 # pixel <name> <x> <y>: the colour at a point of the field picture, as RRGGBB.
 pixel() {
     convert "$e2e_out/$1.png" -depth 8 -format "%[hex:p{$((field_x + $2)),$((field_y + $3))}]" info:
@@ -50,7 +38,7 @@ pixel() {
 same_colours() { # <name> <robot-solve arguments...>
     local name=$1
     shift
-    if ! diff <(expected_colours "$@") <(shot_colours "$name") >"$e2e_out/$name.diff"; then
+    if ! diff <(expected_colours "$@") <(e2e_cell_colours "$name") >"$e2e_out/$name.diff"; then
         echo "$name: the cells' colours differ from robot-solve --explain (expected < > shown)"
         cat "$e2e_out/$name.diff"
         exit 1

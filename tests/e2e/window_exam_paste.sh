@@ -23,15 +23,26 @@ e2e_launch "$app"
 xdotool mousemove --window "$e2e_win" 100 150 click 1
 sleep 0.2
 xdotool key ctrl+Prior ctrl+shift+Next ctrl+x
-sleep 0.2
+# clipboard_holds <file>: waits until the display's clipboard holds the text of the file.
+clipboard_holds() {
+    local want got _
+    want=$(cat "$1")
+    for _ in $(seq 50); do
+        got=$(QT_QPA_PLATFORM=xcb timeout 10 "$clipboard" 2>>"$e2e_out/clipboard.log")
+        [ "$got" = "$want" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# The cut is on the clipboard (the keys are handled by now) before the exam's text replaces it.
+printf '%s\r\n' "ПОКА слева свободно ИЛИ сверху свободно" "  ЕСЛИ слева свободно ТО" \
+    "        влево" "  ИНАЧЕ вверх" "  КОНЕЦ" >"$e2e_out/cut.txt"
+printf 'КОНЕЦ' >>"$e2e_out/cut.txt"
+clipboard_holds "$e2e_out/cut.txt" || { echo "the editor's text was not cut"; exit 1; }
 
 QT_QPA_PLATFORM=xcb "$clipboard" --set "$e2e_out/exam.txt" >"$e2e_out/owner.log" 2>&1 &
 owner_pid=$!
-for _ in $(seq 50); do
-    grep -q ready "$e2e_out/owner.log" 2>/dev/null && break
-    sleep 0.1
-done
-grep -q ready "$e2e_out/owner.log" || { echo "the clipboard was not set"; cat "$e2e_out/owner.log"; exit 1; }
+clipboard_holds "$e2e_out/exam.txt" || { echo "the clipboard was not set"; cat "$e2e_out/owner.log"; exit 1; }
 
 xdotool key ctrl+shift+v
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name 'Программа из условия задачи' |

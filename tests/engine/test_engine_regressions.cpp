@@ -54,6 +54,41 @@ TEST(EngineRegression, ConditionResultsAndErrorsAsSplittingAtTheLastOperator) {
     }
 }
 
+// The compiled program evaluates its conditions with the interpreter's own decoded form, not
+// with EvalCondition; both must give the same answers and errors. "?c 2 / >0 / 0" loops while
+// c holds and otherwise ends where it started (the target), so the run's outcome shows c.
+TEST(EngineRegression, CompiledConditionsAnswerAsEvalCondition) {
+    TRobotEngine engine;
+    std::mt19937 random(2013);
+    const std::u16string alphabet = u"lrudlrudLRUD&&||x";
+    const TStrings walls = {u"a1b1", u"b1b2", u"b2c2", u"b2b3", u"a2a3", u"c3c2"};
+    for (int k = 0; k < 4000; ++k) {
+        TStrings some;
+        for (const Text& w : walls)
+            if (random() % 2)
+                some.push_back(w);
+        engine.Field.SetWalls(some);
+        engine.Field.SetSize(3, 3);
+        Text c;
+        const auto length = 1 + random() % 9;
+        for (unsigned i = 0; i < length; ++i)
+            c += alphabet[random() % alphabet.size()];
+        const char16_t col = static_cast<char16_t>(u'a' + random() % 3);
+        const int row = static_cast<int>(1 + random() % 3);
+        engine.Field.TargetCol = col;
+        engine.Field.TargetRow = row;
+        engine.ProgMemo = {u"?" + c + u" 2", u">0", u"0"};
+        std::string expected = BoolOutcome([&] { return engine.EvalCondition(col, row, c); });
+        if (expected == "true")
+            expected = "EInOutError: " + ToUtf8(LoopingMessage());
+        else if (expected == "false")
+            expected = "true";
+        Text path;
+        EXPECT_EQ(BoolOutcome([&] { return engine.RunProgram2013(col, row, path); }), expected)
+            << ToUtf8(c) << " at " << ToUtf8(Text(1, col)) << row;
+    }
+}
+
 TEST(EngineRegression, VeryLongConditionNeitherRecursesNorRescans) {
     TRobotEngine engine;
     engine.Field.SetWalls({});
