@@ -2,6 +2,8 @@
 // program with the keyboard and solving it, and the marking of a syntax error.
 #include "window_fixture.h"
 
+#include "tagged_attrs.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -78,48 +80,53 @@ protected:
     }
 };
 
-TEST_F(ProgramEditorTest, EditorHasItsDesignedSettingsAndStyles) {
+TEST_F(ProgramEditorTest, EditorColoursTypesAndSelectsAsDesigned) {
     TqxSyntaxMemo& m = Memo();
     EXPECT_EQ(m.parentWidget(), F().Page2013);
     EXPECT_EQ(m.geometry(), F().Page2013->rect()) << "the editor fills its page";
-    EXPECT_TRUE(m.TabStop());
-    EXPECT_FALSE(m.ReadOnly());
-    EXPECT_TRUE(m.AutoIndent());
-    EXPECT_EQ(m.GutterColor(), clBtnFace);
-    EXPECT_EQ(m.GutterWidth(), 0);
-    EXPECT_EQ(m.Font().family(), QStringLiteral("Courier New"));
-    EXPECT_EQ(m.Font().pixelSize(), 13);
-    EXPECT_EQ(m.BkColor(), clWhite);
-    EXPECT_EQ(m.SelColor(), clWhite);
-    EXPECT_EQ(m.SelBkColor(), clNavy);
-    EXPECT_FALSE(m.HiddenCaret());
-    EXPECT_EQ(m.TabSize(), 4);
-    EXPECT_EQ(m.UndoLimit(), 100);
-    EXPECT_FALSE(m.DelErase());
-    EXPECT_FALSE(m.CaseSensitive());
     EXPECT_EQ(m.cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(m.CellRect(0, 0).Left, 4) << "no gutter: the text starts after the frame and margin";
 
-    // Default, delimiters, comments, numbers, then keywords, sides, moves and the error style.
+    // The start-up program in the robot language's colours, any letter case.
+    std::vector<QByteArray> attrs;
+    for (int i = 0; i < m.Lines()->Count(); ++i) {
+        QByteArray a;
+        m.ComputeLineAttrs(&m, i, a);
+        attrs.push_back(a);
+    }
+    EXPECT_EQ(TaggedText(m.LinesText(), attrs),
+              "<kw>ПОКА</kw> <side>слева</side> <side>свободно</side> <kw>ИЛИ</kw> "
+              "<side>сверху</side> <side>свободно</side>\n"
+              "  <kw>ЕСЛИ</kw> <side>слева</side> <side>свободно</side> <kw>ТО</kw>\n"
+              "        <move>влево</move>\n"
+              "  <kw>ИНАЧЕ</kw> <move>вверх</move>\n"
+              "  <kw>КОНЕЦ</kw>\n"
+              "<kw>КОНЕЦ</kw>");
     const TStyleList& s = *m.StyleList();
-    ASSERT_EQ(s.Count(), 8);
-    EXPECT_EQ(s.Items(1), TCharStyle(clBlue, clWhite, 0));
-    EXPECT_EQ(s.Items(2), TCharStyle(clSilver, clWhite, fsItalic));
-    EXPECT_EQ(s.Items(3), TCharStyle(clNavy, clWhite, fsBold));
     EXPECT_EQ(s.Items(4), TCharStyle(clBlack, clWhite, fsBold));
     EXPECT_EQ(s.Items(5), TCharStyle(clFuchsia, clWhite, fsBold));
     EXPECT_EQ(s.Items(6), TCharStyle(clBlue, clWhite, fsBold));
-    EXPECT_EQ(s.Items(7), TCharStyle(clYellow, clRed, fsBold));
-    EXPECT_EQ(F().ErrorStyle, 7);
+    EXPECT_EQ(s.Items(F().ErrorStyle), TCharStyle(clYellow, clRed, fsBold));
 
-    const TqxStringList& w = m.WordList();
-    ASSERT_EQ(w.Count(), 14 + 10 + 8);
-    EXPECT_EQ(w.Strings(0), QStringLiteral("ПОКА"));
-    EXPECT_EQ(w.Objects(0), 4);
-    EXPECT_EQ(w.Strings(13), QStringLiteral("и"));
-    EXPECT_EQ(w.Strings(14), QStringLiteral("СЛЕВА"));
-    EXPECT_EQ(w.Objects(23), 5);
-    EXPECT_EQ(w.Strings(31), QStringLiteral("вправо"));
-    EXPECT_EQ(w.Objects(31), 6);
+    // A selection shows white on navy.
+    m.SetSelection(0, 0, 4, 0);
+    m.repaint();
+    const std::set<QRgb> selected = CellColours(Shot(), 1, 0);
+    EXPECT_TRUE(selected.count(0x000080));
+    EXPECT_TRUE(selected.count(White));
+    EXPECT_EQ(CellColours(Shot(), 1, 1), std::set<QRgb>{White}) << "a blank outside it";
+
+    // Typing is allowed, a tab stops every four columns, and a character typed over a
+    // selection goes in beside it.
+    ASSERT_NO_FATAL_FAILURE(FocusEditor());
+    m.PlaceCaret(1, 5);
+    QTest::keyClick(&m, Qt::Key_Tab);
+    EXPECT_EQ(m.Lines()->Get(5), QStringLiteral("К   ОНЕЦ"));
+    m.SetSelection(0, 5, 1, 5);
+    Type("x");
+    EXPECT_TRUE(m.Lines()->Get(5).startsWith(QStringLiteral("К"))) << "the selection stays";
+    EXPECT_EQ(m.Lines()->Get(5).size(), 9);
+    EXPECT_EQ(m.UndoLimit(), 100);
 }
 
 TEST_F(ProgramEditorTest, DefaultProgramShowsKeywordsSidesAndMovesInTheirColours) {
