@@ -3,6 +3,7 @@
 #include "robot_exam_cli.h"
 #include "robot_explain_cli.h"
 #include "robot_generate_cli.h"
+#include "robot_json_strings.h"
 #include "task_options.h"
 
 #include <CLI/CLI.hpp>
@@ -129,13 +130,6 @@ Examples:
 
 // ---------------------------------------------------------------------------------------------
 // JSON
-
-Json StringArray(const TStrings& list) {
-    Json a = Json::array();
-    for (const auto& s : list)
-        a.push_back(ToUtf8(s));
-    return a;
-}
 
 Json SyntaxErrorJson(const Text& message, int line) {
     Json e = Json::object();
@@ -312,7 +306,7 @@ int Solve(const TOptions& o, const TStrings& lines, std::string& out, std::strin
         engine.Results.clear(); // nothing has run
     if (o.Json) {
         result["count"] = code == ExitCompleted ? Json(count) : Json(nullptr);
-        result["results"] = StringArray(engine.Results);
+        result["results"] = JsonStrings(engine.Results);
         result["error"] = error;
         if (Extra)
             for (const auto& [key, value] : Extra->items())
@@ -348,7 +342,7 @@ int Compile(const TOptions& o, const TStrings& lines, std::string& out, std::str
         return ExitSyntaxError;
     }
     if (o.Json) {
-        result["compiled"] = StringArray(compiled);
+        result["compiled"] = JsonStrings(compiled);
         result["error"] = nullptr;
         WriteJson(result, out);
         out += '\n';

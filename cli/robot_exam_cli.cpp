@@ -1,4 +1,5 @@
 #include "robot_exam_cli.h"
+#include "robot_json_strings.h"
 
 #include "robot_exam.h"
 
@@ -44,13 +45,6 @@ void CheckExamFlags(bool Exam, bool Translate, bool HasProgram, bool Compiled,
 
 namespace {
 
-Json StringList(const TStrings& list) {
-    Json a = Json::array();
-    for (const auto& s : list)
-        a.push_back(ToUtf8(s));
-    return a;
-}
-
 Json NotesJson(const TExamTranslation& t) {
     Json a = Json::array();
     for (const auto& n : t.Notes) {
@@ -70,13 +64,6 @@ Json ErrorJson(const TExamTranslation& t) {
     return e;
 }
 
-Text Joined(const TStrings& lines) {
-    Text s;
-    for (const auto& l : lines)
-        s += l + u"\n";
-    return s;
-}
-
 } // namespace
 
 int RunExam(const TExamRequest& R, const TStrings& ProgramLines, std::string& Out, std::string& Err,
@@ -86,7 +73,7 @@ int RunExam(const TExamRequest& R, const TStrings& ProgramLines, std::string& Ou
         options.Form = R.Is2013 ? TExamForm::ef2013 : TExamForm::ef2011;
     options.W = R.W;
     options.H = R.H;
-    const TExamTranslation t = TranslateExam(Joined(ProgramLines), options);
+    const TExamTranslation t = TranslateExam(JoinLines(ProgramLines), options);
 
     TExamSolve s;
     s.Is2013 = t.Form == TExamForm::ef2013;
@@ -114,7 +101,7 @@ int RunExam(const TExamRequest& R, const TStrings& ProgramLines, std::string& Ou
             j["target"] = s.Is2013 && hasTarget
                               ? Json(ToUtf8(Text(1, s.TargetCol) + IntToText(s.TargetRow)))
                               : Json(nullptr);
-            j["translation"] = t.Ok ? StringList(t.Lines) : Json(nullptr);
+            j["translation"] = t.Ok ? JsonStrings(t.Lines) : Json(nullptr);
             j["notes"] = NotesJson(t);
             j["error"] = t.Ok ? Json(nullptr) : ErrorJson(t);
             WriteJson(j, Out);
@@ -146,7 +133,7 @@ int RunExam(const TExamRequest& R, const TStrings& ProgramLines, std::string& Ou
         return ExitCompleted;
     s.Lines = t.Lines;
     s.Extra = Json::object();
-    s.Extra["translation"] = StringList(t.Lines);
+    s.Extra["translation"] = JsonStrings(t.Lines);
     s.Extra["notes"] = NotesJson(t);
     return Solve(s);
 }

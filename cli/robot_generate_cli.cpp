@@ -3,6 +3,7 @@
 #include "json_layout.h"
 #include "robot_cli.h"
 #include "robot_generate.h"
+#include "robot_task_rules.h"
 #include "robot_taskfile.h"
 
 #include <algorithm>
@@ -18,19 +19,6 @@ constexpr int MaxVariants = 999;
 
 std::string Quoted(std::string_view s) {
     return "'" + std::string(s) + "'";
-}
-
-// A whole number of ASCII digits, no sign, at most Max.
-bool Number(std::string_view s, long long max, long long& v) {
-    if (s.empty() || s.size() > 12)
-        return false;
-    v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-    }
-    return v <= max;
 }
 
 TRange RangeOption(const char* name, const std::string& value, int max, const std::string& what) {
@@ -84,7 +72,7 @@ bool ParseRange(std::string_view S, int& Min, int& Max) {
     long long lo = 0, hi = 0;
     const std::string_view a = S.substr(0, dots);
     const std::string_view b = dots == std::string_view::npos ? a : S.substr(dots + 2);
-    if (!Number(a, 1000000, lo) || !Number(b, 1000000, hi) || lo > hi)
+    if (!ParseWholeNumber(a, 1000000, lo) || !ParseWholeNumber(b, 1000000, hi) || lo > hi)
         return false;
     Min = static_cast<int>(lo);
     Max = static_cast<int>(hi);
@@ -104,14 +92,14 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
                                            "the walls and the target itself"};
     TGenerateOptions o;
     long long n = 0;
-    if (!Number(*R.Count, MaxVariants, n) || n < 1)
+    if (!ParseWholeNumber(*R.Count, MaxVariants, n) || n < 1)
         throw TBadArgument{"--generate: " + Quoted(*R.Count) +
                            " is not a number of "
                            "variants: use a whole number from 1 to " +
                            std::to_string(MaxVariants)};
     o.Count = static_cast<int>(n);
     long long seed = 1;
-    if (R.Seed && !Number(*R.Seed, 0xFFFFFFFFLL, seed))
+    if (R.Seed && !ParseWholeNumber(*R.Seed, 0xFFFFFFFFLL, seed))
         throw TBadArgument{"--seed: " + Quoted(*R.Seed) +
                            " is not a seed: use a whole number from 0 to 4294967295"};
     o.Seed = static_cast<std::uint32_t>(seed);

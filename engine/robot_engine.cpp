@@ -33,6 +33,13 @@ int NumberOrZero(std::u16string_view s) {
 
 } // namespace
 
+Text JoinLines(const TStrings& Lines) {
+    Text all;
+    for (const Text& l : Lines)
+        all.append(l).push_back(u'\n');
+    return all;
+}
+
 ERobotError::ERobotError(Text message) : FMessage(std::move(message)), FUtf8(ToUtf8(FMessage)) {}
 
 const TStrings& DefaultWalls() {

@@ -17,6 +17,9 @@ namespace robot {
 
 using TStrings = std::vector<Text>;
 
+// The lines as one text, each followed by a line feed.
+Text JoinLines(const TStrings& Lines);
+
 // Common base of the engine's exceptions: carries the message text (UTF-16).
 class ERobotError : public std::exception {
 public:

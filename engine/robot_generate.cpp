@@ -130,13 +130,6 @@ std::vector<int> CanonicalKey(const TStrings& walls, const TCell* target,
     return best;
 }
 
-Text Joined(const TStrings& lines) {
-    Text all;
-    for (const Text& l : lines)
-        all += l + u'\n';
-    return all;
-}
-
 // The 2013 target: a cell whose count lies in the range, drawn among all such cells; false
 // when there is none or a run stops at an error. Counts come from where the robot stops
 // from each start cell.
@@ -240,7 +233,7 @@ TGenerateResult GenerateVariants(const TGenerateOptions& Options) {
         v.TargetCol = static_cast<char16_t>(u'a' + target.Col);
         v.TargetRow = target.Row + 1;
         std::pair<Text, std::vector<int>> key{
-            Joined(v.Program), CanonicalKey(v.Walls, Options.Is2013 ? &target : nullptr, maps)};
+            JoinLines(v.Program), CanonicalKey(v.Walls, Options.Is2013 ? &target : nullptr, maps)};
         if (seen.count(key) != 0)
             continue;
         // The answer as the solve run gives it.

@@ -4,6 +4,20 @@
 
 namespace robot {
 
+bool ParseWholeNumber(std::string_view S, long long Max, long long& V) {
+    if (S.empty())
+        return false;
+    V = 0;
+    for (char c : S) {
+        if (c < '0' || c > '9')
+            return false;
+        V = V * 10 + (c - '0');
+        if (V > Max)
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 bool IsColumnLetter(char c) {
@@ -27,18 +41,12 @@ bool InsideField(char col, int row, int W, int H) {
     return col - 'a' < W && row <= H;
 }
 
-// A whole number of one or more ASCII digits, no sign; false on overflow past 1000.
+// A whole number of one or more ASCII digits, no sign; false past 1000.
 bool SmallNumber(std::string_view s, int& v) {
-    if (s.empty())
+    long long n = 0;
+    if (!ParseWholeNumber(s, 1000, n))
         return false;
-    v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-        if (v > 1000)
-            return false;
-    }
+    v = static_cast<int>(n);
     return true;
 }
 

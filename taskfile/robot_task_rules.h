@@ -11,6 +11,10 @@
 
 namespace robot {
 
+// A whole number of one or more ASCII digits, no sign, at most Max (Max below 10^17). False
+// when it is anything else; V is then unspecified.
+bool ParseWholeNumber(std::string_view S, long long Max, long long& V);
+
 // The field size "WxH" (also "WXH"), each a whole number 2..9 written with digits only.
 // False when it does not parse or is out of range; W and H are then unchanged.
 bool ParseSize(std::string_view S, int& W, int& H);

@@ -1,4 +1,5 @@
 #include "robot_taskfile.h"
+#include "robot_json_strings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -199,13 +200,6 @@ void ReadAnswer(const Json& value, TTask& task) {
     task.Answer = value.get<int>();
 }
 
-Json StringArray(const TStrings& list) {
-    Json a = Json::array();
-    for (const auto& s : list)
-        a.push_back(ToUtf8(s));
-    return a;
-}
-
 Text LowerText(const Text& s) {
     return LowerCase(s);
 }
@@ -288,12 +282,12 @@ std::string WriteTask(const TTask& Task) {
     root["format"] = TaskFormatName;
     root["version"] = TaskFormatVersion;
     root["size"] = SizeText(Task.W, Task.H);
-    root["walls"] = StringArray(Task.Walls);
+    root["walls"] = JsonStrings(Task.Walls);
     root["target"] =
         ToUtf8(Text(1, LowerChar(Task.TargetCol)).append(IntToText(Task.TargetRow)));
     root["form"] = Task.Is2013 ? "2013" : "2011";
-    root["program2013"] = StringArray(Task.Program2013);
-    root["program2011"] = StringArray(TRobotEngine::Program2011(Task.Program2011));
+    root["program2013"] = JsonStrings(Task.Program2013);
+    root["program2011"] = JsonStrings(TRobotEngine::Program2011(Task.Program2011));
     root["title"] = ToUtf8(Task.Title);
     root["question"] = ToUtf8(Task.Question);
     root["answer"] = Task.Answer ? Json(*Task.Answer) : Json(nullptr);

@@ -96,3 +96,16 @@ e2e_lime_cells() {
         i=$((i + 1))
     done <<<"$pixels"
 }
+
+# e2e_solve_expect <count>: releases F9, takes the screenshot "window" and checks that exactly
+# <count> cells of the field are lime.
+e2e_solve_expect() {
+    xdotool key F9
+    sleep 0.7
+    e2e_alive
+    e2e_shot window
+    local lime
+    lime=$(e2e_lime_cells window | wc -l)
+    echo "lime cells: $lime"
+    [ "$lime" -eq "$1" ] || { e2e_lime_cells window; exit 1; }
+}

@@ -61,11 +61,4 @@ done
 
 timeout 10 xdotool windowfocus --sync "$e2e_win" || { echo "the window took no focus"; exit 1; }
 sleep 0.2
-xdotool key F9
-sleep 0.7
-e2e_alive
-e2e_shot window
-
-lime=$(e2e_lime_cells window | wc -l)
-echo "lime cells: $lime"
-[ "$lime" -eq 21 ] || { e2e_lime_cells window; exit 1; }
+e2e_solve_expect 21

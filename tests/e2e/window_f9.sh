@@ -11,11 +11,4 @@ app=$1
 e2e_start "${2:-$(mktemp -d)}"
 e2e_launch "$app"
 
-xdotool key F9
-sleep 0.7
-e2e_alive
-e2e_shot window
-
-lime=$(e2e_lime_cells window | wc -l)
-echo "lime cells: $lime"
-[ "$lime" -eq 21 ] || { e2e_lime_cells window; exit 1; }
+e2e_solve_expect 21

@@ -26,13 +26,7 @@ echo "robot-solve: $expected"
 [ -n "$expected" ] && [ "$expected" -ne 21 ] || { echo "robot-solve gave no usable count"; exit 1; }
 
 e2e_launch "$app" "$task"
-xdotool key F9
-sleep 0.7
-e2e_alive
-e2e_shot window
-lime=$(e2e_lime_cells window | wc -l)
-echo "lime cells: $lime"
-[ "$lime" -eq "$expected" ] || { e2e_lime_cells window; exit 1; }
+e2e_solve_expect "$expected"
 
 # Ctrl+S writes the task back to the file it came from, every key included.
 xdotool key ctrl+s

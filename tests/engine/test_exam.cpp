@@ -391,13 +391,6 @@ TEST(ExamTranslator, SolvesLikeTheHandWrittenProgram) {
 namespace robot::test {
 namespace {
 
-Text Joined(const TStrings& lines) {
-    Text s;
-    for (const auto& l : lines)
-        s += l + u"\n";
-    return s;
-}
-
 TEST(ExamTranslator, ReadsBackWhatTheExamPrinterWrites) {
     // Random programs printed in the exam's notation, with the exam's question in front,
     // translate back into programs that compile into the same command list.
@@ -407,8 +400,8 @@ TEST(ExamTranslator, ReadsBackWhatTheExamPrinterWrites) {
         const Text question = ExamQuestion(true, 7, u'c', 2);
         TExamOptions o;
         o.W = o.H = 7;
-        const auto t = TranslateExam(question + u"\n" + Joined(ExamProgram2013(source)), o);
-        SCOPED_TRACE(U8(Joined(ExamProgram2013(source))));
+        const auto t = TranslateExam(question + u"\n" + JoinLines(ExamProgram2013(source)), o);
+        SCOPED_TRACE(U8(JoinLines(ExamProgram2013(source))));
         ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
         EXPECT_EQ(t.Form, TExamForm::ef2013);
         EXPECT_EQ(Text(1, t.Question.TargetCol) + IntToText(t.Question.TargetRow), u"c2");
@@ -420,7 +413,7 @@ TEST(ExamTranslator, ReadsBackWhatTheExamPrinterWrites) {
     for (int i = 0; i < 100; ++i) {
         const TStrings commands = DrawProgram2011(random);
         const auto t = TranslateExam(ExamQuestion(false, 6, u'a', 1) + u"\n" +
-                                         Joined(ExamProgram2011(commands)),
+                                         JoinLines(ExamProgram2011(commands)),
                                      TExamOptions{});
         ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage);
         EXPECT_EQ(t.Form, TExamForm::ef2011);

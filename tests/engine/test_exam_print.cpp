@@ -19,18 +19,11 @@ void PrintTo(const TPrintCase& c, std::ostream* os) {
 
 class ExamPrint2013 : public ::testing::TestWithParam<TPrintCase> {};
 
-Text JoinedLines(const TStrings& lines) {
-    Text all;
-    for (const Text& l : lines)
-        all += l + u'\n';
-    return all;
-}
-
 TEST_P(ExamPrint2013, PrintsTheExamNotationThatTranslatesBackToTheSameProgram) {
     const TStrings exam = ExamProgram2013(GetParam().source);
     EXPECT_EQ(U8(exam), GetParam().exam);
     // The exam-text translator reads it back into a program with the same command list.
-    const TExamTranslation back = TranslateExam(JoinedLines(exam), {TExamForm::ef2013});
+    const TExamTranslation back = TranslateExam(JoinLines(exam), {TExamForm::ef2013});
     ASSERT_TRUE(back.Ok) << U8(back.ErrorMessage) << " line " << back.ErrorLine;
     TStrings original, translated;
     TCompiler().CompileProgram(GetParam().source, original);
