@@ -52,6 +52,16 @@ struct TToken {
     bool SameLineBlock = false; // ПОКА: closed by a КОНЕЦ ПОКА later on its own line
 };
 
+// A line break at s[i] (CR LF, LF or CR): steps i past it and says so.
+bool SkipLineEnd(std::u16string_view s, std::size_t& i) {
+    if (s[i] != u'\r' && s[i] != u'\n')
+        return false;
+    if (s[i] == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n')
+        ++i;
+    ++i;
+    return true;
+}
+
 // Line breaks are CR LF, LF or CR; other blanks separate words, and every bracket is a word
 // of its own, so "ПОКА<снизу" is two words and a bracket.
 std::vector<TToken> Tokenize(std::u16string_view s) {
@@ -71,10 +81,7 @@ std::vector<TToken> Tokenize(std::u16string_view s) {
     };
     while (i < s.size()) {
         const char16_t c = s[i];
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n')
-                ++i;
-            ++i;
+        if (SkipLineEnd(s, i)) {
             ++line;
             lineStart = true;
             continue;
@@ -601,10 +608,7 @@ std::vector<TQuestionWord> QuestionWords(std::u16string_view s, int skipFirst, i
     };
     while (i < s.size()) {
         const char16_t c = s[i];
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n')
-                ++i;
-            ++i;
+        if (SkipLineEnd(s, i)) {
             ++line;
             continue;
         }
