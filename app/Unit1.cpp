@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "AnalysisLayer.h"
 #include "Application.h"
 #include "Canvas.h"
 #include "ExamDialog.h"
@@ -8,7 +9,6 @@
 #include "MessageDlg.h"
 #include "ScopedValue.h"
 #include "TaskFiles.h"
-#include "AnalysisLayer.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -99,7 +99,7 @@ public:
     char16_t& TargetCol = Engine.Field.TargetCol;
     int& TargetRow = Engine.Field.TargetRow;
     int ErrorStyle = 0; // the program editor's style for the line of a syntax error
-    std::unique_ptr<TTaskFiles> TaskFiles; // opening and saving task files
+    std::unique_ptr<TTaskFiles> TaskFiles;    // opening and saving task files
     std::unique_ptr<TAnalysisLayer> Analysis; // "Разбор": the outcome of every start cell
 
     // Start-up and shut-down.

@@ -194,8 +194,7 @@ std::string SizeName(int Lines) {
 TEditors* Shared = nullptr;
 
 // The memo's or the plain editor's edit (Enter or a typed x) with its Backspace.
-template <bool OnMemo, bool Enter>
-void BM_Edit(benchmark::State& state) {
+template <bool OnMemo, bool Enter> void BM_Edit(benchmark::State& state) {
     QWidget* target = OnMemo ? static_cast<QWidget*>(Shared->Memo) : &Shared->Plain->Edit;
     for (auto _ : state)
         Edit(target, Enter);

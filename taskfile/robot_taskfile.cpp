@@ -13,9 +13,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* const KnownKeys[] = {"format",      "version",     "size",  "walls",
-                                 "target",      "form",        "program2013",
-                                 "program2011", "title",       "question", "answer"};
+const char* const KnownKeys[] = {"format", "version",  "size",        "walls",
+                                 "target", "form",     "program2013", "program2011",
+                                 "title",  "question", "answer"};
 
 [[noreturn]] void Fail(const std::string& message) {
     throw ETaskFileError(message);
@@ -60,8 +60,8 @@ Json ParseJson(std::string_view bytes) {
     } catch (const Json::parse_error& e) {
         // e.byte counts the bytes read up to and including the offending one.
         const auto [line, column] = LineAndColumn(bytes, e.byte > 0 ? e.byte - 1 : 0);
-        Fail("Файл задания не является правильным JSON: ошибка в строке " +
-             std::to_string(line) + ", столбце " + std::to_string(column) + ".");
+        Fail("Файл задания не является правильным JSON: ошибка в строке " + std::to_string(line) +
+             ", столбце " + std::to_string(column) + ".");
     } catch (const Json::exception&) {
         // The one other failure of the parser: a number beyond the range of a double.
         Fail("Файл задания не является правильным JSON: в нём число вне допустимого "
@@ -78,16 +78,16 @@ const std::string& StringOf(const Json& value, const std::string& failure) {
 void ReadFormatAndVersion(const Json& root) {
     const auto format = root.find("format");
     if (format == root.end() || !format->is_string() || *format != TaskFormatName)
-        Fail("Это не файл задания: ключ \"format\" должен быть строкой " +
-             Quoted(TaskFormatName) + ".");
+        Fail("Это не файл задания: ключ \"format\" должен быть строкой " + Quoted(TaskFormatName) +
+             ".");
     const auto version = root.find("version");
     if (version == root.end() || !version->is_number_integer() || *version < 1)
-        Fail(KeyPrefix("version") + "ожидалось целое число " +
-             std::to_string(TaskFormatVersion) + ".");
+        Fail(KeyPrefix("version") + "ожидалось целое число " + std::to_string(TaskFormatVersion) +
+             ".");
     if (*version > TaskFormatVersion)
         Fail("Файл задания записан более новой версией программы: ключ \"version\" равен " +
-             version->dump() + ", а эта версия читает версию " +
-             std::to_string(TaskFormatVersion) + ".");
+             version->dump() + ", а эта версия читает версию " + std::to_string(TaskFormatVersion) +
+             ".");
 }
 
 void ReadSize(const Json& value, TTask& task) {
@@ -283,8 +283,7 @@ std::string WriteTask(const TTask& Task) {
     root["version"] = TaskFormatVersion;
     root["size"] = SizeText(Task.W, Task.H);
     root["walls"] = JsonStrings(Task.Walls);
-    root["target"] =
-        ToUtf8(Text(1, LowerChar(Task.TargetCol)).append(IntToText(Task.TargetRow)));
+    root["target"] = ToUtf8(Text(1, LowerChar(Task.TargetCol)).append(IntToText(Task.TargetRow)));
     root["form"] = Task.Is2013 ? "2013" : "2011";
     root["program2013"] = JsonStrings(Task.Program2013);
     root["program2011"] = JsonStrings(TRobotEngine::Program2011(Task.Program2011));
@@ -365,8 +364,7 @@ bool SameProblem(const TTask& A, const TTask& B) {
     };
     return A.W == B.W && A.H == B.H && walls(A) == walls(B) &&
            LowerChar(A.TargetCol) == LowerChar(B.TargetCol) && A.TargetRow == B.TargetRow &&
-           A.Is2013 == B.Is2013 && A.Program2013 == B.Program2013 &&
-           A.Program2011 == B.Program2011;
+           A.Is2013 == B.Is2013 && A.Program2013 == B.Program2013 && A.Program2011 == B.Program2011;
 }
 
 } // namespace robot

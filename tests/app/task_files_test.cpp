@@ -62,8 +62,14 @@ protected:
         QString Caption;
     };
     TLook Look() {
-        TLook l{*F().FieldBitmap, {}, {}, F().PageControl1->currentWidget() == F().Page2013,
-                F().WSpinEdit->Value(), F().HSpinEdit->Value(), F().size(), F().windowTitle()};
+        TLook l{*F().FieldBitmap,
+                {},
+                {},
+                F().PageControl1->currentWidget() == F().Page2013,
+                F().WSpinEdit->Value(),
+                F().HSpinEdit->Value(),
+                F().size(),
+                F().windowTitle()};
         for (const auto& line : F().ProgramLines())
             l.Lines << QString::fromStdU16String(line);
         for (QComboBox* b : {F().whileCB1, F().whileCB2, F().whileCB3, F().whileCB4, F().doCB1,
@@ -200,9 +206,10 @@ TEST_F(TaskFilesTest, OpeningClearsTheAnswerAndShowsTheFilesDefaults) {
     EXPECT_EQ(F().ProgramLines(), robot::DefaultProgram2013());
     // The 2011 run of the opened task gives robot-solve's answer.
     ReleaseF9(&F());
-    EXPECT_EQ(F().AnswerLabel->text(),
-              QStringLiteral("Подходит клеток: %1")
-                  .arg(*robot::TaskAnswer(robot::ReadTaskFile(robot::PathFromUtf8(path.toStdString())))));
+    EXPECT_EQ(
+        F().AnswerLabel->text(),
+        QStringLiteral("Подходит клеток: %1")
+            .arg(*robot::TaskAnswer(robot::ReadTaskFile(robot::PathFromUtf8(path.toStdString())))));
 }
 
 TEST_F(TaskFilesTest, BadFileGivesAnErrorBoxAndChangesNothing) {
@@ -215,15 +222,15 @@ TEST_F(TaskFilesTest, BadFileGivesAnErrorBoxAndChangesNothing) {
     struct TCase {
         std::string Bytes, Message;
     };
-    for (const TCase& c : {
-             TCase{"{\"format\": \"ege-robot-task\",\n \"version\": 1,\n \"walls\": [\"a1b1\",]}",
-                   "Файл задания не является правильным JSON: ошибка в строке 3, столбце 19."},
-             TCase{R"({"format": "ege-robot-task", "version": 1, "target": "z1"})",
-                   "Ключ \"target\": \"z1\" — не адрес клетки; ожидались буква столбца a..i и "
-                   "цифра строки 1..9, например \"a6\"."},
-             TCase{R"({"format": "ege-robot-task", "version": 7})",
-                   "Файл задания записан более новой версией программы: ключ \"version\" равен "
-                   "7, а эта версия читает версию 1."}}) {
+    for (const TCase& c :
+         {TCase{"{\"format\": \"ege-robot-task\",\n \"version\": 1,\n \"walls\": [\"a1b1\",]}",
+                "Файл задания не является правильным JSON: ошибка в строке 3, столбце 19."},
+          TCase{R"({"format": "ege-robot-task", "version": 1, "target": "z1"})",
+                "Ключ \"target\": \"z1\" — не адрес клетки; ожидались буква столбца a..i и "
+                "цифра строки 1..9, например \"a6\"."},
+          TCase{R"({"format": "ege-robot-task", "version": 7})",
+                "Файл задания записан более новой версией программы: ключ \"version\" равен "
+                "7, а эта версия читает версию 1."}}) {
         WriteFile(path, c.Bytes);
         Boxes.clear();
         Answer = path;
@@ -287,15 +294,14 @@ TEST_F(TaskFilesTest, DropAndCommandLineOpenTheFile) {
     // Text without a file is not taken.
     QMimeData text;
     text.setText(QStringLiteral("a1b1"));
-    QDragEnterEvent other(QPoint(100, 100), Qt::CopyAction, &text, Qt::LeftButton,
-                          Qt::NoModifier);
+    QDragEnterEvent other(QPoint(100, 100), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     other.setAccepted(false);
     QApplication::sendEvent(&F(), &other);
     EXPECT_FALSE(other.isAccepted());
 
     NewWindow();
-    F().TaskFiles->OpenFromCommandLine({QStringLiteral("ege-robot"), QStringLiteral("-x"),
-                                        QUrl::fromLocalFile(path).toString()});
+    F().TaskFiles->OpenFromCommandLine(
+        {QStringLiteral("ege-robot"), QStringLiteral("-x"), QUrl::fromLocalFile(path).toString()});
     EXPECT_EQ(F().HSpinEdit->Value(), 5);
     EXPECT_EQ(F().TaskFiles->FileName(), path);
     EXPECT_TRUE(Boxes.empty());

@@ -63,12 +63,22 @@ TEST(TaskFile, MissingKeysTakeTheDefaultsOfTheFilesSize) {
         {"capital X", R"(, "size": "9X2")", 9, 2, {}, u'a', 2},
         {"6x6 written out keeps the start-up walls", R"(, "size": "6x6")", 6, 6, DefaultWalls(),
          u'a', 6},
-        {"walls as typed, target lower-cased", R"(, "size": "3x3", "walls": ["A1B1", "b3b2"],
+        {"walls as typed, target lower-cased",
+         R"(, "size": "3x3", "walls": ["A1B1", "b3b2"],
           "target": "C2")",
-         3, 3, {u"A1B1", u"b3b2"}, u'c', 2},
+         3,
+         3,
+         {u"A1B1", u"b3b2"},
+         u'c',
+         2},
         {"no walls at all on 6x6", R"(, "walls": [])", 6, 6, {}, u'a', 6},
-        {"duplicate walls are kept", R"(, "size": "2x2", "walls": ["a1b1", "b1a1"])", 2, 2,
-         {u"a1b1", u"b1a1"}, u'a', 2},
+        {"duplicate walls are kept",
+         R"(, "size": "2x2", "walls": ["a1b1", "b1a1"])",
+         2,
+         2,
+         {u"a1b1", u"b1a1"},
+         u'a',
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -157,7 +167,8 @@ TEST(TaskFile, BadFilesGiveOneMessageNamingTheKey) {
          "\"a2b2\"."},
         {File(R"(, "walls": ["a2b2 a3b3"])"),
          "Ключ \"walls\", элемент 1: \"a2b2 a3b3\" — не стенка; " + wall},
-        {File(R"(, "walls": ["j1j2"])"), "Ключ \"walls\", элемент 1: \"j1j2\" — не стенка; " + wall},
+        {File(R"(, "walls": ["j1j2"])"),
+         "Ключ \"walls\", элемент 1: \"j1j2\" — не стенка; " + wall},
         {File(R"(, "walls": ["a1b1", "f6g6"])"),
          "Ключ \"walls\", элемент 2: клетка \"g6\" стенки \"f6g6\" лежит вне поля 6x6."},
         {File(R"(, "size": "3x3", "walls": ["d1c1"])"),
@@ -374,9 +385,9 @@ TEST_F(TaskFileOnDisk, UnreadableFilesNameThePath) {
         }
         return "(read)";
     };
-    EXPECT_EQ(message(PathFromUtf8(missing)),
-              "Не удаётся открыть файл задания «" + missing + "».");
-    EXPECT_EQ(message(Dir), "Не удаётся прочитать файл задания «" + PathToUtf8(Dir) + "»: это папка.");
+    EXPECT_EQ(message(PathFromUtf8(missing)), "Не удаётся открыть файл задания «" + missing + "».");
+    EXPECT_EQ(message(Dir),
+              "Не удаётся прочитать файл задания «" + PathToUtf8(Dir) + "»: это папка.");
     const auto big = Dir / "big.robot.json";
     std::ofstream(big) << std::string(MaxTaskFileBytes + 1, ' ');
     EXPECT_EQ(message(big), "Файл «" + PathToUtf8(big) +
