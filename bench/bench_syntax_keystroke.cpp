@@ -11,7 +11,10 @@
 //   ratio keystroke memo/plaintext: X.XX      (100,000 lines)
 //   ratio enter memo/plaintext: X.XX          (100,000 lines)
 // and one such line per size ("ratio enter memo/plaintext 1M: X.XX"), then the memo's growth
-// from the smallest to the largest size.
+// from the smallest to the largest size, then
+//   ratio open-comment memo/plaintext 100k: X.XX
+// for a "{" typed at the top of the 100,000-line program (with "{" and "}" as comment markers,
+// so that every following line turns comment) and taken back by Backspace.
 //
 // --sizes=1000,100000 picks other sizes; --pairs=N the number of pairs per size (the 1M size
 // takes a fifth of them, at least 11). Google Benchmark's own options are accepted as well; its
@@ -81,8 +84,12 @@ struct TEditors {
     TqxSyntaxMemo* Memo = nullptr;
     std::unique_ptr<bench_syntax::TPlainTextEditor> Plain;
 
-    explicit TEditors(int LineCount) : Lines(bench_syntax::LongProgram(LineCount)) {
-        MiddleLine = LineCount / 2 - (LineCount / 2) % 6;
+    // With AtTop the caret is at the start of the first line and "{" and "}" are comment
+    // markers in both editors.
+    explicit TEditors(int LineCount, bool AtTop = false)
+        : Lines(bench_syntax::LongProgram(LineCount)) {
+        MiddleLine = AtTop ? 0 : LineCount / 2 - (LineCount / 2) % 6;
+        const int column = AtTop ? 0 : Column;
         // The syntax editor with the program editor's styles and word lists (4, 5, 6 after
         // the three token styles).
         MemoWindow.resize(EditorWidth, EditorHeight);
@@ -98,11 +105,15 @@ struct TEditors {
         TqxSyntaxRules rules;
         bench_syntax::AddProgramWordLists(rules);
         Memo->SetWordList(rules.WordList());
+        if (AtTop) {
+            Memo->SetMultiCommentLeft(QStringLiteral("{"));
+            Memo->SetMultiCommentRight(QStringLiteral("}"));
+        }
         Memo->SetLinesText(Lines);
         Memo->installEventFilter(&Counter);
         MemoWindow.show();
 
-        Plain = std::make_unique<bench_syntax::TPlainTextEditor>(Lines);
+        Plain = std::make_unique<bench_syntax::TPlainTextEditor>(Lines, AtTop);
         Plain->Edit.resize(EditorWidth, EditorHeight);
         Plain->Edit.setLineWrapMode(QPlainTextEdit::NoWrap);
         Plain->Edit.viewport()->installEventFilter(&Counter);
@@ -112,11 +123,11 @@ struct TEditors {
         // Both texts coloured and on screen before anything is timed: the first paint of the
         // syntax editor colours the lines; the highlighter colours the document as it is given.
         Memo->SetCaretY(MiddleLine);
-        Memo->SetCaretX(Column);
+        Memo->SetCaretX(column);
         Memo->CollapseSelection();
         Memo->ScrollToCaret();
         QTextCursor c(Plain->Edit.document()->findBlockByNumber(MiddleLine));
-        c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, Column);
+        c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
         Plain->Edit.setTextCursor(c);
         Plain->Edit.ensureCursorVisible();
         Settle();
@@ -129,10 +140,15 @@ struct TEditors {
     }
 };
 
-// The edit (a typed x, or Enter) and Backspace, each up to its last paint.
-void Edit(QWidget* Target, bool Enter) {
-    if (Enter)
+// The edits timed: a typed x, Enter, a typed "{".
+enum TEditKind { ekKeystroke, ekEnter, ekBrace };
+
+// The edit and Backspace, each up to its last paint.
+void Edit(QWidget* Target, int Kind) {
+    if (Kind == ekEnter)
         Key(Target, Qt::Key_Return, QStringLiteral("\r"));
+    else if (Kind == ekBrace)
+        Key(Target, Qt::Key_BraceLeft, QStringLiteral("{"));
     else
         Key(Target, Qt::Key_X, QStringLiteral("x"));
     Settle();
@@ -140,7 +156,7 @@ void Edit(QWidget* Target, bool Enter) {
     Settle();
 }
 
-double TimedEdit(QWidget* Target, bool Enter) {
+double TimedEdit(QWidget* Target, int Enter) {
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     Edit(Target, Enter);
@@ -158,7 +174,7 @@ double Median(std::vector<double> V) {
     return V[V.size() / 2];
 }
 
-TPaired PairedRatio(TEditors& E, bool Enter, int Pairs) {
+TPaired PairedRatio(TEditors& E, int Enter, int Pairs) {
     // A few untimed pairs first: caches, allocator, the first layout of the plain document.
     for (int i = 0; i < 3; ++i) {
         Edit(E.Memo, Enter);
@@ -197,7 +213,7 @@ TEditors* Shared = nullptr;
 template <bool OnMemo, bool Enter> void BM_Edit(benchmark::State& state) {
     QWidget* target = OnMemo ? static_cast<QWidget*>(Shared->Memo) : &Shared->Plain->Edit;
     for (auto _ : state)
-        Edit(target, Enter);
+        Edit(target, Enter ? ekEnter : ekKeystroke);
 }
 
 std::vector<int> ParseSizes(const char* List) {
@@ -261,7 +277,7 @@ int main(int argc, char** argv) {
     for (const int n : sizes) {
         TEditors editors(n);
         const int p = n >= 1000000 ? std::max(11, pairs / 5) : pairs;
-        TResult r{n, PairedRatio(editors, false, p), PairedRatio(editors, true, p)};
+        TResult r{n, PairedRatio(editors, ekKeystroke, p), PairedRatio(editors, ekEnter, p)};
         unchanged = unchanged && editors.Unchanged();
         std::printf("%s lines: keystroke memo %.1f us, plain %.1f us; enter memo %.1f us, "
                     "plain %.1f us\n",
@@ -290,6 +306,15 @@ int main(int argc, char** argv) {
                     SizeName(b.Lines).c_str(), b.Keystroke.Memo / a.Keystroke.Memo);
         std::printf("growth enter memo %s to %s: %.2f\n", SizeName(a.Lines).c_str(),
                     SizeName(b.Lines).c_str(), b.Enter.Memo / a.Enter.Memo);
+    }
+    {
+        TEditors editors(100000, true);
+        const TPaired r = PairedRatio(editors, ekBrace, std::max(11, pairs / 5));
+        if (!editors.Unchanged())
+            std::printf("warning: a text differs from the program it was given\n");
+        std::printf("100k lines: open-comment memo %.1f us, plain %.1f us\n", r.Memo * 1e6,
+                    r.Plain * 1e6);
+        std::printf("ratio open-comment memo/plaintext 100k: %.2f\n", r.Ratio);
     }
     benchmark::Shutdown();
     return 0;

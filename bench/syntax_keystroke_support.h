@@ -51,8 +51,13 @@ inline void AddProgramWordLists(TqxSyntaxRules& Rules) {
 
 class TPlainTextHighlighter : public QSyntaxHighlighter {
 public:
-    explicit TPlainTextHighlighter(QTextDocument* Document) : QSyntaxHighlighter(Document) {
+    // With Comments, "{" and "}" open and close a comment that may span lines.
+    TPlainTextHighlighter(QTextDocument* Document, bool Comments) : QSyntaxHighlighter(Document) {
         AddProgramWordLists(FRules);
+        if (Comments) {
+            FRules.SetMultiCommentLeft(QStringLiteral("{"));
+            FRules.SetMultiCommentRight(QStringLiteral("}"));
+        }
         // Style 0 default text, then delimiters, comments, numbers, keywords, sides, moves.
         const auto Format = [](QColor Color, bool Bold, bool Italic) {
             QTextCharFormat F;
@@ -102,12 +107,12 @@ struct TPlainTextEditor {
     QPlainTextEdit Edit;
     TPlainTextHighlighter* Highlighter = nullptr; // owned by the document
 
-    explicit TPlainTextEditor(const QStringList& Lines) {
+    explicit TPlainTextEditor(const QStringList& Lines, bool Comments = false) {
         QFont Font(QStringLiteral("Courier New"));
         Font.setPixelSize(13);
         Edit.setFont(Font);
         Edit.setPlainText(Lines.join(u'\n'));
-        Highlighter = new TPlainTextHighlighter(Edit.document());
+        Highlighter = new TPlainTextHighlighter(Edit.document(), Comments);
     }
 };
 

@@ -140,10 +140,14 @@ void TqxMemoStrings::SetUpdateState(bool Updating) {
 
 TLineProp* TqxMemoStrings::GetLineProp(int Index) const {
     CheckLineIndex(Index);
+    if (Pending(Index))
+        Settle();
     return AsLineProp(ObjectAt(Index));
 }
 
 TLineProp* TqxMemoStrings::CreateLineProp(int Index) {
+    if (Pending(Index))
+        Settle();
     auto* prop = new TLineProp;
     prop->FUserObject = GetObject(Index);
     PlainPutObject(Index, prop);
@@ -186,11 +190,15 @@ void TqxMemoStrings::SetLineOpenPair(int Index, int Value) {
 
 bool TqxMemoStrings::GetAttrsValid(int Index) const {
     CheckLineIndex(Index);
+    if (Pending(Index))
+        Settle();
     return !FStale.Contains(Index);
 }
 
 void TqxMemoStrings::SetAttrsValid(int Index, bool Value) {
     CheckLineIndex(Index);
+    if (Pending(Index))
+        Settle();
     if (Value) {
         WritableProp(Index);
         FStale.Remove(Index);
@@ -200,11 +208,78 @@ void TqxMemoStrings::SetAttrsValid(int Index, bool Value) {
 }
 
 void TqxMemoStrings::MarkStale(int First, int Last) {
-    FStale.Add(std::max(First, 0), std::min(Last, Count() - 1));
+    First = std::max(First, 0);
+    Last = std::min(Last, Count() - 1);
+    if (First > Last)
+        return;
+    if (Pending(Last)) {
+        // Kept aside: the unfinished walk sees the lines as they were when it stopped.
+        FLaterStale.Add(std::max(First, FFrontier), Last);
+        Last = FFrontier - 1;
+    }
+    FStale.Add(First, Last);
 }
 
 void TqxMemoStrings::MarkValid(int First, int Last) {
+    if (Pending(std::min(Last, Count() - 1)))
+        Settle();
     FStale.Remove(std::max(First, 0), std::min(Last, Count() - 1));
+}
+
+void TqxMemoStrings::SetFrontier(int Line, std::function<void(int)> Finish) {
+    FFrontier = Line;
+    FFinish = std::move(Finish);
+    FLaterStale.Clear();
+}
+
+bool TqxMemoStrings::FrontierCovered() const {
+    return FFrontier >= 0 && FLaterStale.NextAtOrAfter(FFrontier) == FFrontier &&
+           FLaterStale.RunEnd(FFrontier) >= Count() - 1;
+}
+
+void TqxMemoStrings::DropFrontier(bool Restale) {
+    if (Restale && FFrontier >= 0 && FFrontier < Count())
+        FStale.Add(FFrontier, Count() - 1);
+    FFrontier = -1;
+    FFinish = nullptr;
+    FLaterStale.Clear();
+}
+
+void TqxMemoStrings::Settle() const {
+    if (FFrontier < 0)
+        return;
+    const int line = FFrontier;
+    const std::function<void(int)> finish = std::move(FFinish);
+    const TqxLineRanges later = FLaterStale;
+    FFrontier = -1;
+    FFinish = nullptr;
+    FLaterStale.Clear();
+    auto& self = const_cast<TqxMemoStrings&>(*this);
+    if (finish)
+        finish(line);
+    for (int i = later.NextAtOrAfter(0); i >= 0; i = later.NextAtOrAfter(later.RunEnd(i) + 1))
+        self.FStale.Add(i, std::min(later.RunEnd(i), Count() - 1));
+}
+
+void TqxMemoStrings::LinesChanging(int Index, int Removed, int Inserted) {
+    if (FFrontier < 0)
+        return;
+    if (Index + Removed <= FFrontier) {
+        // Wholly before the frontier: the unfinished walk's lines only move.
+        FLaterStale.Removed(Index, Removed);
+        FLaterStale.Inserted(Index, Inserted);
+        FFrontier += Inserted - Removed;
+        return;
+    }
+    if (Inserted == 0 && Index + Removed == Count()) {
+        // The last lines go: what the walk does before them does not depend on them.
+        if (Index <= FFrontier)
+            DropFrontier();
+        else
+            FLaterStale.Removed(Index, Removed);
+        return;
+    }
+    Settle();
 }
 
 void TqxMemoStrings::MarkUnsure(int First, int Last) {

@@ -10,6 +10,7 @@
 #include "qxLineRanges.h"
 
 #include <QByteArray>
+#include <functional>
 #include <typeinfo>
 
 class TqxCustomMemo;
@@ -76,8 +77,18 @@ public:
     void MarkValid(int First, int Last);
     // The first stale line at or after From, or -1; the last line of the run of stale lines
     // that holds the stale line Line.
-    int NextStale(int From) const { return FStale.NextAtOrAfter(std::max(From, 0)); }
-    int StaleRunEnd(int Line) const { return FStale.RunEnd(Line); }
+    int NextStale(int From) const {
+        const int r = FStale.NextAtOrAfter(std::max(From, 0));
+        if (!Pending(r))
+            return r;
+        Settle();
+        return FStale.NextAtOrAfter(std::max(From, 0));
+    }
+    int StaleRunEnd(int Line) const {
+        if (Pending(FStale.RunEnd(Line)))
+            Settle();
+        return FStale.RunEnd(Line);
+    }
 
     // ---- remembered colouring ----
     // A line is "sure" when its attribute string is what the syntax highlighter computed for
@@ -86,17 +97,64 @@ public:
     // holds. Every change that could break this makes the line unsure: a new line or a new
     // text, a neighbour inserted or removed, attributes or an incoming state written from
     // outside. Only the highlighter marks a line sure, right after computing it.
-    bool IsSure(int Index) const { return !FUnsure.Contains(Index); }
+    bool IsSure(int Index) const {
+        if (Pending(Index))
+            Settle();
+        return !FUnsure.Contains(Index);
+    }
     // The first unsure line at or after From, or -1.
-    int NextUnsure(int From) const { return FUnsure.NextAtOrAfter(std::max(From, 0)); }
-    void MarkSure(int Index) { FUnsure.Remove(Index); }
+    int NextUnsure(int From) const {
+        const int r = FUnsure.NextAtOrAfter(std::max(From, 0));
+        if (!Pending(r))
+            return r;
+        Settle();
+        return FUnsure.NextAtOrAfter(std::max(From, 0));
+    }
+    void MarkSure(int Index) {
+        if (Pending(Index))
+            Settle();
+        FUnsure.Remove(Index);
+    }
     void MarkUnsure(int First, int Last);
+
+    // ---- the highlighter's frontier ----
+    // A paint may colour only up to the last visible line and leave the walk over the stale
+    // lines from line Frontier on unfinished. Until it is finished, any read or change of a
+    // line from the frontier on, and any change of the line texts there, first calls the
+    // finishing handler (with the frontier line), so that nobody sees the difference. Lines
+    // marked stale from the frontier on while it is set are kept aside and marked once the
+    // walk is finished, as they would have been marked after a finished walk. Lines inserted or
+    // removed before the frontier move it.
+    void SetFrontier(int Line, std::function<void(int)> Finish);
+    int Frontier() const { return FFrontier; }
+    // Whether every line from the frontier on was marked stale since the frontier was set.
+    bool FrontierCovered() const;
+    // Whether any line was kept stale since the frontier was set.
+    bool FrontierHasKept() const { return !FLaterStale.Empty(); }
+    // Forgets the frontier without finishing it; with Restale the kept stale lines and those
+    // of the unfinished walk are stale together.
+    void DropFrontier(bool Restale = false);
+    // Finishes the walk now, if one is unfinished.
+    void Settle() const;
+    // While one is alive, reads and changes do not finish the walk (the highlighter's own
+    // walk, which takes care of the frontier itself).
+    class TRawAccess {
+    public:
+        explicit TRawAccess(const TqxMemoStrings& S) : FS(S) { ++FS.FRaw; }
+        ~TRawAccess() { --FS.FRaw; }
+        TRawAccess(const TRawAccess&) = delete;
+        TRawAccess& operator=(const TRawAccess&) = delete;
+
+    private:
+        const TqxMemoStrings& FS;
+    };
 
 protected:
     void SetUpdateState(bool Updating) override;
     void LinesInserted(int Index, int N) override;
     void LinesRemoved(int Index, int N) override;
     void LineReplaced(int Index) override;
+    void LinesChanging(int Index, int Removed, int Inserted) override;
 
 private:
     // The record in a line's object reference, or none. Until a caller stores an object of
@@ -111,6 +169,13 @@ private:
     void FreeAndDelete(int Index);
     void FreeAll();
 
+    // Whether Index is a line from the frontier on and the walk is to be finished first.
+    bool Pending(int Index) const { return FFrontier >= 0 && Index >= FFrontier && FRaw == 0; }
+
+    mutable int FFrontier = -1;               // see SetFrontier; -1 none
+    mutable std::function<void(int)> FFinish; // finishes the walk from the frontier
+    mutable TqxLineRanges FLaterStale;        // marked stale from the frontier on since
+    mutable int FRaw = 0;                     // open TRawAccess scopes
     TqxLineRanges FStale;         // exactly the lines whose attributes are not up to date
     TqxLineRanges FUnsure;        // at least every line that is not sure (see IsSure)
     bool FHasUserObjects = false; // a caller's object was stored beside a line

@@ -32,6 +32,7 @@ TqxSyntaxMemo::TqxSyntaxMemo(QWidget* AOwner)
 
 TqxSyntaxMemo::~TqxSyntaxMemo() {
     OnGetLineAttrs = nullptr;
+    Lines()->DropFrontier();
 }
 
 void TqxSyntaxMemo::AddWordList(int StyleIndex, const QStringList& Words) {
@@ -86,25 +87,68 @@ void TqxSyntaxMemo::GetToken(const QString& Line, int& Pos, int& Kind, int& Styl
 }
 
 void TqxSyntaxMemo::ComputeLineAttrs(QObject* /*Sender*/, int LineNo, QByteArray& Attrs) {
+    ComputeWith(FRules, LineNo, Attrs);
+}
+
+void TqxSyntaxMemo::ComputeWith(TqxSyntaxRules& R, int LineNo, QByteArray& Attrs) {
     const int count = Lines()->Count();
     if (LineNo < 0 || LineNo >= count) {
         Attrs.clear();
         return;
     }
     const TqxLineState in{GetLineInComment(LineNo), GetLineOpenPair(LineNo)};
-    TqxLineAttrs result = FRules.ComputeLineAttrs(Lines()->Get(LineNo), in);
+    TqxLineAttrs result = R.ComputeLineAttrs(Lines()->Get(LineNo), in);
     Attrs = std::move(result.Attrs);
     if (LineNo + 1 < count) {
         const int next = LineNo + 1;
-        if (result.Out.InComment != GetLineInComment(next)) {
+        const bool inComment = GetLineInComment(next);
+        const int openPair = GetLineOpenPair(next);
+        if (result.Out.InComment == inComment && result.Out.OpenPair == openPair)
+            return;
+        if (Lines()->Frontier() == next)
+            MeetFrontier(true);
+        if (result.Out.InComment != inComment) {
             SetLineInComment(next, result.Out.InComment);
             SetAttrsValid(next, false);
         }
-        if (result.Out.OpenPair != GetLineOpenPair(next)) {
+        if (result.Out.OpenPair != openPair) {
             SetLineOpenPair(next, result.Out.OpenPair);
             SetAttrsValid(next, false);
         }
     }
+}
+
+void TqxSyntaxMemo::MeetFrontier(bool Moving) {
+    TqxMemoStrings& lines = *Lines();
+    const int frontier = lines.Frontier();
+    if (frontier < 0)
+        return;
+    if (lines.FrontierCovered()) {
+        // This walk colours every one of those lines from the state it brings.
+        lines.DropFrontier(true);
+        FPendingRules.reset();
+        return;
+    }
+    if (Moving) {
+        // A walk from another start state over lines that are each either stale or sure
+        // ends as the finished walk followed by this one would.
+        bool doubtful = false;
+        for (int u = lines.NextUnsure(frontier); u >= 0 && !doubtful;) {
+            if (lines.NextStale(u) != u)
+                doubtful = true;
+            else
+                u = lines.NextUnsure(lines.StaleRunEnd(u) + 1);
+        }
+        // Lines kept stale since could not be told from the unfinished walk's own.
+        if (!doubtful && !lines.FrontierHasKept())
+            return;
+    } else if (!lines.FrontierHasKept()) {
+        // This walk goes on where the unfinished one stopped, with the same rules.
+        lines.DropFrontier();
+        FPendingRules.reset();
+        return;
+    }
+    lines.Settle();
 }
 
 void TqxSyntaxMemo::LinesChanged(int First, int Last) {
@@ -135,33 +179,74 @@ void TqxSyntaxMemo::RefreshAttrs() {
         return;
     }
     TqxMemoStrings& lines = *Lines();
+    if (lines.Frontier() >= 0 &&
+        !(FPendingRules && FPendingRules->Signature() == FRules.Signature()))
+        lines.Settle(); // with the rules the walk was started with
     if (!(FSureSignature == FRules.Signature())) {
         // Remembered colourings were made with other settings.
         lines.MarkUnsure(0, lines.Count() - 1);
         FSureSignature = FRules.Signature();
     }
-    const int top = TopLine();
-    const int bottom = GetVisibleLimit(3) + 1; // the last line IsLineVisible accepts
+    const TqxMemoStrings::TRawAccess raw(lines);
+    Walk(FRules, 0, TopLine(), GetVisibleLimit(3) + 1); // the last line IsLineVisible accepts
+}
+
+void TqxSyntaxMemo::FinishWalk(int Frontier) {
+    std::unique_ptr<TqxSyntaxRules> rules = std::move(FPendingRules);
+    const TqxMemoStrings::TRawAccess raw(*Lines());
+    Walk(rules ? *rules : FRules, Frontier, TopLine(), -1);
+}
+
+void TqxSyntaxMemo::Walk(TqxSyntaxRules& R, int From, int Top, int Bottom) {
+    TqxMemoStrings& lines = *Lines();
     QByteArray attrs;
-    for (int i = lines.NextStale(0); i >= 0;) {
+    for (int i = lines.NextStale(From); i >= 0;) {
+        const int frontier = lines.Frontier();
+        if (Bottom >= 0 && i > Bottom) {
+            // Past the screen: the rest waits until someone looks.
+            // Lines kept stale since the unfinished walk stopped belong to this walk too.
+            if (frontier >= 0 && (i < frontier || lines.FrontierHasKept())) {
+                if (lines.FrontierCovered()) {
+                    lines.DropFrontier(true);
+                } else {
+                    lines.Settle();
+                    i = lines.NextStale(Bottom + 1);
+                    if (i < 0)
+                        return;
+                }
+            }
+            if (lines.Frontier() < 0) {
+                FPendingRules = std::make_unique<TqxSyntaxRules>(R);
+                lines.SetFrontier(i, [this](int F) { FinishWalk(F); });
+            }
+            return;
+        }
+        if (frontier >= 0 && i >= frontier) {
+            MeetFrontier(false);
+            i = lines.NextStale(i);
+            continue;
+        }
         if (lines.IsSure(i)) {
             // The run of stale, sure lines from i on.
             int last = lines.StaleRunEnd(i);
             const int unsure = lines.NextUnsure(i);
             if (unsure >= 0 && unsure <= last)
                 last = unsure - 1;
+            if (frontier >= 0 && frontier <= last)
+                last = frontier - 1;
             lines.MarkValid(i, last);
             // Storing the bytes again would repaint the rows of the visible ones.
-            const int from = std::max(i, top), to = std::min(last, bottom);
+            const int from = std::max(i, Top), to = std::min(last, GetVisibleLimit(3) + 1);
             if (from <= to)
                 InvalidateLines(from, to);
             i = lines.NextStale(last + 1);
             continue;
         }
-        ComputeLineAttrs(this, i, attrs);
+        ComputeWith(R, i, attrs);
         SetLineAttrs(i, attrs);
         SetAttrsValid(i, true);
         lines.MarkSure(i);
         i = lines.NextStale(i + 1);
     }
+    lines.DropFrontier();
 }

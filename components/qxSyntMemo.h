@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class TqxSyntaxMemo : public TqxCustomMemo {
     Q_OBJECT
@@ -168,6 +169,20 @@ private:
         }
     };
     TqxSyntaxRules::TSignature FSureSignature; // the settings the sure lines were coloured with
+
+    // Colours line LineNo with the rules R and hands its end state on (see ComputeLineAttrs).
+    void ComputeWith(TqxSyntaxRules& R, int LineNo, QByteArray& Attrs);
+    // The walk over the stale lines from From on, with the rules R. With Bottom >= 0 it stops
+    // at the first stale line past Bottom and leaves the rest to the store's frontier.
+    void Walk(TqxSyntaxRules& R, int From, int Top, int Bottom);
+    // Finishes the walk a paint left unfinished at line Frontier, with the rules of that paint.
+    void FinishWalk(int Frontier);
+    // Before this paint's walk touches the lines of an unfinished walk: either the lines there
+    // were all marked stale since (so this walk colours them all anyway), or, with Moving (the
+    // state handed to the frontier line changes), every doubtful line there is stale; if
+    // neither, the unfinished walk is finished first.
+    void MeetFrontier(bool Moving);
+    std::unique_ptr<TqxSyntaxRules> FPendingRules; // the rules of the unfinished walk
 
     TqxSyntaxRules FRules;
     TCharStyle FDelimiterStyle;

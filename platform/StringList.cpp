@@ -23,6 +23,7 @@ void TStringList::CountLength(qsizetype Length, int Delta) {
 
 void TStringList::Put(int Index, const QString& S) {
     CheckIndex(Index);
+    LinesChanging(Index, 1, 1);
     QString& line = Item(Index).S;
     if (line.size() != S.size()) {
         CountLength(line.size(), -1);
@@ -74,6 +75,7 @@ void TStringList::OpenGap(int Index, size_t N) {
 void TStringList::PlainInsert(int Index, const QString& S, TObject* AObject) {
     if (Index < 0 || Index > Count())
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+    LinesChanging(Index, 0, 1);
     OpenGap(Index, 1);
     FItems[FGapStart] = TItem{S, AObject};
     ++FGapStart;
@@ -84,6 +86,7 @@ void TStringList::PlainInsert(int Index, const QString& S, TObject* AObject) {
 
 void TStringList::PlainDelete(int Index) {
     CheckIndex(Index);
+    LinesChanging(Index, 1, 0);
     CountLength(Item(Index).S.size(), -1);
     OpenGap(Index, 0);
     FItems[FGapStart + FGapLength] = TItem{};
@@ -96,6 +99,7 @@ void TStringList::PlainDeleteRange(int Index, int N) {
         return;
     if (Index < 0 || Index + N > Count())
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index + N - 1));
+    LinesChanging(Index, N, 0);
     for (int i = Index; i < Index + N; ++i)
         CountLength(Item(i).S.size(), -1);
     OpenGap(Index, 0);

@@ -81,6 +81,7 @@ protected:
     void PlainDeleteRange(int Index, int N);
     void PlainClear() {
         const int n = Count();
+        LinesChanging(0, n, 0);
         FItems.clear();
         FGapStart = FGapLength = 0;
         FLengths.clear();
@@ -89,6 +90,9 @@ protected:
     // Told after every change of the lines, whichever operation made it: N lines inserted
     // before Index, N lines removed from Index on, the text of line Index replaced.
     virtual void LinesInserted(int /*Index*/, int /*N*/) {}
+    // Told before every such change: Removed lines from Index on are removed or replaced and
+    // Inserted lines take their place.
+    virtual void LinesChanging(int /*Index*/, int /*Removed*/, int /*Inserted*/) {}
     virtual void LinesRemoved(int /*Index*/, int /*N*/) {}
     virtual void LineReplaced(int /*Index*/) {}
     TObject* PlainObject(int Index) const;

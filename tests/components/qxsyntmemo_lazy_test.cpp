@@ -3,8 +3,11 @@
 // same seeded run of edits, one as built and one whose OnGetLineAttrs is an outside handler
 // that calls the highlighter (so every stale line is coloured in order, as the plain walk
 // does), and after every step every line's validity, attributes and carried state, and the
-// painted picture, must be the same in both. ROBOT_SYNTAX_SEED picks another seed (to replay a
-// failure the message names).
+// painted picture, must be the same in both. A third editor, as built, is looked at in full only
+// now and then, so that the colouring a paint leaves unfinished past the screen (the frontier)
+// lives on through further edits, scrolling and settings changes; single lines of it are read
+// at random, and its picture is compared after every step. ROBOT_SYNTAX_SEED picks another seed (to
+// replay a failure the message names).
 #include "qxsyntmemo_fixture.h"
 
 #include "qxLineRanges.h"
@@ -89,6 +92,8 @@ protected:
     std::unique_ptr<QWidget> window;
     TqxSyntaxMemo* built = nullptr;
     TqxSyntaxMemo* plain = nullptr;
+    TqxSyntaxMemo* seldom = nullptr; // as built, compared in full only now and then
+    int pendingSteps = 0;            // steps that began with an unfinished colouring in seldom
 
     int Pick(int N) { return std::uniform_int_distribution<int>(0, N - 1)(rng); }
 
@@ -119,9 +124,10 @@ protected:
             seed = static_cast<unsigned>(qEnvironmentVariableIntValue("ROBOT_SYNTAX_SEED"));
         rng.seed(seed);
         window = std::make_unique<QWidget>();
-        window->resize(620, 220);
+        window->resize(930, 220);
         built = Make(0);
         plain = Make(310);
+        seldom = Make(620);
         // An outside handler: the base walk calls it for every stale line, in order.
         plain->OnGetLineAttrs = [this](QObject* Sender, int LineNo, QByteArray& Attrs) {
             plain->ComputeLineAttrs(Sender, LineNo, Attrs);
@@ -134,6 +140,7 @@ protected:
     template <class F> void Both(F&& Do) {
         Do(built);
         Do(plain);
+        Do(seldom);
     }
 
     void Step() {
@@ -142,7 +149,10 @@ protected:
         static const Qt::Key moves[] = {Qt::Key_Up,    Qt::Key_Down,   Qt::Key_Left,
                                         Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown,
                                         Qt::Key_Home,  Qt::Key_End};
-        switch (Pick(15)) {
+        if (seldom->Lines()->Frontier() >= 0)
+            ++pendingSteps;
+        const int kind = Pick(18);
+        switch (kind) {
         case 0:
         case 1:
         case 2: {
@@ -214,13 +224,54 @@ protected:
             });
             break;
         }
+        case 14:
+        case 15: {
+            // An opener or a closer near the top: its effect runs past the screen.
+            static const QString marks[] = {"{", "}", "(", ")", "'", "{\n", "x}"};
+            const QString mark = marks[Pick(std::size(marks))];
+            const int down = Pick(3);
+            QGuiApplication::clipboard()->setText(mark);
+            Both([&](TqxSyntaxMemo* m) {
+                QTest::keyClick(m, Qt::Key_Home, Qt::ControlModifier);
+                for (int i = 0; i < down; ++i)
+                    QTest::keyClick(m, Qt::Key_Down);
+                QTest::keyClick(m, Qt::Key_V, Qt::ControlModifier);
+            });
+            break;
+        }
+        case 16: {
+            // Settings changed through the list references.
+            const int kind = Pick(3);
+            Both([&](TqxSyntaxMemo* m) {
+                if (kind == 0)
+                    m->BracketList().AddObject(QStringLiteral("[]"), 4);
+                else if (kind == 1 && m->BracketList().Count() > 2)
+                    m->BracketList().Delete(m->BracketList().Count() - 1);
+                else
+                    m->SpecialList().Add(QStringLiteral(":="));
+            });
+            break;
+        }
         default:
             Both([](TqxSyntaxMemo* m) { QTest::keyClick(m, Qt::Key_Z, Qt::ControlModifier); });
             break;
         }
     }
 
-    void Compare(int Step, const char* When) {
+    // A few lines of seldom, read one at a time, often past the screen.
+    void Probe(int Step) {
+        const int count = plain->Lines()->Count();
+        for (int k = Pick(3); k > 0; --k) {
+            const int line = Pick(count);
+            ASSERT_EQ(seldom->GetAttrsValid(line), plain->GetAttrsValid(line))
+                << "seed " << seed << " step " << Step << " probe " << line;
+            ASSERT_EQ(Digits(seldom->GetLineAttrs(line)), Digits(plain->GetLineAttrs(line)))
+                << "seed " << seed << " step " << Step << " probe " << line;
+        }
+    }
+
+    void Compare(int Step, const char* When) { Compare(built, Step, When); }
+    void Compare(TqxSyntaxMemo* built, int Step, const char* When) {
         const auto where = [&] {
             return ::testing::Message() << "seed " << seed << " step " << Step << " " << When;
         };
@@ -242,7 +293,7 @@ protected:
 
 TEST_F(LazyColouringTest, SeededEditsColourLikeTheWalkOverEveryStaleLine) {
     QStringList text;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 90; ++i)
         text << (i % 7 == 3   ? QStringLiteral("  { comment")
                  : i % 7 == 5 ? QStringLiteral("end }")
                  : i % 5 == 2 ? QStringLiteral("s := 'abc")
@@ -260,7 +311,17 @@ TEST_F(LazyColouringTest, SeededEditsColourLikeTheWalkOverEveryStaleLine) {
             return;
         const QImage ia = built->grab().toImage(), ib = plain->grab().toImage();
         ASSERT_EQ(ia, ib) << "seed " << seed << " step " << step << ": the pictures differ";
+        ASSERT_EQ(seldom->grab().toImage(), ib)
+            << "seed " << seed << " step " << step << ": the pictures of seldom differ";
+        if (Pick(8) == 0)
+            Compare(seldom, step, "seldom after the paint");
+        else
+            Probe(step);
+        if (HasFatalFailure())
+            return;
     }
+    // The unfinished colouring did live on through edits (else this compared nothing new).
+    EXPECT_GT(pendingSteps, 20) << "seed " << seed;
 }
 
 } // namespace
