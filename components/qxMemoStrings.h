@@ -77,13 +77,7 @@ public:
     void MarkValid(int First, int Last);
     // The first stale line at or after From, or -1; the last line of the run of stale lines
     // that holds the stale line Line.
-    int NextStale(int From) const {
-        const int r = FStale.NextAtOrAfter(std::max(From, 0));
-        if (!Pending(r))
-            return r;
-        Settle();
-        return FStale.NextAtOrAfter(std::max(From, 0));
-    }
+    int NextStale(int From) const { return NextIn(FStale, From); }
     int StaleRunEnd(int Line) const {
         if (Pending(FStale.RunEnd(Line)))
             Settle();
@@ -103,13 +97,7 @@ public:
         return !FUnsure.Contains(Index);
     }
     // The first unsure line at or after From, or -1.
-    int NextUnsure(int From) const {
-        const int r = FUnsure.NextAtOrAfter(std::max(From, 0));
-        if (!Pending(r))
-            return r;
-        Settle();
-        return FUnsure.NextAtOrAfter(std::max(From, 0));
-    }
+    int NextUnsure(int From) const { return NextIn(FUnsure, From); }
     void MarkSure(int Index) {
         if (Pending(Index))
             Settle();
@@ -171,6 +159,15 @@ private:
 
     // Whether Index is a line from the frontier on and the walk is to be finished first.
     bool Pending(int Index) const { return FFrontier >= 0 && Index >= FFrontier && FRaw == 0; }
+    // The first line of Ranges at or after From, or -1; a line past the frontier finishes the
+    // walk first, which may change Ranges.
+    int NextIn(const TqxLineRanges& Ranges, int From) const {
+        const int r = Ranges.NextAtOrAfter(std::max(From, 0));
+        if (!Pending(r))
+            return r;
+        Settle();
+        return Ranges.NextAtOrAfter(std::max(From, 0));
+    }
 
     mutable int FFrontier = -1;               // see SetFrontier; -1 none
     mutable std::function<void(int)> FFinish; // finishes the walk from the frontier
