@@ -30,8 +30,15 @@ constexpr int WorstW = 9, WorstH = 9;
 inline TStrings WorstWalls() {
     TStrings walls;
     for (char16_t c = u'b'; c <= u'h'; ++c)
-        for (int r = 1; r < WorstH; ++r)
-            walls.push_back(Text(1, c) + IntToText(r + 1) + Text(1, c) + IntToText(r));
+        for (int r = 1; r < WorstH; ++r) {
+            // Appended piece by piece: GCC 12 warns (-Wrestrict) on a literal or temporary put
+            // in front of a temporary string, a false alarm of its inlined insert at 0.
+            Text wall(1, c);
+            wall += IntToText(r + 1);
+            wall += c;
+            wall += IntToText(r);
+            walls.push_back(std::move(wall));
+        }
     return walls;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks one of the files a Linux desktop reads, as the desktop's own tools read it. Quiet when
 # the file is sound; otherwise prints what the tool found and exits 1.
-#   check-files.sh desktop  FILE.desktop          desktop-file-validate: no error or warning
+#   check-files.sh desktop  FILE.desktop          desktop-file-validate says nothing
 #   check-files.sh metainfo FILE.metainfo.xml     appstreamcli validate --no-net passes
 #   check-files.sh mime     FILE.xml TYPE GLOB    update-mime-database takes it; GLOB is TYPE's
 #   check-files.sh man      PAGE [PROGRAM]        man -l renders PAGE (plain or gzip) without a
@@ -18,8 +18,8 @@ file=${2:-}
 case $what in
 desktop)
   out=$(desktop-file-validate "$file" 2>&1) || fail "$out"
-  # Hints are advice (the menu categories asked for give one); warnings and errors are not.
-  if grep -Eq ': (warning|error):' <<<"$out"; then fail "$out"; fi
+  # Hints count as well: one says, for instance, that the entry may show up twice in the menu.
+  [ -z "$out" ] || fail "$out"
   ;;
 metainfo)
   out=$(appstreamcli validate --no-net --no-color "$file" 2>&1) || fail "$out"

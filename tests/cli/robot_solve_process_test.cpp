@@ -118,10 +118,18 @@ protected:
     TRun Exec(const std::vector<std::string>& args, const std::string& in = {}) {
         const std::string input = WriteFile("stdin", in);
         std::string command = ShellQuoted(ROBOT_SOLVE_PATH);
-        for (const auto& a : args)
-            command += " " + ShellQuoted(a);
-        command += " <" + ShellQuoted(input) + " >" + ShellQuoted((Dir / "stdout").string()) +
-                   " 2>" + ShellQuoted((Dir / "stderr").string());
+        // Appended piece by piece: GCC 12 warns (-Wrestrict) on a literal put in front of a
+        // temporary string.
+        for (const auto& a : args) {
+            command += ' ';
+            command += ShellQuoted(a);
+        }
+        command += " <";
+        command += ShellQuoted(input);
+        command += " >";
+        command += ShellQuoted((Dir / "stdout").string());
+        command += " 2>";
+        command += ShellQuoted((Dir / "stderr").string());
         TRun r;
         const int status = std::system(command.c_str());
         r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + status;

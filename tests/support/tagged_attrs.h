@@ -24,7 +24,9 @@ inline std::string StyleTag(int Style) {
     static const char* const Names[] = {"", "del", "com", "num", "kw", "side", "move"};
     if (Style > 0 && Style < 7)
         return Names[Style];
-    return "s" + std::to_string(Style);
+    std::string tag = "s"; // appended: GCC 12 warns (-Wrestrict) on "s" + a temporary string
+    tag += std::to_string(Style);
+    return tag;
 }
 
 inline std::string TaggedLine(const QString& Line, const QByteArray& Attrs) {
@@ -38,7 +40,14 @@ inline std::string TaggedLine(const QString& Line, const QByteArray& Attrs) {
         while (j < Line.size() && attrAt(j) == a)
             ++j;
         const std::string run = Line.mid(i, j - i).toStdString();
-        out += a == 0 ? run : "<" + StyleTag(a) + ">" + run + "</" + StyleTag(a) + ">";
+        if (a == 0) {
+            out += run;
+        } else {
+            const std::string tag = StyleTag(a);
+            out += '<' + tag + '>';
+            out += run;
+            out += "</" + tag + '>';
+        }
         i = j;
     }
     if (Attrs.size() > Line.size())
