@@ -1,6 +1,7 @@
 #include "Worksheet.h"
 
 #include "FieldPicture.h"
+#include "Fonts.h"
 #include "robot_exam_print.h"
 
 #include <QFont>
@@ -291,6 +292,7 @@ int SheetMain(int argc, char** argv) {
     QString err;
     try {
         QGuiApplication app(argc, argv);
+        LoadShippedFonts();
         QStringList args = QGuiApplication::arguments();
         args.removeFirst();
         code = RunSheetCommand(args, err);

@@ -1,7 +1,10 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (POSIX thread model):
-#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DROBOT_WINDOW=OFF
-# The programs link libgcc, libstdc++ and winpthread statically, so they run on a bare Windows
-# with nothing beside them but the system DLLs. ctest runs them under wine when it is installed.
+#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+# The window and its Qt come from the Qt that scripts/setup-windows-qt builds into its cache
+# (found by itself; ROBOT_QT_PREFIX names another); without it, -DROBOT_WINDOW=OFF builds the
+# engine and robot-solve alone. robot-solve and the tests without Qt link libgcc, libstdc++ and
+# winpthread statically and run on a bare Windows; the Qt programs use the runtime DLLs that
+# Qt's own DLLs use. ctest runs the programs under wine when it is installed.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -17,7 +20,22 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The Qt cross-built for this toolchain: its libraries and CMake files are found through the
+# find root; its build tools (moc, rcc, uic) are the host's Qt of the same version.
+if(NOT DEFINED ROBOT_QT_PREFIX)
+  execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../scripts/setup-windows-qt --prefix
+                  OUTPUT_VARIABLE robot_qt_prefix OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE robot_qt_rc ERROR_QUIET)
+  if(robot_qt_rc EQUAL 0 AND EXISTS ${robot_qt_prefix}/.complete)
+    set(ROBOT_QT_PREFIX ${robot_qt_prefix})
+  endif()
+endif()
+if(ROBOT_QT_PREFIX)
+  set(ROBOT_QT_PREFIX ${ROBOT_QT_PREFIX} CACHE PATH "Qt built for Windows (scripts/setup-windows-qt)")
+  list(APPEND CMAKE_FIND_ROOT_PATH ${ROBOT_QT_PREFIX})
+  set(QT_HOST_PATH /usr CACHE PATH "")
+  set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
+endif()
 
 # Debian's wine64 loader runs the programs for tests (the wine script on PATH would look for
 # the 32-bit loader first and print a hint about it).

@@ -1,9 +1,12 @@
 #include "Application.h"
 
 #include "EAbort.h"
+#include "Fonts.h"
 #include "MessageDlg.h"
 
-TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+    LoadShippedFonts();
+}
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event) {
     try {

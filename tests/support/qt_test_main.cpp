@@ -1,6 +1,8 @@
 // Test main for suites that need a QApplication. Widget tests run offscreen unless the
 // environment names another platform (test discovery runs the binary without the tests'
 // environment, so the default is set here).
+#include "Fonts.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    LoadShippedFonts(); // as the program does: the Windows build's fonts, nothing on Linux
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
