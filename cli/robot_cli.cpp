@@ -72,8 +72,10 @@ Why each cell does or does not qualify (--explain):
     solve run would stop at an error, "Решение в окне остановится на клетке b1: " and its
     message. With --json:
   {"form": "2013", "count": 21, "solve_error": null, "cells": [{"start": "a1",
-   "outcome": "qualifies", "end": "a6", "moves": 5, "entries": 32, "path": "a2a3a4a5a6"},
-   ...]}
+   "label": "A6", "outcome": "qualifies", "end": "a6", "moves": 5, "entries": 32,
+   "path": "a2a3a4a5a6"}, ...]}
+  Cells are addresses, a1 the bottom-left cell; "label" names the start cell as the
+  window's picture does, its row counted from the top (a1 is A6 on a field 6 rows high).
   "outcome" is qualifies, stops, breaks, loops, step_limit or error; "blocked" (l, r, u, d)
   follows on breaks, "cycle_start" and "cycle_length" on loops, "message" on error.
   "entries" counts the entries started (2011: the commands); on loops it is cycle_start +

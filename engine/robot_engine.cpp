@@ -318,6 +318,7 @@ void TCompiler::CompileProgram(const TStrings& Source, TStrings& Target) {
     Target.clear();
     FTarget = &Target;
     SourceLine = 0;
+    StrayEndLine = IgnoredFromLine = -1;
     FDepth = 0;
     NormalizeSource(Source);
     // The text is followed by " КОНЕЦ": an empty text thus starts with the empty word.
@@ -328,6 +329,18 @@ void TCompiler::CompileProgram(const TStrings& Source, TStrings& Target) {
     FTarget = nullptr;
     if (!w.empty())
         throw ESyntaxError(u"Неверная команда '" + w + u"'.");
+    // A КОНЕЦ of the source ended the program when words of the source are left before the
+    // appended one; SourceLine stays at that КОНЕЦ.
+    int line = SourceLine;
+    for (std::size_t p = FPos; p + 1 < FWords.size(); ++p) {
+        if (FWords[p].Mark) {
+            ++line;
+        } else {
+            StrayEndLine = SourceLine;
+            IgnoredFromLine = line;
+            break;
+        }
+    }
 }
 
 // statements = { move | "ПОКА" while | "ЕСЛИ" if } ( "КОНЕЦ" | other word )
@@ -547,6 +560,8 @@ void TRobotEngine::Prepare(int W, int H, const TStrings& Source) {
         return;
     if (FCompiled && Source == FCompiledSource && ProgMemo == FCompiledProgram) {
         Compiler.SourceLine = FCompiledSourceLine;
+        Compiler.StrayEndLine = FCompiledStrayEndLine;
+        Compiler.IgnoredFromLine = FCompiledIgnoredFromLine;
         return;
     }
     FCompiled = false;
@@ -554,6 +569,8 @@ void TRobotEngine::Prepare(int W, int H, const TStrings& Source) {
     FCompiledSource = Source;
     FCompiledProgram = ProgMemo;
     FCompiledSourceLine = Compiler.SourceLine;
+    FCompiledStrayEndLine = Compiler.StrayEndLine;
+    FCompiledIgnoredFromLine = Compiler.IgnoredFromLine;
     FCompiled = true;
 }
 
