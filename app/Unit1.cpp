@@ -414,7 +414,7 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::FormKeyUp(int Key, Qt::KeyboardModifiers /*Shift*/) {
-    if (Key == KeyCodes::VK_F9)
+    if (Key == KeyCodes::VkF9)
         GoBtnClick();
 }
 
@@ -428,7 +428,7 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
         const int vk = VirtualKeyFromEvent(*key);
         Guarded([&] { FormKeyUp(vk, key->modifiers()); });
         // Eaten, so that the release does not come round again on its way to the parents.
-        return vk == KeyCodes::VK_F9;
+        return vk == KeyCodes::VkF9;
     }
     return QWidget::eventFilter(Watched, Event);
 }
