@@ -1,5 +1,6 @@
 #include "robot_explain.h"
 
+#include "robot_directions.h"
 #include "robot_labels.h"
 #include "robot_run.h"
 
@@ -385,21 +386,7 @@ Text Describe(const TCellOutcome& o, bool Is2013, TName Name, TLoop Loop) {
     case okStops:
         return u"останавливается в " + Name(o.EndCol, o.EndRow);
     case okBreaks: {
-        Text where;
-        switch (o.Blocked) {
-        case u'u':
-            where = u"вверх";
-            break;
-        case u'd':
-            where = u"вниз";
-            break;
-        case u'l':
-            where = u"влево";
-            break;
-        default:
-            where = u"вправо";
-            break;
-        }
+        const Text where(DirectionOf(o.Blocked).Move);
         return u"разбивается у стены, пытаясь пойти " + where + u" из " + Name(o.EndCol, o.EndRow);
     }
     case okLoops:
