@@ -1,5 +1,6 @@
 #include "robot_generate.h"
 
+#include "robot_directions.h"
 #include "robot_run.h"
 
 #include <algorithm>
@@ -55,10 +56,16 @@ std::vector<TCellMap> FieldSymmetries(int W, int H) {
 
 namespace {
 
-// Directions as indexes into "lrud", their steps in (column, row) and their words.
-constexpr std::array<const char16_t*, 4> SideWords = {u"слева", u"справа", u"сверху", u"снизу"};
-constexpr std::array<const char16_t*, 4> MoveWords = {u"влево", u"вправо", u"вверх", u"вниз"};
-constexpr std::u16string_view Letters = u"lrud";
+// Directions as indexes into Directions, with their steps in (column, row).
+Text SideWord(int d) {
+    return Text(Directions[static_cast<std::size_t>(d)].Side);
+}
+Text MoveWord(int d) {
+    return Text(Directions[static_cast<std::size_t>(d)].Move);
+}
+char16_t Letter(int d) {
+    return Directions[static_cast<std::size_t>(d)].Letter;
+}
 constexpr std::array<int, 4> StepCol = {-1, 1, 0, 0};
 constexpr std::array<int, 4> StepRow = {0, 0, 1, -1};
 
@@ -74,14 +81,15 @@ int Direction(TRandom& r) {
 } // namespace
 
 char16_t MapDirection(const TCellMap& Map, char16_t Letter) {
-    const auto d = Letters.find(Letter);
-    if (d == std::u16string_view::npos)
+    const int i = DirectionIndex(Letter);
+    if (i < 0)
         return Letter;
+    const auto d = static_cast<std::size_t>(i);
     const int dc = Map.CC * StepCol[d] + Map.CR * StepRow[d];
     const int dr = Map.RC * StepCol[d] + Map.RR * StepRow[d];
     for (std::size_t k = 0; k < 4; ++k)
         if (StepCol[k] == dc && StepRow[k] == dr)
-            return Letters[k];
+            return Directions[k].Letter;
     return Letter; // not reached: every map turns a unit step into a unit step
 }
 
@@ -115,8 +123,7 @@ Text DrawCondition(TRandom& r, int maxTerms) {
     for (int i = 0; i < std::min(terms, maxTerms); ++i) {
         if (i > 0)
             c += r.Below(2) == 0 ? u" И " : u" ИЛИ ";
-        c += Text(SideWords[static_cast<std::size_t>(sides[static_cast<std::size_t>(i)])]) +
-             u" свободно";
+        c += SideWord(sides[static_cast<std::size_t>(i)]) + u" свободно";
     }
     return c;
 }
@@ -138,7 +145,7 @@ std::vector<int> DrawMoves(TRandom& r, int n, bool headway) {
 
 void AddMoves(const std::vector<int>& moves, int level, TStrings& out) {
     for (int m : moves)
-        out.push_back(Indent(level) + MoveWords[static_cast<std::size_t>(m)]);
+        out.push_back(Indent(level) + MoveWord(m));
 }
 
 enum TShape { shOneLineLoop, shLoopIf, shLoopMoves, shIf };
@@ -209,8 +216,7 @@ TStrings DrawProgram2011(TRandom& Random) {
         // moves another way, so no two commands are alike.
         const std::uint32_t pick = Random.Below(3);
         const int side = pick == 2 ? m : Perpendicular(m)[pick];
-        program.push_back(Text{Letters[static_cast<std::size_t>(side)],
-                               Letters[static_cast<std::size_t>(m)]});
+        program.push_back(Text{Letter(side), Letter(m)});
     }
     return program;
 }
@@ -614,15 +620,9 @@ private:
             v.TargetCol = static_cast<char16_t>(u'a' + (FOptions.Is2013 ? target.Col : 0));
             v.TargetRow = FOptions.Is2013 ? target.Row + 1 : H;
             // The answer as the solve run gives it, which the counts foretell.
-            TRobotEngine engine;
-            engine.Is2013 = FOptions.Is2013;
-            engine.Field.SetWalls(v.Walls);
-            engine.Field.TargetCol = v.TargetCol;
-            engine.Field.TargetRow = v.TargetRow;
-            if (!FOptions.Is2013)
-                engine.ProgMemo = v.Program;
             try {
-                v.Answer = engine.Solve(FOptions.W, H, v.Program);
+                v.Answer = SolveProblem(FEngine, {FOptions.W, H, v.Walls, v.TargetCol, v.TargetRow,
+                                                  FOptions.Is2013, v.Program});
             } catch (const EInOutError&) {
                 return false;
             }
@@ -651,6 +651,7 @@ private:
     std::set<Text> FSeen; // the key of every variant's task
     TStrings FGivenCompiled;
     TField FField;
+    TRobotEngine FEngine;
     TGenerateResult FResult;
 };
 
