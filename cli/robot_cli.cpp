@@ -109,15 +109,17 @@ Task files (--task, --save-task):
 
 Task variants (--generate N):
   Draws N distinct variants on the --size field in the --form: random walls, in the 2013
-  form a target, and an exam-like program unless --program gives one for all. Every
-  variant is solved; it is kept when its run completes, its count lies in --answer and it
-  is not an earlier variant's field and program again (also mirrored or turned). The same
+  form a target, and an exam-like program unless --program gives one for all. Each
+  variant's count is drawn first, evenly over --answer, then a variant with it is looked
+  for; one whose run stops at an error, or that is an earlier variant's task again (also
+  mirrored or turned, with the program's moves and sides), is dropped. The same
   --seed gives the same variants on every machine. With --out DIR: the task files
   variant-01.robot.json ... with "answer" filled, and answers.txt with one line per
   variant, its number and its count; nothing is printed (with --json one object:
   {"seed": 7, "tries": 40, "variants": [{"file": "...", "answer": 12}, ...], "error":
-  null}). Without --out: one task object per variant and line on stdout. Exit 64 when N
-  variants are not found within 1000*N tries, exit 2 for a --program that does not compile.
+  null}). Without --out: one task object per variant and line on stdout. N is 1..999.
+  Exit 64 when N variants are not found within the tries, exit 2 for a --program that
+  does not compile. On a terminal, a run longer than a second shows its progress on stderr.
 
 Examples:
   robot-solve
@@ -424,7 +426,7 @@ bool ParseWalls(std::string_view S, int W, int H, TStrings& Walls, std::string& 
 }
 
 int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out,
-                  std::ostream& Err) {
+                  std::ostream& Err, bool ErrIsTerminal) {
     std::string out, err;
     int code = ExitCompleted;
     try {
@@ -480,7 +482,7 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
                 ->type_name("S");
         auto* answerOpt = app.add_option("--answer", answer,
                                          "--generate: the range of every variant's count "
-                                         "(default 1..W*H-1)")
+                                         "(default 2..W*H-2)")
                               ->type_name("A..B");
         auto* wallsCountOpt = app.add_option("--walls-count", wallsCount,
                                              "--generate: walls per variant (default 6..12)")
@@ -554,6 +556,7 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
             r.HasProgram = o.HasProgram;
             r.Program = lines;
             r.Json = o.Json;
+            r.Progress = ErrIsTerminal ? &Err : nullptr;
             r.Conflicting = taskOpt->count() > 0     ? "--task"
                             : saveOpt->count() > 0   ? "--save-task"
                             : o.HasWalls             ? "--walls"

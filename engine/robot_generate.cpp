@@ -118,7 +118,8 @@ Text DrawCondition(TRandom& r, int maxTerms) {
     const int terms = 1 + static_cast<int>(Weighted(r, std::array<int, 3>{50, 35, 15}));
     std::array<int, 4> sides = {0, 1, 2, 3};
     for (int i = 3; i > 0; --i)
-        std::swap(sides[static_cast<std::size_t>(i)], sides[r.Below(static_cast<std::uint32_t>(i) + 1)]);
+        std::swap(sides[static_cast<std::size_t>(i)],
+                  sides[r.Below(static_cast<std::uint32_t>(i) + 1)]);
     Text c;
     for (int i = 0; i < std::min(terms, maxTerms); ++i) {
         if (i > 0)
@@ -196,7 +197,8 @@ TStrings DrawProgram2013(TRandom& Random) {
         shapes.push_back(Random.Chance(70) ? shLoopIf : shLoopMoves);
     } else {
         for (int i = 0; i < statements; ++i)
-            shapes.push_back(static_cast<TShape>(Weighted(Random, std::array<int, 4>{40, 25, 15, 20})));
+            shapes.push_back(
+                static_cast<TShape>(Weighted(Random, std::array<int, 4>{40, 25, 15, 20})));
         if (std::count(shapes.begin(), shapes.end(), shIf) == statements)
             shapes[0] = shOneLineLoop; // at least one loop
     }
@@ -327,7 +329,8 @@ Text MappedProgram(const TStrings& program, bool is2013, const TCellMap& m) {
             const std::size_t space = std::min(e.find(u' '), e.size());
             for (std::size_t i = 1; i < space; ++i)
                 e[i] = MapDirection(m, e[i]);
-            e = u'?' + OrderedCondition(std::u16string_view(e).substr(1, space - 1)) + e.substr(space);
+            e = u'?' + OrderedCondition(std::u16string_view(e).substr(1, space - 1)) +
+                e.substr(space);
         } else if (!e.empty()) {
             e[0] = MapDirection(m, e[0]); // a move; jumps and no-operations have no letter
         }
@@ -357,8 +360,8 @@ Text TaskKey(const Text& program, const TStrings& walls, const TCell* target, co
 
 // A drawn program and field, solved from every start cell.
 struct TCandidate {
-    TStrings Program;  // 2013: source lines, 2011: the commands; empty with a given program
-    TStrings Compiled; // 2013: the command list of a drawn program
+    TStrings Program;       // 2013: source lines, 2011: the commands; empty with a given program
+    TStrings Compiled;      // 2013: the command list of a drawn program
     std::vector<int> Sides; // the walls, as inner side numbers
     TStrings Walls;
     // 2013: how many start cells end in each cell (index column * H + row, 0-based), that is
@@ -379,8 +382,8 @@ public:
           FValues(std::max(0, o.Answer.Max - o.Answer.Min + 1)),
           FBuckets(static_cast<std::size_t>(FValues)),
           FHard(static_cast<std::size_t>(FValues), false),
-          FReached(static_cast<std::size_t>(FValues), false),
-          FFailed(static_cast<std::size_t>(FValues), false),
+          FFound(static_cast<std::size_t>(FValues), 0),
+          FMissed(static_cast<std::size_t>(FValues), 0),
           // Enough kept candidates per answer for its share of the variants and a few more.
           FBucketCap(2 + static_cast<std::size_t>(FValues > 0 ? 2 * o.Count / FValues : 0)),
           FLimit(static_cast<long long>(TriesPerVariant) * o.Count +
@@ -390,19 +393,20 @@ public:
     }
 
     TGenerateResult Run() {
-        while (static_cast<int>(FResult.Variants.size()) < FOptions.Count && FResult.Tries < FLimit) {
+        while (static_cast<int>(FResult.Variants.size()) < FOptions.Count &&
+               FResult.Tries < FLimit) {
             int answer = 0;
             if (!NextAnswer(answer))
                 break;
             const auto v = static_cast<std::size_t>(answer - FOptions.Answer.Min);
             if (TakeKept(answer) || Search(answer)) {
-                FReached[v] = true;
+                ++FFound[v];
                 if (FOptions.OnProgress)
                     FOptions.OnProgress(static_cast<int>(FResult.Variants.size()), FResult.Tries);
-            } else if (!FReached[v] || FFailed[v]) {
+            } else if (++FMissed[v] > 2 * FFound[v]) {
+                // Never found, or missed more often than a rare answer would be: out of
+                // reach, or all its tasks are taken.
                 FHard[v] = true;
-            } else {
-                FFailed[v] = true; // found before: tried once more in a later round
             }
         }
         return std::move(FResult);
@@ -642,8 +646,7 @@ private:
     int FValues;
     std::vector<std::vector<std::size_t>> FBuckets; // kept candidates per answer, oldest first
     std::vector<bool> FHard;                        // answers out of reach
-    std::vector<bool> FReached;                     // answers found at least once
-    std::vector<bool> FFailed;                      // answers whose search failed once
+    std::vector<int> FFound, FMissed;               // searches per answer that found or missed
     std::size_t FBucketCap;
     long long FLimit;
     std::vector<int> FDeck;

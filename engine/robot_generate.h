@@ -82,10 +82,10 @@ inline constexpr int TriesPerAnswer = 500;
 // the walls of the closest are moved one at a time. A candidate is dropped when a run stops
 // at an error, and a variant when it is an earlier one's task again after one of the field's
 // symmetries (walls, target and the program's moves and sides mapped together). An answer
-// that a search of TriesPerAnswer tries misses is drawn no more (one found before only after
-// a second miss). The search ends when Count variants are found, every answer is out of
-// reach or TriesPerVariant * Count tries were made, plus a search's worth for every value of
-// the range. Raises ESyntaxError when the given 2013 program does not compile.
+// whose searches (of TriesPerAnswer tries each) missed more than twice as often as they
+// found it is drawn no more. The search ends when Count variants are found, every answer is
+// out of reach or TriesPerVariant * Count tries were made, plus a search's worth for every
+// value of the range. Raises ESyntaxError when the given 2013 program does not compile.
 TGenerateResult GenerateVariants(const TGenerateOptions& Options);
 
 // Number of sides between two neighbouring cells of a W x H field.
