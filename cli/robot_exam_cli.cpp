@@ -12,12 +12,19 @@ const char* const ExamHelp =
   КОНЕЦ ПОКА, ЕСЛИ ... ТО ... ИНАЧЕ ... КОНЕЦ ЕСЛИ), alone or inside the whole task text.
   It is translated into the robot language (2013 form) or into two-letter commands (2011
   form: one to four one-line loops, each testing one side) and solved exactly as if the
-  translation had been given: the output is the same, byte for byte. A question in the
+  translation had been given: the standard output is the same, byte for byte. A question in the
   text sets the form ("в той же клетке": 2011) and the target ("в клетке F6", labelled as
   the exam's picture labels it: rows counted from 1 at the top) unless --form or --target
   is given; the flag wins. A text that cannot be translated ends as a syntax error (exit
-  2, "строка K" naming the line of the exam text). --translate prints the translation
-  instead (2013: its lines, 2011: its commands, one per line) and exits 0 without solving.
+  2, "строка K" naming the line of the exam text as the last line of the error output).
+  Every line of the program is translated, skipped with a note (an empty line, a page
+  footer such as "Страница 7 из 20", "— 12 —" or a lone number, a leading line number) or
+  an error: a misspelt word is never guessed. НЕ before the whole condition of an ЕСЛИ is
+  translated by exchanging the branches; any other НЕ is an error. Of two programs (framed
+  or labelled "Программа Б") the one the question names is taken. Without --json the notes
+  go to the error output, one per line ("Примечание, строка K: ...").
+  --translate prints the translation instead (2013: its lines, 2011: its commands, one per
+  line) and exits 0 without solving.
   With --json the solve object gains "translation": [...] and "notes": [{"message": "...",
   "line": K}, ...] (the repairs made and the question read); with --translate the object
   is {"form": "2013", "target": "f1" or null, "translation": [...], "notes": [...],
@@ -111,6 +118,9 @@ int RunExam(const TExamRequest& R, const TStrings& ProgramLines, std::string& Ou
                 Out += ToUtf8(l) + "\n";
         }
     }
+    if (!R.Json) // the repairs and the question read, before the result or the error
+        for (const auto& n : t.Notes)
+            Err += "Примечание, строка " + std::to_string(n.Line) + ": " + ToUtf8(n.Message) + "\n";
     if (!t.Ok) {
         if (!R.Json) {
             Err += "Ошибка: " + ToUtf8(t.ErrorMessage) + "\nстрока " + std::to_string(t.ErrorLine) +

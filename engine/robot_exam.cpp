@@ -52,6 +52,8 @@ bool IsDash(char16_t c) {
 
 // The Cyrillic letter a Latin letter is mistaken for, or 0.
 char16_t CyrillicLookAlike(char16_t c) {
+    if (c < u'A' || c > u'z')
+        return 0;
     static constexpr std::u16string_view Latin = u"aceopxyABCEHKMOPTX";
     static constexpr std::u16string_view Cyrillic = u"асеорхуАВСЕНКМОРТХ";
     const auto p = Latin.find(c);
@@ -147,11 +149,11 @@ bool IsEndWord(const Text& w) {
 
 // Every word the notation has.
 bool IsProgramWord(const Text& w) {
-    static const TStrings Words = {u"НАЧАЛО", u"НАЧ",      u"КОНЕЦ", u"КОН",   u"ПОКА",
-                                   u"ЕСЛИ",   u"ТО",       u"ИНАЧЕ", u"И",     u"ИЛИ",
-                                   u"НЕ",     u"СВОБОДНО", OpenWord, CloseWord};
+    static constexpr std::array<std::u16string_view, 14> Words = {
+        u"НАЧАЛО", u"НАЧ", u"КОНЕЦ", u"КОН", u"ПОКА",     u"ЕСЛИ", u"ТО",
+        u"ИНАЧЕ",  u"И",   u"ИЛИ",   u"НЕ",  u"СВОБОДНО", u"<",    u">"};
     return MoveLetter(w) != 0 || SideLetter(w) != 0 ||
-           std::find(Words.begin(), Words.end(), w) != Words.end();
+           std::find(Words.begin(), Words.end(), std::u16string_view(w)) != Words.end();
 }
 
 // A word that may stand in a condition.
