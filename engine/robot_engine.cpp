@@ -324,10 +324,15 @@ void TCompiler::CompileProgram(const TStrings& Source, TStrings& Target) {
     if (FWords.empty())
         FWords.push_back({Text(), false});
     FWords.push_back({u"КОНЕЦ", false});
-    const Text w = ParseStatements();
-    FTarget = nullptr;
-    if (!w.empty())
-        throw ESyntaxError(u"Неверная команда '" + w + u"'.");
+    try {
+        const Text w = ParseStatements();
+        FTarget = nullptr;
+        if (!w.empty())
+            throw ESyntaxError(u"Неверная команда '" + w + u"'.");
+    } catch (const ESyntaxError& e) {
+        FTarget = nullptr;
+        throw ESyntaxError(e.Message(), SourceLine + 1);
+    }
 }
 
 // statements = { move | "ПОКА" while | "ЕСЛИ" if } ( "КОНЕЦ" | other word )
