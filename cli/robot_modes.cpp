@@ -57,19 +57,15 @@ void TArguments::Add(std::string Name, std::string Value) {
     FGiven.emplace_back(std::move(Name), std::move(Value));
 }
 
-void SetUpEngine(const TSolveOptions& O, const TStrings& Lines, TRobotEngine& Engine,
-                 TStrings& Source) {
+TProblem ProblemOf(const TSolveOptions& O, const TStrings& Lines) {
+    TProblem p{O.W, O.H, {}, O.TargetCol, O.TargetRow, O.Is2013, Lines};
     if (O.HasWalls)
-        Engine.Field.SetWalls(O.Walls);
-    else
-        Engine.Field.SetWalls(O.W == 6 && O.H == 6 ? DefaultWalls() : TStrings{});
-    Engine.Field.TargetCol = O.TargetCol;
-    Engine.Field.TargetRow = O.TargetRow;
-    Engine.Is2013 = O.Is2013;
-    if (O.Is2013)
-        Source = O.HasProgram ? Lines : DefaultProgram2013();
-    else
-        Engine.ProgMemo = O.HasProgram ? Lines : TRobotEngine::Program2011(DefaultPairs2011());
+        p.Walls = O.Walls;
+    else if (O.W == 6 && O.H == 6)
+        p.Walls = DefaultWalls();
+    if (!O.HasProgram)
+        p.Program = O.Is2013 ? DefaultProgram2013() : TRobotEngine::Program2011(DefaultPairs2011());
+    return p;
 }
 
 namespace {
@@ -80,8 +76,6 @@ namespace {
 int Solve(TRun& R, const TNext&) {
     const TSolveOptions& o = R.Task;
     TRobotEngine engine;
-    TStrings source;
-    SetUpEngine(o, R.Lines, engine, source);
 
     Json result = Json::object();
     result["form"] = o.Is2013 ? "2013" : "2011";
@@ -89,7 +83,7 @@ int Solve(TRun& R, const TNext&) {
     Json error = nullptr;
     int count = 0;
     try {
-        count = engine.Solve(o.W, o.H, source);
+        count = SolveProblem(engine, ProblemOf(o, R.Lines));
     } catch (const ESyntaxError& e) {
         code = ExitSyntaxError;
         error = ErrorJson(SyntaxError(e));
@@ -153,9 +147,10 @@ int Compile(TRun& R, const TNext&) {
 
 int Explain(TRun& R, bool WhatIf) {
     TRobotEngine engine;
-    TStrings program;
-    SetUpEngine(R.Task, R.Lines, engine, program);
-    return RunExplain(engine, R.Task.W, R.Task.H, program, WhatIf, R.Task.Json, R.Out, R.Err);
+    const TProblem problem = ProblemOf(R.Task, R.Lines);
+    SetUpEngine(engine, problem);
+    return RunExplain(engine, R.Task.W, R.Task.H, problem.Program, WhatIf, R.Task.Json, R.Out,
+                      R.Err);
 }
 
 int ExplainCells(TRun& R, const TNext&) {

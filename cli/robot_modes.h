@@ -82,8 +82,8 @@ struct TMode {
 };
 const std::vector<TMode>& ModeTable();
 
-// The task of the options in the engine; the 2013 program's lines go to Source.
-void SetUpEngine(const TSolveOptions& O, const TStrings& Lines, TRobotEngine& Engine,
-                 TStrings& Source);
+// The task of the options with the program Lines; without --program the start-up program of
+// the form.
+TProblem ProblemOf(const TSolveOptions& O, const TStrings& Lines);
 
 } // namespace robot::cli

@@ -1,5 +1,6 @@
 #include "robot_explain.h"
 
+#include "robot_directions.h"
 #include "robot_run.h"
 
 #include <bitset>
@@ -330,21 +331,7 @@ Text DescribeOutcome(const TCellOutcome& o, bool Is2013) {
     case okStops:
         return u"останавливается в " + CellAddress(o.EndCol, o.EndRow);
     case okBreaks: {
-        Text where;
-        switch (o.Blocked) {
-        case u'u':
-            where = u"вверх";
-            break;
-        case u'd':
-            where = u"вниз";
-            break;
-        case u'l':
-            where = u"влево";
-            break;
-        default:
-            where = u"вправо";
-            break;
-        }
+        const Text where(DirectionOf(o.Blocked).Move);
         return u"разбивается у стены, пытаясь пойти " + where + u" из " +
                CellAddress(o.EndCol, o.EndRow);
     }
