@@ -66,8 +66,10 @@ const char* const HelpFooter =
     остановилось бы на ошибке, "Решение в окне остановится на клетке b1: " и её сообщение.
     С --json:
   {"form": "2013", "count": 21, "solve_error": null, "cells": [{"start": "a1",
-   "outcome": "qualifies", "end": "a6", "moves": 5, "entries": 32, "path": "a2a3a4a5a6"},
-   ...]}
+   "label": "A6", "outcome": "qualifies", "end": "a6", "moves": 5, "entries": 32,
+   "path": "a2a3a4a5a6"}, ...]}
+  Клетки — адреса, a1 — левая нижняя клетка; "label" называет начальную клетку так, как
+  её подписывает рисунок в окне, со строками сверху (a1 — это A6 на поле высотой 6 строк).
   "outcome" — qualifies, stops, breaks, loops, step_limit или error; за breaks следует
   "blocked" (l, r, u, d), за loops — "cycle_start" и "cycle_length", за error — "message".
   "entries" считает начатые элементы программы (2011: команды); при loops это

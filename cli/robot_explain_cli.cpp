@@ -2,6 +2,7 @@
 
 #include "json_layout.h"
 #include "robot_explain.h"
+#include "robot_labels.h"
 #include "run_report.h"
 
 namespace robot::cli {
@@ -40,9 +41,12 @@ Json SolveErrorJson(char16_t Col, int Row, const Text& Message) {
     return e;
 }
 
-Json OutcomeJson(const TCellOutcome& o) {
+// One cell's outcome on a field H rows high; "label" names the start cell as the window's
+// picture does.
+Json OutcomeJson(const TCellOutcome& o, int H) {
     Json j = Json::object();
     j["start"] = Cell(o.StartCol, o.StartRow);
+    j["label"] = ToUtf8(CellLabel(o.StartCol, o.StartRow, H));
     j["outcome"] = KindName(o.Kind);
     j["end"] = Cell(o.EndCol, o.EndRow);
     j["moves"] = o.Moves;
@@ -76,7 +80,7 @@ void PrintOutcomes(TRobotEngine& E, bool AsJson, std::string& Out) {
                  : Json(nullptr);
         Json cells = Json::array();
         for (const TCellOutcome& o : a.Cells)
-            cells.push_back(OutcomeJson(o));
+            cells.push_back(OutcomeJson(o, E.Field.LastRow));
         result["cells"] = std::move(cells);
         WriteJson(result, Out);
         Out += '\n';

@@ -343,6 +343,7 @@ void TCompiler::CompileProgram(const TStrings& Source, TStrings& Target) {
     Target.clear();
     FTarget = &Target;
     SourceLine = 0;
+    StrayEndLine = IgnoredFromLine = -1;
     FDepth = 0;
     NormalizeSource(Source);
     // The text is followed by " КОНЕЦ": an empty text thus starts with the empty word.
@@ -357,6 +358,18 @@ void TCompiler::CompileProgram(const TStrings& Source, TStrings& Target) {
     } catch (const ESyntaxError& e) {
         FTarget = nullptr;
         throw ESyntaxError(e.Message(), SourceLine + 1);
+    }
+    // A КОНЕЦ of the source ended the program when words of the source are left before the
+    // appended one; SourceLine stays at that КОНЕЦ.
+    int line = SourceLine;
+    for (std::size_t p = FPos; p + 1 < FWords.size(); ++p) {
+        if (FWords[p].Mark) {
+            ++line;
+        } else {
+            StrayEndLine = SourceLine;
+            IgnoredFromLine = line;
+            break;
+        }
     }
 }
 
@@ -566,6 +579,8 @@ void TRobotEngine::Prepare(int W, int H, const TStrings& Source) {
         return;
     if (FCompiled && Source == FCompiledSource && ProgMemo == FCompiledProgram) {
         Compiler.SourceLine = FCompiledSourceLine;
+        Compiler.StrayEndLine = FCompiledStrayEndLine;
+        Compiler.IgnoredFromLine = FCompiledIgnoredFromLine;
         return;
     }
     FCompiled = false;
@@ -573,6 +588,8 @@ void TRobotEngine::Prepare(int W, int H, const TStrings& Source) {
     FCompiledSource = Source;
     FCompiledProgram = ProgMemo;
     FCompiledSourceLine = Compiler.SourceLine;
+    FCompiledStrayEndLine = Compiler.StrayEndLine;
+    FCompiledIgnoredFromLine = Compiler.IgnoredFromLine;
     FCompiled = true;
 }
 

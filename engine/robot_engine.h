@@ -119,6 +119,11 @@ public:
     void CompileProgram(const TStrings& Source, TStrings& Target);
     // 0-based index of the source line of the last word read; kept after the compilation.
     int SourceLine = 0;
+    // After a compilation without error, when text follows the top-level КОНЕЦ (text the
+    // program ignores): the 0-based line of that КОНЕЦ and the line where the text after it
+    // starts. Both -1 when nothing follows, and after an error.
+    int StrayEndLine = -1;
+    int IgnoredFromLine = -1;
 
 private:
     struct TWord {
@@ -185,6 +190,7 @@ private:
     TStrings FCompiledSource;
     TStrings FCompiledProgram;
     int FCompiledSourceLine = 0;
+    int FCompiledStrayEndLine = -1, FCompiledIgnoredFromLine = -1;
     bool FCompiled = false;
 
     // RunProgram2013 with the decoded command list and the answers about the field's sides

@@ -764,19 +764,17 @@ Text FormName(TExamForm f) {
 } // namespace
 
 Text CellToExamLabel(char16_t Col, int Row, int H) {
-    return Text(1, UpperChar(Col)) + IntToText(RowToExamRow(Row, H));
+    return CellLabel(Col, Row, H);
 }
 
 bool ExamLabelToCell(std::u16string_view Label, int W, int H, char16_t& Col, int& Row) {
-    if (Label.size() != 2 || Label[1] < u'1' || Label[1] > u'9')
+    if (Label.size() != 2)
         return false;
     const int column = LabelColumnOf(Label[0]);
-    const int labelRow = Label[1] - u'0';
-    if (column < 0 || column >= W || labelRow > H)
+    if (column < 0)
         return false;
-    Col = static_cast<char16_t>(u'a' + column);
-    Row = ExamRowToRow(labelRow, H);
-    return true;
+    const char16_t latin[2] = {static_cast<char16_t>(u'a' + column), Label[1]};
+    return CellOfLabel(std::u16string_view(latin, 2), W, H, Col, Row);
 }
 
 TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& Options) {
