@@ -3,6 +3,7 @@
 #include "json_layout.h"
 #include "robot_explain.h"
 #include "robot_labels.h"
+#include "run_report.h"
 
 namespace robot::cli {
 
@@ -119,25 +120,11 @@ void PrintToggles(TRobotEngine& E, bool AsJson, std::string& Out) {
 
 } // namespace
 
-void CheckExplainFlags(bool Explain, bool WhatIf, bool Compiled, bool Save, bool Generate) {
-    if (!Explain && !WhatIf)
-        return;
-    const std::string name = Explain ? "--explain" : "--what-if";
-    const char* other = Explain && WhatIf ? "--what-if"
-                        : Compiled        ? "--compiled"
-                        : Save            ? "--save-task"
-                        : Generate        ? "--generate"
-                                          : nullptr;
-    if (other)
-        throw TBadArgument{name + ": cannot be used with " + other};
-}
-
 int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool WhatIf, bool AsJson,
                std::string& Out, std::string& Err) {
     try {
         Engine.Prepare(W, H, Source);
     } catch (const ESyntaxError& e) {
-        const int line = Engine.SourceLine() + 1;
         if (AsJson) {
             Json result = Json::object();
             if (!WhatIf)
@@ -146,15 +133,11 @@ int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool 
             if (!WhatIf)
                 result["solve_error"] = nullptr;
             result[WhatIf ? "segments" : "cells"] = Json::array();
-            Json error = Json::object();
-            error["kind"] = "syntax";
-            error["message"] = ToUtf8(e.Message());
-            error["line"] = line;
-            result["error"] = std::move(error);
+            result["error"] = ErrorJson(SyntaxError(e));
             WriteJson(result, Out);
             Out += '\n';
         } else {
-            Err += "Ошибка: " + ToUtf8(e.Message()) + "\nстрока " + std::to_string(line) + "\n";
+            Err += ErrorText(SyntaxError(e));
         }
         return ExitSyntaxError;
     }
