@@ -311,11 +311,17 @@ void TCompiler::PushBackWord(const Text& Word) {
 }
 
 void TCompiler::Append(Text entry) {
+    Append(std::move(entry), SourceLine);
+}
+
+void TCompiler::Append(Text entry, int Line) {
     FTarget->push_back(std::move(entry));
+    EntryLines.push_back(Line);
 }
 
 void TCompiler::CompileProgram(const TStrings& Source, TStrings& Target) {
     Target.clear();
+    EntryLines.clear();
     FTarget = &Target;
     SourceLine = 0;
     FDepth = 0;
@@ -343,9 +349,9 @@ Text TCompiler::ParseStatements() {
             if (++FDepth > MaxNesting)
                 throw ESyntaxError(u"Слишком глубокая вложенность команд ПОКА и ЕСЛИ.");
             if (w == u"ПОКА")
-                ParseWhile();
+                ParseWhile(SourceLine);
             else
-                ParseIf();
+                ParseIf(SourceLine);
             --FDepth;
         } else if (w == u"ВПРАВО")
             Append(u"r");
@@ -399,10 +405,10 @@ void TCompiler::PatchJump(std::size_t Entry) {
 
 // while = condition statements   (after "ПОКА")
 // at h: ?c M; the body; >h; at M: 0
-void TCompiler::ParseWhile() {
+void TCompiler::ParseWhile(int Line) {
     const Text cond = ParseCondition();
     const std::size_t h = FTarget->size();
-    Append(u"?" + cond + u" ");
+    Append(u"?" + cond + u" ", Line);
     const Text w = ParseStatements();
     if (!w.empty())
         throw ESyntaxError(u"Неверная команда '" + w + u"'.");
@@ -414,10 +420,10 @@ void TCompiler::ParseWhile() {
 // if = condition "ТО" statements [ "ИНАЧЕ" statements ]   (after "ЕСЛИ"; one КОНЕЦ closes it)
 // at h: ?c M; then-part; at M: 0                 without ИНАЧЕ
 // at h: ?c E; then-part; at j: >M; at E: 0; else-part; at M: 0
-void TCompiler::ParseIf() {
+void TCompiler::ParseIf(int Line) {
     const Text cond = ParseCondition();
     const std::size_t h = FTarget->size();
-    Append(u"?" + cond + u" ");
+    Append(u"?" + cond + u" ", Line);
     if (NextWord() != u"ТО")
         throw ESyntaxError(u"Ожидается слово ТО после условия.");
     Text w = ParseStatements();
@@ -547,12 +553,14 @@ void TRobotEngine::Prepare(int W, int H, const TStrings& Source) {
         return;
     if (FCompiled && Source == FCompiledSource && ProgMemo == FCompiledProgram) {
         Compiler.SourceLine = FCompiledSourceLine;
+        Compiler.EntryLines = FCompiledLines;
         return;
     }
     FCompiled = false;
     Compiler.CompileProgram(Source, ProgMemo);
     FCompiledSource = Source;
     FCompiledProgram = ProgMemo;
+    FCompiledLines = Compiler.EntryLines;
     FCompiledSourceLine = Compiler.SourceLine;
     FCompiled = true;
 }

@@ -102,6 +102,10 @@ public:
     void CompileProgram(const TStrings& Source, TStrings& Target);
     // 0-based index of the source line of the last word read; kept after the compilation.
     int SourceLine = 0;
+    // For each entry of the last Target, the 0-based source line it was compiled from: the
+    // line of the move word, of ПОКА or ЕСЛИ for a loop's or a test's header, of ИНАЧЕ or
+    // КОНЕЦ for the jumps and no-operations that close a construct.
+    std::vector<int> EntryLines;
 
 private:
     struct TWord {
@@ -113,9 +117,10 @@ private:
     void PushBackWord(const Text& Word);
     Text ParseStatements();
     Text ParseCondition();
-    void ParseWhile();
-    void ParseIf();
+    void ParseWhile(int Line);
+    void ParseIf(int Line);
     void Append(Text entry);
+    void Append(Text entry, int Line);
     void PatchJump(std::size_t Entry);
 
     std::vector<TWord> FWords; // the remaining text, front at FPos
@@ -167,6 +172,7 @@ private:
     // compiled again.
     TStrings FCompiledSource;
     TStrings FCompiledProgram;
+    std::vector<int> FCompiledLines;
     int FCompiledSourceLine = 0;
     bool FCompiled = false;
 
