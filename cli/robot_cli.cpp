@@ -4,6 +4,7 @@
 #include "robot_explain_cli.h"
 #include "robot_generate_cli.h"
 #include "robot_json_strings.h"
+#include "robot_trace_cli.h"
 #include "task_options.h"
 
 #include <CLI/CLI.hpp>
@@ -90,6 +91,20 @@ What a wall changes (--what-if):
   Both exit 0 whenever the analysis ran, looping cells included, and 2 on a syntax error
   (as a solve run; with --json "count" is null and "error" the syntax error).
 
+The walk from one cell (--trace CELL):
+  Plain: one line per executed entry, its number, its source line (2011: the command's
+  number) and what it did: "5: строка 4, вверх → a2", "0: строка 1, слева свободно или
+  сверху свободно? да", "7: строка 6, переход к 0", "6: строка 5, конец" (where a loop or
+  a test ends); a move into a wall is the last line, "вправо → стена". 2011 form: a test
+  of the command's side, then a move, for every cell ("0: цикл 1, сверху свободно? да").
+  Then the cell and what --explain says of it ("a1: приходит в отмеченную клетку за 5
+  ходов"). A loop is told once its state repeats. With --json:
+  {"start": "a1", "steps": [{"entry": 0, "kind": "test", "line": 1, "command": "слева
+   свободно или сверху свободно", "cell": "a1", "result": true}, ...], "outcome": {...}}
+  "kind" is move, test, jump or end; "result" is null but for tests; "cell" is where the
+  robot stands after the entry; "outcome" is the cell's --explain object. Exit codes as for
+  --explain (with --json a syntax error gives "outcome" null and "error").
+
 Task files (--task, --save-task):
   One UTF-8 JSON object, extension .robot.json:
   {"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["a2b2", ...],
@@ -124,20 +139,13 @@ Examples:
   robot-solve --compiled --program prog.txt
   robot-solve --explain --program prog.txt
   robot-solve --what-if --json
+  robot-solve --trace a1
   robot-solve --task task.robot.json --form 2011
   robot-solve --size 4x3 --walls "a1b1" --save-task task.robot.json --with-answer)
   robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
 
 // ---------------------------------------------------------------------------------------------
 // JSON
-
-Json SyntaxErrorJson(const Text& message, int line) {
-    Json e = Json::object();
-    e["kind"] = "syntax";
-    e["message"] = ToUtf8(message);
-    e["line"] = line;
-    return e;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Arguments
@@ -185,8 +193,8 @@ std::vector<std::string> PrepareArguments(const std::vector<std::string>& args) 
     static const std::vector<std::string> Flags = {
         "--compiled", "--json", "--with-answer", "--explain", "--what-if", "--exam", "--translate"};
     static const std::vector<std::string> Options = {
-        "--size",      "--walls",    "--target", "--form",   "--program",     "--task",
-        "--save-task", "--generate", "--seed",   "--answer", "--walls-count", "--out"};
+        "--size",     "--walls", "--target", "--form",        "--program", "--task", "--save-task",
+        "--generate", "--seed",  "--answer", "--walls-count", "--out",     "--trace"};
     std::vector<std::string> prepared;
     std::vector<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -461,6 +469,11 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
         app.add_flag("--what-if", whatIf,
                      "Instead of the qualifying cells, the count with each interior wall "
                      "toggled");
+        std::string traceCell;
+        auto* traceOpt = app.add_option("--trace", traceCell,
+                                        "Instead of the qualifying cells, the robot's walk from "
+                                        "this start cell, entry by entry")
+                             ->type_name("CELL");
         std::string taskFile, saveFile;
         bool withAnswer = false;
         auto* taskOpt = app.add_option("--task", taskFile,
@@ -515,6 +528,9 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
         CheckTaskFlags(saveOpt->count() > 0, withAnswer, o.Compiled, o.Json);
         CheckExplainFlags(explain, whatIf, o.Compiled, saveOpt->count() > 0,
                           generateOpt->count() > 0);
+        const bool trace = traceOpt->count() > 0;
+        CheckTraceFlags(trace, explain, whatIf, o.Compiled, saveOpt->count() > 0,
+                        generateOpt->count() > 0);
         CheckExamFlags(exam, translate, programOpt->count() > 0, o.Compiled,
                        saveOpt->count() > 0       ? "--save-task"
                        : generateOpt->count() > 0 ? "--generate"
@@ -534,6 +550,13 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
         }
         CheckOptions(v.Size, v.WallsGiven ? &v.Walls : nullptr, v.TargetGiven ? &v.Target : nullptr,
                      v.Form, o);
+        char16_t traceCol = u'a';
+        int traceRow = 1;
+        if (trace) {
+            std::string error;
+            if (!ParseCell(traceCell, o.W, o.H, traceCol, traceRow, error))
+                throw TBadArgument{"--trace: " + error};
+        }
         o.HasProgram = programOpt->count() > 0;
         TStrings lines;
         if (o.HasProgram)
@@ -577,11 +600,13 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
                 o.Is2013 = s.Is2013;
                 o.TargetCol = s.TargetCol;
                 o.TargetRow = s.TargetRow;
-                if (explain || whatIf) {
+                if (explain || whatIf || trace) {
                     TRobotEngine engine;
                     TStrings program;
                     SetUpEngine(o, s.Lines, engine, program);
-                    return RunExplain(engine, o.W, o.H, program, whatIf, o.Json, out, err);
+                    return trace ? RunTrace(engine, o.W, o.H, program, traceCol, traceRow, o.Json,
+                                            out, err)
+                                 : RunExplain(engine, o.W, o.H, program, whatIf, o.Json, out, err);
                 }
                 return o.Compiled ? Compile(o, s.Lines, out, err)
                                   : Solve(o, s.Lines, out, err, &s.Extra);
@@ -591,11 +616,13 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
                 lines = TaskProgramLines(source, o.Is2013);
                 o.HasProgram = true;
             }
-            if (explain || whatIf) {
+            if (explain || whatIf || trace) {
                 TRobotEngine engine;
                 TStrings program;
                 SetUpEngine(o, lines, engine, program);
-                code = RunExplain(engine, o.W, o.H, program, whatIf, o.Json, out, err);
+                code = trace ? RunTrace(engine, o.W, o.H, program, traceCol, traceRow, o.Json, out,
+                                        err)
+                             : RunExplain(engine, o.W, o.H, program, whatIf, o.Json, out, err);
             } else {
                 code = o.Compiled ? Compile(o, lines, out, err) : Solve(o, lines, out, err);
             }

@@ -39,25 +39,6 @@ Json SolveErrorJson(char16_t Col, int Row, const Text& Message) {
     return e;
 }
 
-Json OutcomeJson(const TCellOutcome& o) {
-    Json j = Json::object();
-    j["start"] = Cell(o.StartCol, o.StartRow);
-    j["outcome"] = KindName(o.Kind);
-    j["end"] = Cell(o.EndCol, o.EndRow);
-    j["moves"] = o.Moves;
-    j["entries"] = o.Entries;
-    j["path"] = ToUtf8(o.Path);
-    if (o.Kind == okBreaks)
-        j["blocked"] = ToUtf8(Text(1, o.Blocked));
-    if (o.Kind == okLoops) {
-        j["cycle_start"] = o.CycleStart;
-        j["cycle_length"] = o.CycleLength;
-    }
-    if (o.Kind == okError)
-        j["message"] = ToUtf8(o.Message);
-    return j;
-}
-
 std::string CountLine(int Count) {
     return "Подходит клеток: " + std::to_string(Count) + "\n";
 }
@@ -115,6 +96,37 @@ void PrintToggles(TRobotEngine& E, bool AsJson, std::string& Out) {
 
 } // namespace
 
+Json OutcomeJson(const TCellOutcome& o) {
+    Json j = Json::object();
+    j["start"] = Cell(o.StartCol, o.StartRow);
+    j["outcome"] = KindName(o.Kind);
+    j["end"] = Cell(o.EndCol, o.EndRow);
+    j["moves"] = o.Moves;
+    j["entries"] = o.Entries;
+    j["path"] = ToUtf8(o.Path);
+    if (o.Kind == okBreaks)
+        j["blocked"] = ToUtf8(Text(1, o.Blocked));
+    if (o.Kind == okLoops) {
+        j["cycle_start"] = o.CycleStart;
+        j["cycle_length"] = o.CycleLength;
+    }
+    if (o.Kind == okError)
+        j["message"] = ToUtf8(o.Message);
+    return j;
+}
+
+Json SyntaxErrorJson(const Text& Message, int Line) {
+    Json e = Json::object();
+    e["kind"] = "syntax";
+    e["message"] = ToUtf8(Message);
+    e["line"] = Line;
+    return e;
+}
+
+std::string SyntaxErrorText(const Text& Message, int Line) {
+    return "Ошибка: " + ToUtf8(Message) + "\nстрока " + std::to_string(Line) + "\n";
+}
+
 void CheckExplainFlags(bool Explain, bool WhatIf, bool Compiled, bool Save, bool Generate) {
     if (!Explain && !WhatIf)
         return;
@@ -142,15 +154,11 @@ int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool 
             if (!WhatIf)
                 result["solve_error"] = nullptr;
             result[WhatIf ? "segments" : "cells"] = Json::array();
-            Json error = Json::object();
-            error["kind"] = "syntax";
-            error["message"] = ToUtf8(e.Message());
-            error["line"] = line;
-            result["error"] = std::move(error);
+            result["error"] = SyntaxErrorJson(e.Message(), line);
             WriteJson(result, Out);
             Out += '\n';
         } else {
-            Err += "Ошибка: " + ToUtf8(e.Message()) + "\nстрока " + std::to_string(line) + "\n";
+            Err += SyntaxErrorText(e.Message(), line);
         }
         return ExitSyntaxError;
     }

@@ -2,7 +2,9 @@
 // cells would qualify with each interior wall toggled.
 #pragma once
 
+#include "json_layout.h"
 #include "robot_cli.h"
+#include "robot_explain.h"
 
 #include <string>
 
@@ -19,5 +21,14 @@ void CheckExplainFlags(bool Explain, bool WhatIf, bool Compiled, bool Save, bool
 // it).
 int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool WhatIf, bool AsJson,
                std::string& Out, std::string& Err);
+
+// The --explain object of one cell: {"start", "outcome", "end", "moves", "entries", "path"}
+// and the kind's own keys.
+Json OutcomeJson(const TCellOutcome& Outcome);
+
+// A syntax error as robot-solve reports it: {"kind": "syntax", "message", "line"} and, in
+// plain text, "Ошибка: " + message, then "строка K" (Line is 1-based).
+Json SyntaxErrorJson(const Text& Message, int Line);
+std::string SyntaxErrorText(const Text& Message, int Line);
 
 } // namespace robot::cli

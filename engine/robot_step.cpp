@@ -143,6 +143,59 @@ const TCellOutcome& TStepper::Outcome() const {
     return F->Outcome;
 }
 
+namespace {
+
+// The words of the robot language for a direction or side letter (either case), as the
+// program editor colours them; the letter itself for any other character.
+Text LetterWord(char16_t Letter, bool Side) {
+    static constexpr std::u16string_view moves = u"udlr", sides = u"lrud";
+    const char16_t c = Letter >= u'A' && Letter <= u'Z' ? Letter + (u'a' - u'A') : Letter;
+    const auto at = (Side ? sides : moves).find(c);
+    if (at == std::u16string_view::npos)
+        return Text(1, Letter);
+    // The lower-case words follow the four capital ones.
+    return (Side ? SideWords2013() : MoveWords2013())[4 + at];
+}
+
+// "слева свободно или сверху свободно" for l|u; & is "и".
+Text ConditionWords(std::u16string_view Condition) {
+    Text s;
+    for (char16_t c : Condition) {
+        if (c == u'|')
+            s += u" или ";
+        else if (c == u'&')
+            s += u" и ";
+        else
+            s += LetterWord(c, true) + u" свободно";
+    }
+    return s;
+}
+
+} // namespace
+
+Text StepCommand(const TRobotStep& Step) {
+    switch (Step.Kind) {
+    case stMove:
+        return LetterWord(Step.Letter, false);
+    case stTest:
+        return ConditionWords(Step.Condition);
+    case stJump:
+        return u"переход к " + IntToText(Step.Target);
+    case stEnd:
+        return u"конец";
+    }
+    return Text();
+}
+
+Text DescribeStep(const TRobotStep& Step) {
+    if (Step.Kind == stMove)
+        return StepCommand(Step) + u" → " +
+               (Step.Broke ? Text(u"стена") : CellAddress(Step.Col, Step.Row));
+    if (Step.Kind == stTest)
+        return StepCommand(Step) + (Step.Result ? u"? да" : u"? нет");
+    return StepCommand(Step);
+}
+
 TCellTrace TraceCell(const TRobotEngine& Engine, char16_t Col, int Row) {
     TCellTrace t;
     TStepper stepper(Engine, Col, Row);

@@ -55,6 +55,13 @@ private:
     std::unique_ptr<TImpl> F;
 };
 
+// The command of a step in words: "вверх", "слева свободно или сверху свободно",
+// "переход к 0", "конец".
+Text StepCommand(const TRobotStep& Step);
+// What the step did: the command with "? да" or "? нет" after a test, " → b3" after a move
+// (" → стена" after one into a wall).
+Text DescribeStep(const TRobotStep& Step);
+
 // The whole step run of one start cell.
 struct TCellTrace {
     std::vector<TRobotStep> Steps;

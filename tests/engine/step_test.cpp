@@ -167,6 +167,28 @@ TEST(Stepper, FinishesWithTheStepThatEndsTheRunAndKeepsItsOwnCopyOfTheTask) {
     EXPECT_EQ(t.Outcome.Kind, okStepLimit);
 }
 
+TEST(Stepper, DescribesEachStepInWords) {
+    auto step = [](TStepKind kind, char16_t letter, Text condition, bool result, bool broke) {
+        TRobotStep s;
+        s.Kind = kind;
+        s.Letter = letter;
+        s.Condition = std::move(condition);
+        s.Result = result;
+        s.Broke = broke;
+        s.Col = u'b';
+        s.Row = 3;
+        s.Target = 7;
+        return s;
+    };
+    EXPECT_EQ(U8(DescribeStep(step(stMove, u'u', u"", false, false))), "вверх → b3");
+    EXPECT_EQ(U8(DescribeStep(step(stMove, u'r', u"", false, true))), "вправо → стена");
+    EXPECT_EQ(U8(DescribeStep(step(stTest, 0, u"l|u&d", true, false))),
+              "слева свободно или сверху свободно и снизу свободно? да");
+    EXPECT_EQ(U8(DescribeStep(step(stTest, 0, u"U", false, false))), "сверху свободно? нет");
+    EXPECT_EQ(U8(DescribeStep(step(stJump, 0, u"", false, false))), "переход к 7");
+    EXPECT_EQ(U8(DescribeStep(step(stEnd, 0, u"", false, false))), "конец");
+}
+
 // The move words and the words that compile into jumps and no-operations, for checking that
 // a step's line holds the word it was compiled from.
 bool LineHolds(const Text& line, const TRobotStep& s) {
