@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Clipboard.h"
 #include "Unit1.h"
+#include "robot_directions.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -27,11 +28,6 @@ QString PageName(robot::TExamForm Form) {
 
 robot::TExamForm OtherForm(robot::TExamForm Form) {
     return Form == robot::TExamForm::ef2011 ? robot::TExamForm::ef2013 : robot::TExamForm::ef2011;
-}
-
-// Index of a side or move letter in the lists of the 2011 page ("lrud").
-int ListIndex(char16_t Letter) {
-    return static_cast<int>(std::u16string_view(u"lrud").find(Letter));
 }
 
 } // namespace
@@ -217,8 +213,8 @@ void ApplyExamTranslation(TMainForm& Form, const TExamDialog& Dialog) {
                                                   Form.whileCB4};
         const std::array<QComboBox*, 4> dos = {Form.doCB1, Form.doCB2, Form.doCB3, Form.doCB4};
         for (std::size_t k = 0; k < 4 && k < t.Lines.size(); ++k) {
-            whiles[k]->setCurrentIndex(ListIndex(t.Lines[k][0]));
-            dos[k]->setCurrentIndex(ListIndex(t.Lines[k][1]));
+            whiles[k]->setCurrentIndex(robot::DirectionIndex(t.Lines[k][0]));
+            dos[k]->setCurrentIndex(robot::DirectionIndex(t.Lines[k][1]));
         }
         Form.whileCB1Change();
     }

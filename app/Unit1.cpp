@@ -9,6 +9,7 @@
 #include "MessageDlg.h"
 #include "ScopedValue.h"
 #include "TaskFiles.h"
+#include "robot_directions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -195,10 +196,13 @@ void TMainForm::CreateControls() {
     const QFont courier15 = MakeFont("Courier New", 15);
     const std::array<int, 4> listTops = {9, 35, 62, 89};
     const std::array<int, 4> labelTops = {13, 39, 66, 93};
-    const QStringList sides = {QStringLiteral("слева"), QStringLiteral("справа"),
-                               QStringLiteral("сверху "), QStringLiteral("снизу")};
-    const QStringList moves = {QStringLiteral("влево"), QStringLiteral("вправо"),
-                               QStringLiteral("вверх"), QStringLiteral("вниз")};
+    // The items in the order of the directions; "сверху " has kept its designed blank.
+    QStringList sides, moves;
+    for (const robot::TDirection& d : robot::Directions) {
+        sides << ToQString(robot::Text(d.Side)) +
+                     (d.Letter == u'u' ? QStringLiteral(" ") : QString());
+        moves << ToQString(robot::Text(d.Move));
+    }
     std::array<QComboBox*, 4> whiles{}, dos{};
     for (std::size_t k = 0; k < 4; ++k) {
         WhileLabels[k] = MakeLabel(Page2011, QStringLiteral("пока"), 12, labelTops[k], courier15);
@@ -410,7 +414,7 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::FormKeyUp(int Key, Qt::KeyboardModifiers /*Shift*/) {
-    if (Key == KeyCodes::VK_F9)
+    if (Key == KeyCodes::VkF9)
         GoBtnClick();
 }
 
@@ -424,7 +428,7 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
         const int vk = VirtualKeyFromEvent(*key);
         Guarded([&] { FormKeyUp(vk, key->modifiers()); });
         // Eaten, so that the release does not come round again on its way to the parents.
-        return vk == KeyCodes::VK_F9;
+        return vk == KeyCodes::VkF9;
     }
     return QWidget::eventFilter(Watched, Event);
 }
@@ -621,7 +625,7 @@ void TMainForm::DrawField() {
 }
 
 void TMainForm::DrawPath(TCanvas& Canvas, const QString& Entry) {
-    FieldPicture::DrawPath(Canvas, Entry, FieldHeight());
+    FieldPicture::DrawPath(Canvas, robot::PathCells(ToText(Entry)), FieldHeight());
 }
 
 void TMainForm::DrawTarget(TCanvas& Canvas, char16_t Col, int Row) {

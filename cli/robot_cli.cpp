@@ -73,8 +73,10 @@ Why each cell does or does not qualify (--explain):
     solve run would stop at an error, "Решение в окне остановится на клетке b1: " and its
     message. With --json:
   {"form": "2013", "count": 21, "solve_error": null, "cells": [{"start": "a1",
-   "outcome": "qualifies", "end": "a6", "moves": 5, "entries": 32, "path": "a2a3a4a5a6"},
-   ...]}
+   "label": "A6", "outcome": "qualifies", "end": "a6", "moves": 5, "entries": 32,
+   "path": "a2a3a4a5a6"}, ...]}
+  Cells are addresses, a1 the bottom-left cell; "label" names the start cell as the
+  window's picture does, its row counted from the top (a1 is A6 on a field 6 rows high).
   "outcome" is qualifies, stops, breaks, loops, step_limit or error; "blocked" (l, r, u, d)
   follows on breaks, "cycle_start" and "cycle_length" on loops, "message" on error.
   "entries" counts the entries started (2011: the commands); on loops it is cycle_start +
@@ -267,27 +269,23 @@ void CheckOptions(const std::string& size, const std::string* walls, const std::
 // ---------------------------------------------------------------------------------------------
 // The run
 
-// The task of the options in the engine; the 2013 program's lines go to Source.
-void SetUpEngine(const TOptions& o, const TStrings& lines, TRobotEngine& engine, TStrings& source) {
+// The task of the options; without --program the start-up program of the form.
+TProblem ProblemOf(const TOptions& o, const TStrings& lines) {
+    TProblem p{o.W, o.H, {}, o.TargetCol, o.TargetRow, o.Is2013, lines};
     if (o.HasWalls)
-        engine.Field.SetWalls(o.Walls);
-    else
-        engine.Field.SetWalls(o.W == 6 && o.H == 6 ? DefaultWalls() : TStrings{});
-    engine.Field.TargetCol = o.TargetCol;
-    engine.Field.TargetRow = o.TargetRow;
-    engine.Is2013 = o.Is2013;
-    if (o.Is2013)
-        source = o.HasProgram ? lines : DefaultProgram2013();
-    else
-        engine.ProgMemo = o.HasProgram ? lines : TRobotEngine::Program2011(DefaultPairs2011());
+        p.Walls = o.Walls;
+    else if (o.W == 6 && o.H == 6)
+        p.Walls = DefaultWalls();
+    if (!o.HasProgram)
+        p.Program = o.Is2013 ? DefaultProgram2013() : TRobotEngine::Program2011(DefaultPairs2011());
+    return p;
 }
 
 // Extra: keys appended to the JSON object (those of --exam).
 int Solve(const TOptions& o, const TStrings& lines, std::string& out, std::string& err,
           const Json* Extra = nullptr) {
     TRobotEngine engine;
-    TStrings source;
-    SetUpEngine(o, lines, engine, source);
+    const TProblem problem = ProblemOf(o, lines);
 
     Json result = Json::object();
     result["form"] = o.Is2013 ? "2013" : "2011";
@@ -295,7 +293,7 @@ int Solve(const TOptions& o, const TStrings& lines, std::string& out, std::strin
     Json error = nullptr;
     int count = 0;
     try {
-        count = engine.Solve(o.W, o.H, source);
+        count = SolveProblem(engine, problem);
     } catch (const ESyntaxError& e) {
         code = ExitSyntaxError;
         const int line = engine.SourceLine() + 1;
@@ -602,11 +600,12 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
                 o.TargetRow = s.TargetRow;
                 if (explain || whatIf || trace) {
                     TRobotEngine engine;
-                    TStrings program;
-                    SetUpEngine(o, s.Lines, engine, program);
-                    return trace ? RunTrace(engine, o.W, o.H, program, traceCol, traceRow, o.Json,
-                                            out, err)
-                                 : RunExplain(engine, o.W, o.H, program, whatIf, o.Json, out, err);
+                    const TProblem problem = ProblemOf(o, s.Lines);
+                    SetUpEngine(engine, problem);
+                    return trace ? RunTrace(engine, o.W, o.H, problem.Program, traceCol, traceRow,
+                                            o.Json, out, err)
+                                 : RunExplain(engine, o.W, o.H, problem.Program, whatIf, o.Json,
+                                              out, err);
                 }
                 return o.Compiled ? Compile(o, s.Lines, out, err)
                                   : Solve(o, s.Lines, out, err, &s.Extra);
@@ -618,11 +617,12 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
             }
             if (explain || whatIf || trace) {
                 TRobotEngine engine;
-                TStrings program;
-                SetUpEngine(o, lines, engine, program);
-                code = trace ? RunTrace(engine, o.W, o.H, program, traceCol, traceRow, o.Json, out,
-                                        err)
-                             : RunExplain(engine, o.W, o.H, program, whatIf, o.Json, out, err);
+                const TProblem problem = ProblemOf(o, lines);
+                SetUpEngine(engine, problem);
+                code =
+                    trace ? RunTrace(engine, o.W, o.H, problem.Program, traceCol, traceRow, o.Json,
+                                     out, err)
+                          : RunExplain(engine, o.W, o.H, problem.Program, whatIf, o.Json, out, err);
             } else {
                 code = o.Compiled ? Compile(o, lines, out, err) : Solve(o, lines, out, err);
             }

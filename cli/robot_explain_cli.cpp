@@ -2,6 +2,7 @@
 
 #include "json_layout.h"
 #include "robot_explain.h"
+#include "robot_labels.h"
 
 namespace robot::cli {
 
@@ -56,7 +57,7 @@ void PrintOutcomes(TRobotEngine& E, bool AsJson, std::string& Out) {
                  : Json(nullptr);
         Json cells = Json::array();
         for (const TCellOutcome& o : a.Cells)
-            cells.push_back(OutcomeJson(o));
+            cells.push_back(OutcomeJson(o, E.Field.LastRow));
         result["cells"] = std::move(cells);
         WriteJson(result, Out);
         Out += '\n';
@@ -96,9 +97,10 @@ void PrintToggles(TRobotEngine& E, bool AsJson, std::string& Out) {
 
 } // namespace
 
-Json OutcomeJson(const TCellOutcome& o) {
+Json OutcomeJson(const TCellOutcome& o, int H) {
     Json j = Json::object();
     j["start"] = Cell(o.StartCol, o.StartRow);
+    j["label"] = ToUtf8(CellLabel(o.StartCol, o.StartRow, H));
     j["outcome"] = KindName(o.Kind);
     j["end"] = Cell(o.EndCol, o.EndRow);
     j["moves"] = o.Moves;

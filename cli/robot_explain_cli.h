@@ -22,9 +22,9 @@ void CheckExplainFlags(bool Explain, bool WhatIf, bool Compiled, bool Save, bool
 int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool WhatIf, bool AsJson,
                std::string& Out, std::string& Err);
 
-// The --explain object of one cell: {"start", "outcome", "end", "moves", "entries", "path"}
-// and the kind's own keys.
-Json OutcomeJson(const TCellOutcome& Outcome);
+// The --explain object of one cell on a field H rows high: {"start", "label", "outcome",
+// "end", "moves", "entries", "path"} and the kind's own keys.
+Json OutcomeJson(const TCellOutcome& Outcome, int H);
 
 // A syntax error as robot-solve reports it: {"kind": "syntax", "message", "line"} and, in
 // plain text, "Ошибка: " + message, then "строка K" (Line is 1-based).

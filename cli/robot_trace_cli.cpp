@@ -74,7 +74,7 @@ int RunTrace(TRobotEngine& Engine, int W, int H, const TStrings& Source, char16_
             steps.push_back(std::move(j));
         }
         result["steps"] = std::move(steps);
-        result["outcome"] = OutcomeJson(trace.Outcome);
+        result["outcome"] = OutcomeJson(trace.Outcome, H);
         WriteJson(result, Out);
         Out += '\n';
         return ExitCompleted;

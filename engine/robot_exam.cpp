@@ -1,5 +1,7 @@
 #include "robot_exam.h"
 
+#include "robot_directions.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -117,37 +119,22 @@ std::vector<TToken> Tokenize(std::u16string_view s) {
     return tokens;
 }
 
-// The words of the four directions in the order u, d, l, r, as the translation writes them.
-constexpr std::array<std::u16string_view, 4> MoveWords = {u"вверх", u"вниз", u"влево", u"вправо"};
-constexpr std::array<std::u16string_view, 4> SideWords = {u"сверху", u"снизу", u"слева", u"справа"};
-
-// The direction letter (u, d, l, r) of an upper-cased word of Words, or 0.
-char16_t DirectionOf(const Text& w, const std::array<std::u16string_view, 4>& Words) {
-    for (std::size_t i = 0; i < Words.size(); ++i)
-        if (w == UpperCase(Text(Words[i])))
-            return u"udlr"[i];
-    return 0;
+// The direction letter (l, r, u, d) of an upper-cased side or move word, or 0.
+char16_t SideLetter(const Text& w) {
+    return SideLetterOf(w);
 }
 
 char16_t MoveLetter(const Text& w) {
-    return DirectionOf(w, MoveWords);
+    return MoveLetterOf(w);
 }
 
-char16_t SideLetter(const Text& w) {
-    return DirectionOf(w, SideWords);
-}
-
-// The word of a direction letter (u, d, l or r).
-std::u16string_view WordOf(char16_t letter, const std::array<std::u16string_view, 4>& Words) {
-    return Words[std::u16string_view(u"udlr").find(letter) % 4];
-}
-
+// The word of a direction letter (l, r, u or d).
 std::u16string_view SideWord(char16_t side) {
-    return WordOf(side, SideWords);
+    return DirectionOf(side).Side;
 }
 
 std::u16string_view MoveWord(char16_t move) {
-    return WordOf(move, MoveWords);
+    return DirectionOf(move).Move;
 }
 
 bool IsStartWord(const Text& w) {
@@ -777,19 +764,17 @@ Text FormName(TExamForm f) {
 } // namespace
 
 Text CellToExamLabel(char16_t Col, int Row, int H) {
-    return Text(1, UpperChar(Col)) + IntToText(RowToExamRow(Row, H));
+    return CellLabel(Col, Row, H);
 }
 
 bool ExamLabelToCell(std::u16string_view Label, int W, int H, char16_t& Col, int& Row) {
-    if (Label.size() != 2 || Label[1] < u'1' || Label[1] > u'9')
+    if (Label.size() != 2)
         return false;
     const int column = LabelColumnOf(Label[0]);
-    const int labelRow = Label[1] - u'0';
-    if (column < 0 || column >= W || labelRow > H)
+    if (column < 0)
         return false;
-    Col = static_cast<char16_t>(u'a' + column);
-    Row = ExamRowToRow(labelRow, H);
-    return true;
+    const char16_t latin[2] = {static_cast<char16_t>(u'a' + column), Label[1]};
+    return CellOfLabel(std::u16string_view(latin, 2), W, H, Col, Row);
 }
 
 TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& Options) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "robot_engine.h"
+#include "robot_labels.h"
 
 #include <string_view>
 #include <vector>
@@ -58,14 +59,13 @@ struct TExamTranslation {
 // Translates pasted exam text. Never throws for any text.
 TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& Options = {});
 
-// The exam's picture labels columns A, B … from the left and rows 1, 2 … from the top, like
-// our field picture; our cell addresses count rows from the bottom. On a field H rows high the
-// label row k is our row H − k + 1 (and back by the same formula).
+// The exam's picture labels columns A, B … from the left and rows 1, 2 … from the top, as our
+// field picture does (robot_labels.h); our cell addresses count rows from the bottom.
 inline int ExamRowToRow(int LabelRow, int H) {
-    return H - LabelRow + 1;
+    return FlipRow(LabelRow, H);
 }
 inline int RowToExamRow(int Row, int H) {
-    return H - Row + 1;
+    return FlipRow(Row, H);
 }
 // "F6" for our f1 on a field 6 rows high: the column as a capital Latin letter, the label row.
 Text CellToExamLabel(char16_t Col, int Row, int H);

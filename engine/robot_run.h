@@ -419,10 +419,12 @@ TRunEnd Run2011(const TStrings& ProgMemo, TFreeSides& Sides, TRunState& S, Text&
 // target in the 2013 form, back on the start cell in the 2011 one.
 bool Arrived(const TField& Field, bool Is2013, char16_t Col, int Row, const TRunState& S);
 
-// The analysis's account of a run from (Col, Row) on Field that ended as End, with S as the
-// run left it; FirstVisit is the loop watch's for reLooped. Path is left empty for the caller.
-TCellOutcome OutcomeOf(const TField& Field, bool Is2013, char16_t Col, int Row, TRunEnd End,
-                       const TRunState& S, int FirstVisit);
+// The analysis's account of a run of Program from (Col, Row) on Field that ended as End, with
+// S as the run left it; FirstVisit is the loop watch's for reLooped (a loop's moves before
+// its cycle are counted by running the program again that far). Path is left empty for the
+// caller.
+TCellOutcome OutcomeOf(TProgram& Program, const TField& Field, bool Is2013, char16_t Col, int Row,
+                       TRunEnd End, const TRunState& S, int FirstVisit);
 // The same for a run that raised Message.
 TCellOutcome ErrorOutcome(char16_t Col, int Row, const TRunState& S, const Text& Message);
 

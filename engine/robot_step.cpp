@@ -1,5 +1,6 @@
 #include "robot_step.h"
 
+#include "robot_directions.h"
 #include "robot_run.h"
 
 namespace robot {
@@ -19,7 +20,8 @@ struct TStepper::TImpl {
     }
 
     void Finish(run::TRunEnd End) {
-        Outcome = run::OutcomeOf(Field, Is2013, StartCol, StartRow, End, S, Loops.FirstVisit);
+        Outcome =
+            run::OutcomeOf(Program, Field, Is2013, StartCol, StartRow, End, S, Loops.FirstVisit);
         Outcome.Path = Path;
         Finished = true;
     }
@@ -145,16 +147,15 @@ const TCellOutcome& TStepper::Outcome() const {
 
 namespace {
 
-// The words of the robot language for a direction or side letter (either case), as the
-// program editor colours them; the letter itself for any other character.
+// The word of a direction or side letter (either case); the letter itself for any other
+// character.
 Text LetterWord(char16_t Letter, bool Side) {
-    static constexpr std::u16string_view moves = u"udlr", sides = u"lrud";
-    const char16_t c = Letter >= u'A' && Letter <= u'Z' ? Letter + (u'a' - u'A') : Letter;
-    const auto at = (Side ? sides : moves).find(c);
-    if (at == std::u16string_view::npos)
+    const char16_t lower = Letter >= u'A' && Letter <= u'Z' ? Letter + (u'a' - u'A') : Letter;
+    const int i = DirectionIndex(lower);
+    if (i < 0)
         return Text(1, Letter);
-    // The lower-case words follow the four capital ones.
-    return (Side ? SideWords2013() : MoveWords2013())[4 + at];
+    const TDirection& d = Directions[static_cast<std::size_t>(i)];
+    return Text(Side ? d.Side : d.Move);
 }
 
 // "слева свободно или сверху свободно" for l|u; & is "и".

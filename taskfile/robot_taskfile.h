@@ -94,6 +94,9 @@ std::string PathToUtf8(const std::filesystem::path& P);
 // four and each is two letters of "lrud".
 bool Pairs2011FromLines(const TStrings& Lines, TPairs2011& Pairs);
 
+// The task as the solve run takes it: in the 2011 form the pairs become the four commands.
+TProblem ProblemOf(const TTask& Task);
+
 // Solves the task as robot-solve and the window do: the count of qualifying cells, or none
 // when the program does not compile or stops at a run-time error.
 std::optional<int> TaskAnswer(const TTask& Task);

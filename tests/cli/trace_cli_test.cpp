@@ -103,7 +103,8 @@ TEST(RobotSolveTrace, JsonHasEveryStepAndTheExplainObject) {
               "{\"start\": \"b1\", \"steps\": [{\"entry\": 0, \"kind\": \"test\", \"line\": 1, "
               "\"command\": \"слева свободно\", \"cell\": \"b1\", \"result\": true}, {\"entry\": "
               "1, \"kind\": \"jump\", \"line\": 2, \"command\": \"переход к 0\", \"cell\": "
-              "\"b1\", \"result\": null}], \"outcome\": {\"start\": \"b1\", \"outcome\": "
+              "\"b1\", \"result\": null}], \"outcome\": {\"start\": \"b1\", \"label\": \"B6\", "
+              "\"outcome\": "
               "\"loops\", \"end\": \"b1\", \"moves\": 0, \"entries\": 2, \"path\": \"\", "
               "\"cycle_start\": 0, \"cycle_length\": 2}}\n");
 
