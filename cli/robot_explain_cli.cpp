@@ -3,6 +3,7 @@
 #include "json_layout.h"
 #include "robot_explain.h"
 #include "robot_labels.h"
+#include "run_report.h"
 
 namespace robot::cli {
 
@@ -117,37 +118,11 @@ Json OutcomeJson(const TCellOutcome& o, int H) {
     return j;
 }
 
-Json SyntaxErrorJson(const Text& Message, int Line) {
-    Json e = Json::object();
-    e["kind"] = "syntax";
-    e["message"] = ToUtf8(Message);
-    e["line"] = Line;
-    return e;
-}
-
-std::string SyntaxErrorText(const Text& Message, int Line) {
-    return "Ошибка: " + ToUtf8(Message) + "\nстрока " + std::to_string(Line) + "\n";
-}
-
-void CheckExplainFlags(bool Explain, bool WhatIf, bool Compiled, bool Save, bool Generate) {
-    if (!Explain && !WhatIf)
-        return;
-    const std::string name = Explain ? "--explain" : "--what-if";
-    const char* other = Explain && WhatIf ? "--what-if"
-                        : Compiled        ? "--compiled"
-                        : Save            ? "--save-task"
-                        : Generate        ? "--generate"
-                                          : nullptr;
-    if (other)
-        throw TBadArgument{name + ": cannot be used with " + other};
-}
-
 int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool WhatIf, bool AsJson,
                std::string& Out, std::string& Err) {
     try {
         Engine.Prepare(W, H, Source);
     } catch (const ESyntaxError& e) {
-        const int line = Engine.SourceLine() + 1;
         if (AsJson) {
             Json result = Json::object();
             if (!WhatIf)
@@ -156,11 +131,11 @@ int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool 
             if (!WhatIf)
                 result["solve_error"] = nullptr;
             result[WhatIf ? "segments" : "cells"] = Json::array();
-            result["error"] = SyntaxErrorJson(e.Message(), line);
+            result["error"] = ErrorJson(SyntaxError(e));
             WriteJson(result, Out);
             Out += '\n';
         } else {
-            Err += SyntaxErrorText(e.Message(), line);
+            Err += ErrorText(SyntaxError(e));
         }
         return ExitSyntaxError;
     }

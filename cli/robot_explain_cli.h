@@ -10,10 +10,6 @@
 
 namespace robot::cli {
 
-// --explain and --what-if go with neither each other nor --compiled, --save-task or
-// --generate. Throws TBadArgument.
-void CheckExplainFlags(bool Explain, bool WhatIf, bool Compiled, bool Save, bool Generate);
-
 // Prepares the engine (whose field, target, form and, in the 2011 form, program store are
 // set) as the solve run does, compiling Source in the 2013 form, and prints the outcomes
 // (WhatIf false) or the toggles (WhatIf true), plain or as one JSON object. Returns the exit
@@ -30,5 +26,9 @@ Json OutcomeJson(const TCellOutcome& Outcome, int H);
 // plain text, "Ошибка: " + message, then "строка K" (Line is 1-based).
 Json SyntaxErrorJson(const Text& Message, int Line);
 std::string SyntaxErrorText(const Text& Message, int Line);
+
+// The --explain object of one cell on a field H rows high: {"start", "label", "outcome",
+// "end", "moves", "entries", "path"} and the kind's own keys.
+Json OutcomeJson(const TCellOutcome& Outcome, int H);
 
 } // namespace robot::cli

@@ -3,6 +3,7 @@
 #include "json_layout.h"
 #include "robot_explain_cli.h"
 #include "robot_step.h"
+#include "run_report.h"
 
 namespace robot::cli {
 
@@ -24,18 +25,35 @@ const char* KindName(TStepKind Kind) {
 
 } // namespace
 
-void CheckTraceFlags(bool Trace, bool Explain, bool WhatIf, bool Compiled, bool Save,
-                     bool Generate) {
-    if (!Trace)
-        return;
-    const char* other = Explain    ? "--explain"
-                        : WhatIf   ? "--what-if"
-                        : Compiled ? "--compiled"
-                        : Save     ? "--save-task"
-                        : Generate ? "--generate"
-                                   : nullptr;
-    if (other)
-        throw TBadArgument{std::string("--trace: cannot be used with ") + other};
+const char* const TraceHelp =
+    R"(Путь робота из одной клетки (--trace CELL):
+  Текстом: по строке на выполненный элемент программы — его номер, строка программы, из
+  которой он получен (в форме 2011 — номер команды, "цикл 1"), и что он сделал:
+  "5: строка 4, вверх → a2", "0: строка 1, слева свободно или сверху свободно? да",
+  "7: строка 6, переход к 0", "6: строка 5, конец" (там, где кончается цикл или ветвление);
+  ход в стенку — последняя строка, "вправо → стена". В форме 2011 каждая клетка пути —
+  проверка стороны команды и ход ("0: цикл 1, сверху свободно? да"). Затем клетка и то,
+  что о ней говорит --explain ("a1: приходит в отмеченную клетку за 5 ходов"). Цикл
+  виден, как только робот в той же клетке снова подходит к тому же элементу. С --json:
+  {"start": "a1", "steps": [{"entry": 0, "kind": "test", "line": 1, "command": "слева
+   свободно или сверху свободно", "cell": "a1", "result": true}, ...], "outcome": {...}}
+  "kind" — move, test, jump или end; "result" — true или false у проверок, иначе null;
+  "cell" — клетка робота после элемента; "outcome" — объект клетки из --explain. Коды
+  возврата как у --explain (с --json при синтаксической ошибке "outcome" равен null, а
+  "error" — объект ошибки).
+)";
+
+int TraceMode(TRun& R, const TNext&) {
+    char16_t col = u'a';
+    int row = 1;
+    std::string error;
+    if (!ParseCell(*R.Args.Find("--trace"), R.Task.W, R.Task.H, col, row, error))
+        throw TBadArgument{"--trace: " + error};
+    TRobotEngine engine;
+    const TProblem problem = ProblemOf(R.Task, R.Lines);
+    SetUpEngine(engine, problem);
+    return RunTrace(engine, R.Task.W, R.Task.H, problem.Program, col, row, R.Task.Json, R.Out,
+                    R.Err);
 }
 
 int RunTrace(TRobotEngine& Engine, int W, int H, const TStrings& Source, char16_t Col, int Row,
@@ -44,17 +62,16 @@ int RunTrace(TRobotEngine& Engine, int W, int H, const TStrings& Source, char16_
     try {
         Engine.Prepare(W, H, Source);
     } catch (const ESyntaxError& e) {
-        const int line = Engine.SourceLine() + 1;
         if (AsJson) {
             Json result = Json::object();
             result["start"] = start;
             result["steps"] = Json::array();
             result["outcome"] = nullptr;
-            result["error"] = SyntaxErrorJson(e.Message(), line);
+            result["error"] = ErrorJson(SyntaxError(e));
             WriteJson(result, Out);
             Out += '\n';
         } else {
-            Err += SyntaxErrorText(e.Message(), line);
+            Err += ErrorText(SyntaxError(e));
         }
         return ExitSyntaxError;
     }

@@ -2,16 +2,18 @@
 // outcome that --explain gives the cell.
 #pragma once
 
-#include "robot_cli.h"
+#include "robot_modes.h"
 
 #include <string>
 
 namespace robot::cli {
 
-// --trace goes with none of --explain, --what-if, --compiled, --save-task, --generate.
-// Throws TBadArgument.
-void CheckTraceFlags(bool Trace, bool Explain, bool WhatIf, bool Compiled, bool Save,
-                     bool Generate);
+// The section of --help on --trace.
+extern const char* const TraceHelp;
+
+// The mode of --trace (a row of ModeTable): the walk from the cell the option names, on the
+// task of the other options.
+int TraceMode(TRun& R, const TNext& Next);
 
 // Prepares the engine (whose field, target, form and, in the 2011 form, program store are
 // set) as the solve run does, compiling Source in the 2013 form, and prints the steps from

@@ -356,10 +356,15 @@ void TCompiler::CompileProgram(const TStrings& Source, TStrings& Target) {
     if (FWords.empty())
         FWords.push_back({Text(), false});
     FWords.push_back({u"КОНЕЦ", false});
-    const Text w = ParseStatements();
-    FTarget = nullptr;
-    if (!w.empty())
-        throw ESyntaxError(u"Неверная команда '" + w + u"'.");
+    try {
+        const Text w = ParseStatements();
+        FTarget = nullptr;
+        if (!w.empty())
+            throw ESyntaxError(u"Неверная команда '" + w + u"'.");
+    } catch (const ESyntaxError& e) {
+        FTarget = nullptr;
+        throw ESyntaxError(e.Message(), SourceLine + 1);
+    }
     // A КОНЕЦ of the source ended the program when words of the source are left before the
     // appended one; SourceLine stays at that КОНЕЦ.
     int line = SourceLine;

@@ -38,10 +38,15 @@ public:
     using ERobotError::ERobotError;
 };
 
-// A compile error of the robot language.
+// A compile error of the robot language, with the 1-based number of the source line it was
+// found on (0 when no line is known).
 class ESyntaxError : public ERobotError {
 public:
-    using ERobotError::ERobotError;
+    explicit ESyntaxError(Text message, int line = 0) : ERobotError(std::move(message)), FLine(line) {}
+    int Line() const noexcept { return FLine; }
+
+private:
+    int FLine;
 };
 
 // A cell: column letter ('a' = leftmost) and row number (1 = bottom).

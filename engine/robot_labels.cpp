@@ -3,7 +3,9 @@
 namespace robot {
 
 Text CellLabel(char16_t Col, int Row, int H) {
-    return Text(1, UpperChar(Col)) + IntToText(FlipRow(Row, H));
+    Text label(1, UpperChar(Col));
+    label += IntToText(FlipRow(Row, H));
+    return label;
 }
 
 Text AddressLabel(std::u16string_view Address, int H) {

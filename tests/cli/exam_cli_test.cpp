@@ -73,8 +73,8 @@ TEST(RobotSolveExam, QuestionSetsFormAndTargetUnlessAFlagDoes) {
     // A question cell outside the field is a bad argument, unless --target replaces it.
     r = RunSolve({"--exam", "--size", "4x4", "--program", "-"}, toF6);
     EXPECT_EQ(r.Code, 64);
-    EXPECT_THAT(r.Err, ::testing::HasSubstr("the question's cell F6 (line 1) is outside the "
-                                            "4x4 field"));
+    EXPECT_THAT(r.Err, ::testing::HasSubstr("клетка вопроса F6 (строка 1) лежит вне поля "
+                                            "4x4"));
     EXPECT_EQ(RunSolve({"--exam", "--size", "4x4", "--target", "a1", "--program", "-"}, toF6).Code,
               0);
 }
@@ -113,15 +113,15 @@ TEST(RobotSolveExam, BadCombinationsAreBadArguments) {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"--translate", "--program", "-"},
-         "--translate: prints the translation of an exam "
-         "text; use it with --exam"},
-        {{"--exam"}, "--exam: needs the exam text as --program FILE"},
+        {{"--translate", "--program", "-"}, "--translate: работает только вместе с --exam"},
+        {{"--exam"}, "--exam: нужен также --program"},
         {{"--exam", "--translate", "--compiled", "--program", "-"},
-         "--translate: prints the translation, so --compiled cannot go with it"},
-        {{"--exam", "--generate", "3", "--program", "-"}, "--exam: --generate cannot go with it"},
-        {{"--exam", "--exam", "--program", "-"}, "--exam: given more than once"},
-        {{"--exam=1", "--program", "-"}, "--exam: takes no value"},
+         "--compiled: не сочетается с --translate"},
+        {{"--exam", "--translate", "--what-if", "--program", "-"},
+         "--what-if: не сочетается с --translate"},
+        {{"--exam", "--generate", "3", "--program", "-"}, "--exam: не сочетается с --generate"},
+        {{"--exam", "--exam", "--program", "-"}, "--exam: параметр указан больше одного раза"},
+        {{"--exam=1", "--program", "-"}, "--exam: параметр без значения, а дано '1'"},
     };
     for (const auto& c : cases) {
         const TRun r = RunSolve(c.args, StartUpExam);
@@ -138,7 +138,7 @@ TEST(RobotSolveExam, HelpDescribesTheOptionsWithAnExample) {
     const TRun r = RunSolve({"--help"});
     EXPECT_THAT(r.Out, ::testing::HasSubstr("--exam"));
     EXPECT_THAT(r.Out, ::testing::HasSubstr("--translate"));
-    EXPECT_THAT(r.Out, ::testing::HasSubstr("Example: robot-solve --exam --program task.txt"));
+    EXPECT_THAT(r.Out, ::testing::HasSubstr("Пример: robot-solve --exam --program task.txt"));
 }
 
 } // namespace
