@@ -12,6 +12,7 @@
 #include "robot_directions.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -96,6 +97,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     FormCreate();
     TaskFiles = std::make_unique<TTaskFiles>(*this);
     Analysis = std::make_unique<TAnalysisLayer>(*this);
+    setTabOrder(GoBtn, Analysis->CheckBox());
 }
 
 TMainForm::~TMainForm() {
@@ -141,7 +143,7 @@ void TMainForm::CreateControls() {
     ExamBtn->setObjectName(QStringLiteral("ExamBtn"));
     ExamBtn->setFont(sans13);
     ExamBtn->setToolTip(QStringLiteral("Программа из условия задачи (Ctrl+Shift+V)"));
-    ExamBtn->setFocusPolicy(Qt::NoFocus); // keeps the designed tab order
+    ExamBtn->setFocusPolicy(Qt::TabFocus); // reached with Tab; a click leaves the focus
     connect(ExamBtn, &QPushButton::clicked, this,
             [this] { Guarded([this] { OpenExamDialog(*this, false); }); });
     {
@@ -289,10 +291,12 @@ void TMainForm::CreateControls() {
         qxURLLabel1->SetCaption(address);
     }
 
-    // Tab order inside Panel1: the button, the two spin edits, the pages.
-    setTabOrder(GoBtn, WSpinEdit);
+    // Tab order inside Panel1: the two spin edits, the pages, "Из условия…", the button (and
+    // after it the check box "Разбор", see the constructor).
     setTabOrder(WSpinEdit, HSpinEdit);
     setTabOrder(HSpinEdit, PageControl1);
+    setTabOrder(PageControl1, ExamBtn);
+    setTabOrder(ExamBtn, GoBtn);
     GoBtn->setFocus();
 
     // Event handlers. Every handler runs guarded, so that no exception unwinds through Qt.
