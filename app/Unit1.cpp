@@ -682,19 +682,30 @@ void TMainForm::FieldMouseUp(Qt::MouseButton /*Button*/, Qt::KeyboardModifiers S
             Walls.erase(found);
         else
             Walls.push_back({line.Name, std::make_unique<TWallLine>(line)});
+        SizeSlip.Forget();
         DrawField();
     } else if (ctrl) {
         const QString cell = CellAt(X, Y);
         if (cell.isEmpty())
             return;
-        TargetCol = cell[0].unicode();
         bool ok = false;
         const int row = cell.mid(1).toInt(&ok);
-        TargetRow = ok ? row : 1;
-        if (Analysis)
-            Analysis->Clear(); // the results stay, the outcomes were for the old target
-        DrawField();
+        MoveTarget(cell[0].unicode(), ok ? row : 1);
     }
+}
+
+void TMainForm::MoveTarget(char16_t Col, int Row) {
+    if (Col == TargetCol && Row == TargetRow)
+        return; // the target stays where it is: so does the answer
+    TargetCol = Col;
+    TargetRow = Row;
+    SizeSlip.Forget();
+    // The cells of the last run were for the old target.
+    Results.clear();
+    if (Analysis)
+        Analysis->Clear();
+    AnswerLabel->hide();
+    DrawField();
 }
 
 void TMainForm::HSpinEditChange() {
@@ -714,10 +725,22 @@ void TMainForm::ApplyFieldSize() {
     const int W = FieldWidth(), H = FieldHeight();
     *FieldBitmap = MakeFieldBitmap(FieldGeometry::PictureSize(W, H));
 
+    // A change straight back puts back what the change before it removed.
+    std::optional<TSizeSlip::TState> back;
+    if (W != PrevCols || H != PrevRows)
+        back = SizeSlip.Changed(QSize(PrevCols, PrevRows), QSize(W, H),
+                                {WallTexts(), TargetCol, TargetRow});
     FieldGeometry::FollowHeight(Walls, TargetRow, PrevRows, H);
     PrevRows = H;
     FieldGeometry::FollowWidth(Walls, TargetCol, PrevCols, W);
     PrevCols = W;
+    if (back) {
+        Walls.clear();
+        for (const QString& wall : back->Walls)
+            Walls.push_back({wall, nullptr});
+        TargetCol = back->TargetCol;
+        TargetRow = back->TargetRow;
+    }
 
     DrawField();
     Field->resize(FieldPictureSize());

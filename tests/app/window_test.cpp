@@ -123,16 +123,15 @@ TEST_F(WindowTest, ButtonFollowsThePanelWidthAndTabOrderRunsSpinsPagesExamButton
     std::vector<QWidget*> order;
     for (int i = 0; i < 4; ++i)
         order.push_back(tab());
-    EXPECT_EQ(order, (std::vector<QWidget*>{analysis, F().WSpinEdit, F().HSpinEdit,
-                                            F().PageControl1}));
+    EXPECT_EQ(order,
+              (std::vector<QWidget*>{analysis, F().WSpinEdit, F().HSpinEdit, F().PageControl1}));
     // The program editor keeps Tab for itself; on the 2011 page the last list leads on.
     SelectPage(F().Page2011);
     F().doCB4->setFocus();
     order.clear();
     for (int i = 0; i < 4; ++i)
         order.push_back(tab());
-    EXPECT_EQ(order,
-              (std::vector<QWidget*>{F().ExamBtn, F().GoBtn, analysis, F().WSpinEdit}));
+    EXPECT_EQ(order, (std::vector<QWidget*>{F().ExamBtn, F().GoBtn, analysis, F().WSpinEdit}));
     EXPECT_EQ(tab(Qt::Key_Backtab), analysis) << "Shift+Tab goes back the same way";
     EXPECT_EQ(tab(Qt::Key_Backtab), F().GoBtn);
 }
