@@ -1,9 +1,13 @@
 #include "cli_test_util.h"
+#include "robot_generate_cli.h"
 #include "robot_taskfile.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <map>
+#include <set>
 
 namespace robot::test {
 namespace {
@@ -40,11 +44,66 @@ TEST_F(Generate, SameSeedGivesTheSameLinesOnEveryMachine) {
     EXPECT_EQ(r.Err, "");
     EXPECT_EQ(
         r.Out,
-        R"({"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["a4b4", "b1c1", "b6c6", "c1d1", "e1f1", "d5d4", "f2f1"], "target": "d1", "form": "2013", "program2013": ["ПОКА снизу свободно ИЛИ слева свободно", "  ЕСЛИ снизу свободно ТО", "    вниз", "  ИНАЧЕ", "    влево", "  КОНЕЦ", "КОНЕЦ"], "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": 15}
-{"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["a2b2", "a6b6", "b2c2", "c2d2", "e1f1", "e2f2", "a2a1", "c5c4", "f3f2"], "target": "a2", "form": "2013", "program2013": ["ПОКА снизу свободно ИЛИ справа свободно", "  ЕСЛИ снизу свободно ТО", "    вниз", "  ИНАЧЕ", "    вправо", "  КОНЕЦ", "КОНЕЦ"], "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": 5}
+        R"({"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["c3d3", "c4d4", "e3f3", "a3a2", "a4a3", "a6a5", "b3b2", "b4b3", "c5c4", "e2e1", "e5e4"], "target": "a6", "form": "2013", "program2013": ["ПОКА сверху свободно ИЛИ снизу свободно", "  ЕСЛИ снизу свободно И справа свободно ТО", "    влево", "  ИНАЧЕ", "    вверх", "  КОНЕЦ", "КОНЕЦ"], "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": 8}
+{"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["a4b4", "c6d6", "b5b4", "d4d3", "d6d5", "f3f2"], "target": "e6", "form": "2013", "program2013": ["ПОКА снизу свободно И сверху свободно И справа свободно", "  вправо", "КОНЕЦ", "ЕСЛИ слева свободно ТО", "  вверх", "  влево", "КОНЕЦ", "ПОКА сверху свободно", "  вверх", "КОНЕЦ"], "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": 7}
 )");
     EXPECT_EQ(RunSolve({"--generate", "2", "--seed", "7", "--answer", "5..15"}).Out, r.Out);
     EXPECT_NE(RunSolve({"--generate", "2", "--seed", "8", "--answer", "5..15"}).Out, r.Out);
+}
+
+TEST_F(Generate, DefaultRunHasVariedProgramsAndAnswersSpreadOverTwoToCellsLessTwo) {
+    const TRun r = RunSolve({"--generate", "100"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::istringstream lines(r.Out);
+    std::string line;
+    std::set<TStrings> programs;
+    std::map<int, int> shares;
+    while (std::getline(lines, line)) {
+        const TTask t = ReadTask(line);
+        programs.insert(t.Program2013);
+        ++shares[*t.Answer];
+    }
+    EXPECT_GE(programs.size(), 60u);
+    for (const auto& [answer, n] : shares) {
+        EXPECT_TRUE(answer >= 2 && answer <= 34) << answer;
+        EXPECT_LE(n, 2 * 100.0 / 33) << answer;
+    }
+    // On a 3 x 3 field the default is 2..7.
+    const TRun small = RunSolve({"--generate", "12", "--size", "3x3", "--walls-count", "1..4"});
+    ASSERT_EQ(small.Code, 0) << small.Err;
+    std::istringstream smallLines(small.Out);
+    while (std::getline(smallLines, line)) {
+        const int answer = *ReadTask(line).Answer;
+        EXPECT_TRUE(answer >= 2 && answer <= 7) << answer;
+    }
+}
+
+TEST(GenerateProgress, ShownAfterASecondAtMostTenTimesASecondAndWipedAtTheEnd) {
+    using namespace std::chrono_literals;
+    cli::TProgressLine::TClock::time_point now{};
+    std::ostringstream err;
+    {
+        cli::TProgressLine line(err, 100, [&] { return now; });
+        line.Tell(3, 640);
+        now += 900ms;
+        line.Tell(5, 1280);
+        EXPECT_EQ(err.str(), "") << "nothing in the first second";
+        now += 200ms;
+        line.Tell(12, 3456);
+        now += 50ms;
+        line.Tell(13, 3520); // too soon after the last one
+        now += 100ms;
+        line.Tell(100, 9);
+    }
+    EXPECT_EQ(err.str(), "\rНайдено вариантов: 12 из 100, попыток: 3456"
+                         "\rНайдено вариантов: 100 из 100, попыток: 9  " // blanks over "56"
+                         "\r" +
+                             std::string(43, ' ') + "\r");
+    // robot-solve's own standard error in these tests is no terminal: no progress there.
+    std::ostringstream quiet;
+    cli::TProgressLine never(quiet, 1, [&] { return now; });
+    never.Clear();
+    EXPECT_EQ(quiet.str(), "");
 }
 
 struct TOutCase {
@@ -103,7 +162,7 @@ TEST_F(Generate, FolderWithVariantsOfALongerRunIsRefusedUntouched) {
     const std::string answers(std::istreambuf_iterator<char>(before), {});
     const TRun r = RunSolve({"--generate", "2", "--out", dir});
     EXPECT_EQ(r.Code, 64);
-    EXPECT_NE(r.Err.find("already holds 'variant-03.robot.json' of another run"), std::string::npos)
+    EXPECT_NE(r.Err.find("уже есть 'variant-03.robot.json' другого набора"), std::string::npos)
         << r.Err;
     std::ifstream after(Dir / "answers.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), answers);
@@ -141,6 +200,29 @@ void PrintTo(const TBadCase& c, std::ostream* os) {
     *os << c.what;
 }
 
+TEST(GenerateLimits, EachDocumentedMaximumIsAcceptedAndOneMoreRefused) {
+    struct TCase {
+        std::vector<std::string> Args;
+        bool Accepted;
+    };
+    const TCase cases[] = {
+        {{"--generate", "1", "--seed", "4294967295"}, true},
+        {{"--generate", "1", "--seed", "4294967296"}, false},
+        {{"--generate", "999", "--size", "9x9"}, true},
+        {{"--generate", "1000", "--size", "9x9"}, false},
+        // A range whose top is the cell count or the number of inner sides.
+        {{"--generate", "1", "--answer", "1..36"}, true},
+        {{"--generate", "1", "--answer", "1..37"}, false},
+        // Every side a wall leaves one cell at most for a target: answers up to 1.
+        {{"--generate", "1", "--size", "2x2", "--answer", "1", "--walls-count", "4"}, true},
+        {{"--generate", "1", "--size", "2x2", "--walls-count", "0..5"}, false},
+    };
+    for (const auto& c : cases) {
+        const TRun r = RunSolve(c.Args);
+        EXPECT_EQ(r.Code, c.Accepted ? 0 : 64) << c.Args[1] << " " << c.Args.back() << r.Err;
+    }
+}
+
 TEST_P(GenerateBad, ExitsWithTheCodeAndAClearMessage) {
     std::vector<std::string> args;
     for (std::string a : GetParam().args) {
@@ -165,14 +247,14 @@ TEST_P(GenerateBad, ExitsWithTheCodeAndAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GenerateBad,
     ::testing::Values(
-        TBadCase{"zero", {"--generate", "0"}, 64, "robot-solve: --generate: '0' is not a number"},
+        TBadCase{"zero", {"--generate", "0"}, 64, "robot-solve: --generate: '0' — не число вариантов"},
         TBadCase{"too_many", {"--generate", "1000"}, 64, "robot-solve: --generate: '1000'"},
-        TBadCase{"seed_alone", {"--seed", "3"}, 64, "robot-solve: --seed: only goes with"},
-        TBadCase{"out_alone", {"--out", "x"}, 64, "robot-solve: --out: only goes with"},
+        TBadCase{"seed_alone", {"--seed", "3"}, 64, "robot-solve: --seed: работает только вместе с --generate"},
+        TBadCase{"out_alone", {"--out", "x"}, 64, "robot-solve: --out: работает только вместе с --generate"},
         TBadCase{"negative_seed",
                  {"--generate", "1", "--seed", "-1"},
                  64,
-                 "robot-solve: --seed: '-1' is not a seed"},
+                 "robot-solve: --seed: '-1' — не начальное число"},
         TBadCase{"huge_seed",
                  {"--generate", "1", "--seed", "4294967296"},
                  64,
@@ -180,35 +262,35 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"reversed_range",
                  {"--generate", "1", "--answer", "15..5"},
                  64,
-                 "robot-solve: --answer: '15..5' is not a range"},
+                 "robot-solve: --answer: '15..5' — не диапазон"},
         TBadCase{"range_past_the_cells",
                  {"--generate", "1", "--answer", "5..37"},
                  64,
-                 "robot-solve: --answer: '5..37' goes past 36, the number of cells of the 6x6"},
+                 "robot-solve: --answer: '5..37' больше 36 — числа клеток поля 6x6"},
         TBadCase{"walls_past_the_sides",
                  {"--generate", "1", "--size", "2x2", "--walls-count", "5"},
                  64,
-                 "robot-solve: --walls-count: '5' goes past 4"},
+                 "robot-solve: --walls-count: '5' больше 4"},
         TBadCase{"given_walls",
                  {"--generate", "1", "--walls", "a1b1"},
                  64,
-                 "robot-solve: --walls: does not go with --generate"},
+                 "robot-solve: --generate: не сочетается с --walls"},
         TBadCase{"given_target",
                  {"--generate", "1", "--target", "b2"},
                  64,
-                 "robot-solve: --target: does not go with --generate"},
+                 "robot-solve: --generate: не сочетается с --target"},
         TBadCase{"compiled",
                  {"--generate", "1", "--compiled"},
                  64,
-                 "robot-solve: --compiled: does not go with --generate"},
+                 "robot-solve: --compiled: не сочетается с --generate"},
         TBadCase{"twice",
                  {"--generate", "1", "--generate", "2"},
                  64,
-                 "robot-solve: --generate: given more than once"},
+                 "robot-solve: --generate: параметр указан больше одного раза"},
         TBadCase{"never_found",
                  {"--generate", "2", "--program", "LOOP", "--size", "3x3", "--walls-count", "0"},
                  64,
-                 "robot-solve: --generate: found only 0 of 2 distinct variants in 2000 tries"},
+                 "robot-solve: --generate: найдено только 0 из 2 различных вариантов за "},
         TBadCase{"syntax_error",
                  {"--generate", "2", "--program", "BROKEN"},
                  2,
@@ -216,11 +298,11 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"older_form_needs_four_commands",
                  {"--generate", "1", "--form", "2011", "--program", "THREE"},
                  64,
-                 "robot-solve: --program: a task of the 2011 form holds exactly four"},
+                 "robot-solve: --program: задание формы 2011 содержит ровно четыре"},
         TBadCase{"out_is_a_file",
                  {"--generate", "1", "--out", "FILE"},
                  64,
-                 "robot-solve: --out: cannot make the folder"}),
+                 "robot-solve: --out: не удаётся создать папку"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace
