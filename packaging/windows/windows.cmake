@@ -30,7 +30,7 @@ install(DIRECTORY ${ROBOT_FONTS_DIR}/ DESTINATION fonts)
 # LoadShippedFonts looks for them.
 function(robot_ship_fonts target)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${ROBOT_FONTS_DIR} $<TARGET_FILE_DIR:${target}>/fonts
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/fonts $<TARGET_FILE_DIR:${target}>/fonts
     VERBATIM)
 endfunction()
 

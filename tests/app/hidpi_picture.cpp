@@ -1,6 +1,7 @@
 // The window on a screen with two device pixels per pixel: the field picture and the program
 // editor are drawn at the screen's resolution, while every coordinate and hit test stays in
 // pixels of the window. This program sets the scale itself, before its QApplication exists.
+#include "Fonts.h"
 #include "window_fixture.h"
 
 namespace {
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    LoadShippedFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

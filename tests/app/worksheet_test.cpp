@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,10 @@ protected:
         EXPECT_EQ(p.exitCode(), 0)
             << program.toStdString() << ": " << p.readAllStandardError().toStdString();
         return p.readAllStandardOutput();
+    }
+    // The PDF is read back with poppler's tools, which a Windows build under wine lacks.
+    static bool HavePoppler() {
+        return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
     }
     QTemporaryDir Dir;
 };
@@ -69,6 +74,8 @@ struct TPage {
 };
 
 TEST_F(Worksheet, RealProgramWritesPagesWithBorderWallsTextAndAnswerKey) {
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not on PATH";
     const QString a = WriteTaskFile("a.robot.json", robot::DefaultTask(6, 6)); // start-up task
     const QString b = WriteTaskFile("b.robot.json", Older4x3());
     robot::TTask c = robot::DefaultTask(9, 9);
@@ -235,6 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Worksheet, StoredAnswerThatDiffersIsReportedAndTheKeyHoldsTheSolvedOne) {
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not on PATH";
     robot::TTask t = robot::DefaultTask(6, 6);
     t.Answer = 20;
     const QString file = WriteTaskFile("t.robot.json", t);

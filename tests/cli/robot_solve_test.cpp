@@ -6,7 +6,6 @@
 
 using namespace robot;
 using namespace robot::test;
-using ::testing::ContainsRegex;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -181,7 +180,10 @@ TEST_P(BadArgument, ExitsWith64NamingTheValue) {
     // One line saying what is wrong, in Russian, then where the usage is.
     EXPECT_THAT(r.Err, EndsWith("\nСправка: robot-solve --help\n"));
     EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 2) << r.Err;
-    EXPECT_THAT(r.Err, ContainsRegex("[а-я]"));
+    // The message itself is Russian: Cyrillic letters (lead bytes D0/D1 in UTF-8) on its line.
+    // (A byte test, not a regular expression: GoogleTest's own on Windows has no classes.)
+    const std::string message = r.Err.substr(0, r.Err.find('\n'));
+    EXPECT_NE(message.find_first_of("\xD0\xD1"), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
