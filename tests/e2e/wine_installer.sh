@@ -12,11 +12,15 @@ here=$(dirname "$0")
 wine=$1 wineserver=$2 setup=$3 solve=$4
 e2e_start "$5"
 winpath() { echo "Z:${1//\//\\}"; }
-reg_value() { # key value: the registry value as wine's reg prints it, or nothing
-  "$wine" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v v="$2" '$1 == v { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+reg_export() { # key: the key as a .reg text in UTF-8, or nothing when it does not exist
+  rm -f "$e2e_out/key.reg"
+  "$wine" reg export "$1" "$(winpath "$e2e_out/key.reg")" /y >/dev/null 2>&1 || return 0
+  iconv -f UTF-16 -t UTF-8 "$e2e_out/key.reg" | tr -d '\r'
 }
-reg_default() { # key: its default value
-  "$wine" reg query "$1" /ve 2>/dev/null | tr -d '\r' | awk '/REG_SZ/ { sub(/^.*REG_SZ +/, ""); print }'
+reg_value() { # key value: the value's text ("@" for the default), or nothing
+  local name='"'$2'"'
+  [ "$2" = @ ] && name=@
+  reg_export "$1" | sed -n "s/^$name=\"\(.*\)\"$/\1/p" | head -n 1
 }
 
 timeout 300 "$wine" wineboot -i >/dev/null 2>&1 || { echo "the wine prefix could not be made"; exit 1; }
@@ -34,8 +38,17 @@ shortcut=$(find "$WINEPREFIX/drive_c/users" -name 'Робот ЕГЭ.lnk' | head
 [ -n "$shortcut" ] || { echo "no Start-menu entry \"Робот ЕГЭ\""; exit 1; }
 uninst='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ege-robot'
 [ "$(reg_value "$uninst" DisplayName)" = "Робот ЕГЭ" ] || { echo "no entry among the installed programs"; exit 1; }
-[ "$(reg_default 'HKCU\Software\Classes\.json')" = EgeRobot.Task ] || { echo "task files are not associated"; exit 1; }
-echo "installed into $(basename "$(dirname "$(dirname "$(dirname "$installed")")")")'s AppData\\Local\\Programs\\ege-robot"
+[ "$(reg_value 'HKCU\Software\Classes\.json' @)" = EgeRobot.Task ] || { echo "task files are not associated"; exit 1; }
+echo "installed into %LOCALAPPDATA%\\Programs\\ege-robot with its Start-menu entry"
+
+# Windows reads a user's classes (HKCU\Software\Classes) as part of HKEY_CLASSES_ROOT; wine 8
+# does not, so the two keys a double click goes through are copied to the machine's classes, as
+# Windows would see them.
+for key in '.json' 'EgeRobot.Task\shell\open\command'; do
+  value=$(reg_value "HKCU\Software\Classes\\$key" @ | sed 's/\\"/"/g; s/\\\\/\\/g')
+  "$wine" reg add "HKLM\Software\Classes\\$key" /ve /d "$value" /f >/dev/null 2>&1 ||
+    { echo "could not copy $key to the machine's classes"; exit 1; }
+done
 
 # A double click: the shell opens the file with the program its type names.
 task="$e2e_out/задача.robot.json"
@@ -49,12 +62,10 @@ expected=$("$wine" "$solve" --task "$(winpath "$task")" | tr -d '\r' | sed -n 's
 [ -n "$expected" ] && [ "$expected" -ne 21 ] || { echo "robot-solve.exe gave no usable count"; exit 1; }
 echo "robot-solve.exe: $expected"
 e2e_launch "$wine" start /wait /unix "$task"
-e2e_wine_frame
 e2e_solve_expect "$expected"
-e2e_cleanup
-e2e_app_pid=""
 "$wineserver" -k >/dev/null 2>&1
 "$wineserver" -w
+e2e_app_pid=""
 
 # The uninstaller copies itself away and runs from there: wait for every process to end.
 timeout 120 "$wine" "$installed/Uninstall.exe" /S >"$e2e_out/uninstall.log" 2>&1
@@ -66,7 +77,8 @@ if [ -e "$installed" ]; then
 fi
 [ -z "$(find "$WINEPREFIX/drive_c/users" -name 'Робот ЕГЭ.lnk')" ] || { echo "the Start-menu entry is still there"; exit 1; }
 [ -z "$(reg_value "$uninst" DisplayName)" ] || { echo "the uninstall entry is still there"; exit 1; }
-[ -z "$(reg_default 'HKCU\Software\Classes\.json')" ] || { echo "the .json association is still there"; exit 1; }
-"$wine" reg query 'HKCU\Software\Classes\EgeRobot.Task' >/dev/null 2>&1 && { echo "the task file type is still there"; exit 1; }
+[ -z "$(reg_value 'HKCU\Software\Classes\.json' @)" ] || { echo "the .json association is still there"; exit 1; }
+[ -z "$(reg_export 'HKCU\Software\Classes\.json\OpenWithProgids')" ] || { echo "the .json program list still names the window"; exit 1; }
+[ -z "$(reg_export 'HKCU\Software\Classes\EgeRobot.Task')" ] || { echo "the task file type is still there"; exit 1; }
 echo "installer: installs, opens a task file, uninstalls without a trace"
 exit 0
