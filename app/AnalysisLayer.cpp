@@ -120,8 +120,7 @@ QString TAnalysisLayer::HoverText() const {
     const robot::TCellOutcome* o = OutcomeAt(FHoverCell);
     if (!o)
         return QString();
-    return FHoverCell + QStringLiteral(": ") +
-           ToQString(robot::DescribeOutcome(*o, FIs2013));
+    return FHoverCell + QStringLiteral(": ") + ToQString(robot::DescribeOutcome(*o, FIs2013));
 }
 
 void TAnalysisLayer::DrawCells(TCanvas& Canvas) {

@@ -160,8 +160,8 @@ void OpenExamDialog(QWidget* Parent, TTask& Task, bool FromClipboard) {
     QString text;
     if (FromClipboard && !ClipboardGetText(text))
         text.clear();
-    const robot::TExamForm form = Task.Is2013() ? robot::TExamForm::ef2013
-                                                : robot::TExamForm::ef2011;
+    const robot::TExamForm form =
+        Task.Is2013() ? robot::TExamForm::ef2013 : robot::TExamForm::ef2011;
     auto* dialog = new TExamDialog(Parent, form, Task.W(), Task.H(), text);
     QObject::connect(dialog, &QDialog::accepted, Parent, [&Task, dialog] {
         Guarded([&Task, dialog] { ApplyExamTranslation(Task, *dialog); });

@@ -125,8 +125,7 @@ void TTask::EndSolveRun(std::optional<int> Count) {
 }
 
 void TTask::RebuildProgramStore() {
-    Engine.ProgMemo =
-        Engine.Is2013 ? FProgram2013 : robot::TRobotEngine::Program2011(FPairs2011);
+    Engine.ProgMemo = Engine.Is2013 ? FProgram2013 : robot::TRobotEngine::Program2011(FPairs2011);
 }
 
 void TTask::Changed(TTaskChanges What) {

@@ -14,6 +14,7 @@
 #include "FieldGeometry.h"
 #include "robot_engine.h"
 
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>

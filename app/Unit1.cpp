@@ -715,26 +715,22 @@ void TMainForm::TaskChanged(TTaskChanges What) {
 
 void TMainForm::ShowPrograms() {
     const robot::TStrings& lines = Task.Program2013();
-    if (ProgramLines() != lines && !Task.ProgramChangeUndoable()) {
-        // The lines exactly, as a file gave them.
-        const TScopedValue<bool> showing(FShowingProgram, true);
-        SyntaxMemo->SetLinesText(ToQStringList(lines));
-        SyntaxMemo->SetCaretY(0);
-        SyntaxMemo->SetCaretX(0);
-        SyntaxMemo->CollapseSelection();
-        SyntaxMemo->ScrollToCaret();
-    } else if (ProgramLines() != lines) {
-        // The whole text selected and replaced, as a paste over it would: one undo record,
-        // the highlighting of typed text.
+    if (ProgramLines() != lines) {
         const TScopedValue<bool> showing(FShowingProgram, true);
         TqxSyntaxMemo& memo = *SyntaxMemo;
-        const int last = memo.Lines()->Count() - 1;
-        const int lastLength = last >= 0 ? static_cast<int>(memo.Lines()->Get(last).size()) : 0;
-        memo.SetCaretY(0);
-        memo.SetCaretX(0);
-        memo.CollapseSelection();
-        memo.SetSelection(0, 0, lastLength, std::max(last, 0));
-        memo.InsertText(ToQStringList(lines).join(QStringLiteral("\r\n")));
+        if (Task.ProgramChangeUndoable()) {
+            // The whole text selected and replaced, as a paste over it would: one undo
+            // record, the highlighting of typed text.
+            const int last = memo.Lines()->Count() - 1;
+            const int lastLength = last >= 0 ? static_cast<int>(memo.Lines()->Get(last).size()) : 0;
+            memo.SetCaretY(0);
+            memo.SetCaretX(0);
+            memo.CollapseSelection();
+            memo.SetSelection(0, 0, lastLength, std::max(last, 0));
+            memo.InsertText(ToQStringList(lines).join(QStringLiteral("\r\n")));
+        } else {
+            memo.SetLinesText(ToQStringList(lines)); // the lines exactly, as a file gave them
+        }
         memo.SetCaretY(0);
         memo.SetCaretX(0);
         memo.CollapseSelection();

@@ -6,8 +6,8 @@
 #include "Controls.h"
 #include "FieldPicture.h"
 #include "FieldView.h"
-#include "Task.h"
 #include "SpinEdit.h"
+#include "Task.h"
 #include "qxSyntMemo.h"
 #include "qxURLLabel.h"
 #include "robot_engine.h"
@@ -186,11 +186,11 @@ private:
     int FieldHeight() const; // H, the task's
     // The window follows a change of the task, after every feature has seen it.
     void TaskChanged(TTaskChanges What);
-    void ShowPrograms();  // the editor's text and the 2011 lists from the task
-    void ShowForm();      // the page of the task's form
-    void ShowFieldSize(); // spin edits, bitmap, paint box and window for the task's size
-    void ShowAnswer();    // the answer label
-    void ProgramEdited(); // the editor's lines into the task
+    void ShowPrograms();          // the editor's text and the 2011 lists from the task
+    void ShowForm();              // the page of the task's form
+    void ShowFieldSize();         // spin edits, bitmap, paint box and window for the task's size
+    void ShowAnswer();            // the answer label
+    void ProgramEdited();         // the editor's lines into the task
     bool FShowingProgram = false; // the editor is being given the task's program
     bool FShowingSize = false;    // the spin edits are being given the task's size
     bool FCreated = false;        // the constructor has finished
