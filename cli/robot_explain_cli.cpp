@@ -2,6 +2,8 @@
 
 #include "json_layout.h"
 #include "robot_explain.h"
+#include "robot_labels.h"
+#include "run_report.h"
 
 namespace robot::cli {
 
@@ -39,9 +41,12 @@ Json SolveErrorJson(char16_t Col, int Row, const Text& Message) {
     return e;
 }
 
-Json OutcomeJson(const TCellOutcome& o) {
+// One cell's outcome on a field H rows high; "label" names the start cell as the window's
+// picture does.
+Json OutcomeJson(const TCellOutcome& o, int H) {
     Json j = Json::object();
     j["start"] = Cell(o.StartCol, o.StartRow);
+    j["label"] = ToUtf8(CellLabel(o.StartCol, o.StartRow, H));
     j["outcome"] = KindName(o.Kind);
     j["end"] = Cell(o.EndCol, o.EndRow);
     j["moves"] = o.Moves;
@@ -75,7 +80,7 @@ void PrintOutcomes(TRobotEngine& E, bool AsJson, std::string& Out) {
                  : Json(nullptr);
         Json cells = Json::array();
         for (const TCellOutcome& o : a.Cells)
-            cells.push_back(OutcomeJson(o));
+            cells.push_back(OutcomeJson(o, E.Field.LastRow));
         result["cells"] = std::move(cells);
         WriteJson(result, Out);
         Out += '\n';
@@ -115,25 +120,11 @@ void PrintToggles(TRobotEngine& E, bool AsJson, std::string& Out) {
 
 } // namespace
 
-void CheckExplainFlags(bool Explain, bool WhatIf, bool Compiled, bool Save, bool Generate) {
-    if (!Explain && !WhatIf)
-        return;
-    const std::string name = Explain ? "--explain" : "--what-if";
-    const char* other = Explain && WhatIf ? "--what-if"
-                        : Compiled        ? "--compiled"
-                        : Save            ? "--save-task"
-                        : Generate        ? "--generate"
-                                          : nullptr;
-    if (other)
-        throw TBadArgument{name + ": cannot be used with " + other};
-}
-
 int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool WhatIf, bool AsJson,
                std::string& Out, std::string& Err) {
     try {
         Engine.Prepare(W, H, Source);
     } catch (const ESyntaxError& e) {
-        const int line = Engine.SourceLine() + 1;
         if (AsJson) {
             Json result = Json::object();
             if (!WhatIf)
@@ -142,15 +133,11 @@ int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool 
             if (!WhatIf)
                 result["solve_error"] = nullptr;
             result[WhatIf ? "segments" : "cells"] = Json::array();
-            Json error = Json::object();
-            error["kind"] = "syntax";
-            error["message"] = ToUtf8(e.Message());
-            error["line"] = line;
-            result["error"] = std::move(error);
+            result["error"] = ErrorJson(SyntaxError(e));
             WriteJson(result, Out);
             Out += '\n';
         } else {
-            Err += "Ошибка: " + ToUtf8(e.Message()) + "\nстрока " + std::to_string(line) + "\n";
+            Err += ErrorText(SyntaxError(e));
         }
         return ExitSyntaxError;
     }

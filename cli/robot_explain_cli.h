@@ -8,10 +8,6 @@
 
 namespace robot::cli {
 
-// --explain and --what-if go with neither each other nor --compiled, --save-task or
-// --generate. Throws TBadArgument.
-void CheckExplainFlags(bool Explain, bool WhatIf, bool Compiled, bool Save, bool Generate);
-
 // Prepares the engine (whose field, target, form and, in the 2011 form, program store are
 // set) as the solve run does, compiling Source in the 2013 form, and prints the outcomes
 // (WhatIf false) or the toggles (WhatIf true), plain or as one JSON object. Returns the exit

@@ -343,16 +343,34 @@ void TCompiler::CompileProgram(const TStrings& Source, TStrings& Target) {
     Target.clear();
     FTarget = &Target;
     SourceLine = 0;
+    StrayEndLine = IgnoredFromLine = -1;
     FDepth = 0;
     NormalizeSource(Source);
     // The text is followed by " КОНЕЦ": an empty text thus starts with the empty word.
     if (FWords.empty())
         FWords.push_back({Text(), false});
     FWords.push_back({u"КОНЕЦ", false});
-    const Text w = ParseStatements();
-    FTarget = nullptr;
-    if (!w.empty())
-        throw ESyntaxError(u"Неверная команда '" + w + u"'.");
+    try {
+        const Text w = ParseStatements();
+        FTarget = nullptr;
+        if (!w.empty())
+            throw ESyntaxError(u"Неверная команда '" + w + u"'.");
+    } catch (const ESyntaxError& e) {
+        FTarget = nullptr;
+        throw ESyntaxError(e.Message(), SourceLine + 1);
+    }
+    // A КОНЕЦ of the source ended the program when words of the source are left before the
+    // appended one; SourceLine stays at that КОНЕЦ.
+    int line = SourceLine;
+    for (std::size_t p = FPos; p + 1 < FWords.size(); ++p) {
+        if (FWords[p].Mark) {
+            ++line;
+        } else {
+            StrayEndLine = SourceLine;
+            IgnoredFromLine = line;
+            break;
+        }
+    }
 }
 
 // statements = { move | "ПОКА" while | "ЕСЛИ" if } ( "КОНЕЦ" | other word )
@@ -561,6 +579,8 @@ void TRobotEngine::Prepare(int W, int H, const TStrings& Source) {
         return;
     if (FCompiled && Source == FCompiledSource && ProgMemo == FCompiledProgram) {
         Compiler.SourceLine = FCompiledSourceLine;
+        Compiler.StrayEndLine = FCompiledStrayEndLine;
+        Compiler.IgnoredFromLine = FCompiledIgnoredFromLine;
         return;
     }
     FCompiled = false;
@@ -568,6 +588,8 @@ void TRobotEngine::Prepare(int W, int H, const TStrings& Source) {
     FCompiledSource = Source;
     FCompiledProgram = ProgMemo;
     FCompiledSourceLine = Compiler.SourceLine;
+    FCompiledStrayEndLine = Compiler.StrayEndLine;
+    FCompiledIgnoredFromLine = Compiler.IgnoredFromLine;
     FCompiled = true;
 }
 

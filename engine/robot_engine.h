@@ -38,10 +38,15 @@ public:
     using ERobotError::ERobotError;
 };
 
-// A compile error of the robot language.
+// A compile error of the robot language, with the 1-based number of the source line it was
+// found on (0 when no line is known).
 class ESyntaxError : public ERobotError {
 public:
-    using ERobotError::ERobotError;
+    explicit ESyntaxError(Text message, int line = 0) : ERobotError(std::move(message)), FLine(line) {}
+    int Line() const noexcept { return FLine; }
+
+private:
+    int FLine;
 };
 
 // A cell: column letter ('a' = leftmost) and row number (1 = bottom).
@@ -114,6 +119,11 @@ public:
     void CompileProgram(const TStrings& Source, TStrings& Target);
     // 0-based index of the source line of the last word read; kept after the compilation.
     int SourceLine = 0;
+    // After a compilation without error, when text follows the top-level КОНЕЦ (text the
+    // program ignores): the 0-based line of that КОНЕЦ and the line where the text after it
+    // starts. Both -1 when nothing follows, and after an error.
+    int StrayEndLine = -1;
+    int IgnoredFromLine = -1;
 
 private:
     struct TWord {
@@ -180,6 +190,7 @@ private:
     TStrings FCompiledSource;
     TStrings FCompiledProgram;
     int FCompiledSourceLine = 0;
+    int FCompiledStrayEndLine = -1, FCompiledIgnoredFromLine = -1;
     bool FCompiled = false;
 
     // RunProgram2013 with the decoded command list and the answers about the field's sides

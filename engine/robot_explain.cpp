@@ -1,6 +1,7 @@
 #include "robot_explain.h"
 
 #include "robot_directions.h"
+#include "robot_labels.h"
 #include "robot_run.h"
 
 #include <bitset>
@@ -101,6 +102,13 @@ char16_t LowerDirection(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
 }
 
+// A loop watch that ends a 2013 run as soon as At entries have executed.
+struct TStopAt {
+    static constexpr bool Active = true;
+    int At;
+    bool Repeats(char16_t, int, std::size_t, int Executed) const { return Executed == At; }
+};
+
 // Runs the engine's program from single cells, the command list decoded once for all.
 class TTracer {
 public:
@@ -142,6 +150,7 @@ public:
                 o.Kind = okLoops;
                 o.CycleStart = FLoops.FirstVisit;
                 o.CycleLength = s.Executed - FLoops.FirstVisit;
+                o.CycleStartMoves = MovesWithin(Col, Row, o.CycleStart);
                 break;
             case run::TRunEnd::reStepLimit:
                 o.Kind = okStepLimit;
@@ -191,6 +200,18 @@ public:
     }
 
 private:
+    // The moves a 2013 run from (Col, Row) makes in its first Entries entries.
+    int MovesWithin(char16_t Col, int Row, int Entries) {
+        TStopAt stop{Entries};
+        run::TFreeSides sides(FEngine.Field);
+        run::TRunState s;
+        s.Col = Col;
+        s.Row = Row;
+        Text none;
+        run::Run2013<false>(FProgram, sides, s, none, stop);
+        return s.Moves;
+    }
+
     bool Arrived(const run::TRunState& s, char16_t Col, int Row,
                  const TField* Field = nullptr) const {
         const TField& f = Field ? *Field : FEngine.Field;
@@ -321,7 +342,41 @@ Text CommandsWordGenitive(int N) {
     return N % 10 == 1 && N % 100 != 11 ? u"команды" : u"команд";
 }
 
-Text DescribeOutcome(const TCellOutcome& o, bool Is2013) {
+Text CyclePath(const TCellOutcome& o) {
+    if (o.Kind != okLoops)
+        return Text();
+    // The round ends where it started: in the cell where the run was decided.
+    const std::size_t from = 2 * static_cast<std::size_t>(std::max(0, o.CycleStartMoves));
+    return CellAddress(o.EndCol, o.EndRow) + (from < o.Path.size() ? o.Path.substr(from) : Text());
+}
+
+Text LoopSentence(std::u16string_view Cycle, int H) {
+    const std::size_t cells = Cycle.size() / 2;
+    if (cells <= 1)
+        return u"зацикливается: стоит на месте, повторяя проверки";
+    // Up to Shown cells in full; a longer round by its first cells and the last one.
+    constexpr std::size_t Shown = 12;
+    auto label = [&](std::size_t i) { return AddressLabel(Cycle.substr(2 * i, 2), H); };
+    Text round;
+    for (std::size_t i = 0; i < cells; ++i) {
+        if (cells > Shown && i == Shown - 2) {
+            round += u" → …";
+            i = cells - 1;
+        }
+        if (!round.empty())
+            round += u" → ";
+        round += label(i);
+    }
+    const int moves = static_cast<int>(cells - 1);
+    return u"зацикливается: ходит по кругу " + round + u" (" + IntToText(moves) + u" " +
+           MovesWord(moves) + u")";
+}
+
+namespace {
+
+// The sentence with cells named by Name(Col, Row); Loop tells a loop.
+template <class TName, class TLoop>
+Text Describe(const TCellOutcome& o, bool Is2013, TName Name, TLoop Loop) {
     auto count = [](int n, Text word) { return IntToText(n) + u" " + word; };
     switch (o.Kind) {
     case okQualifies:
@@ -329,21 +384,35 @@ Text DescribeOutcome(const TCellOutcome& o, bool Is2013) {
                        : u"возвращается в исходную клетку за ") +
                count(o.Moves, MovesWord(o.Moves));
     case okStops:
-        return u"останавливается в " + CellAddress(o.EndCol, o.EndRow);
+        return u"останавливается в " + Name(o.EndCol, o.EndRow);
     case okBreaks: {
         const Text where(DirectionOf(o.Blocked).Move);
-        return u"разбивается у стены, пытаясь пойти " + where + u" из " +
-               CellAddress(o.EndCol, o.EndRow);
+        return u"разбивается у стены, пытаясь пойти " + where + u" из " + Name(o.EndCol, o.EndRow);
     }
     case okLoops:
-        return u"зацикливается: после " + count(o.CycleStart, CommandsWordGenitive(o.CycleStart)) +
-               u" повторяет цикл из " + count(o.CycleLength, CommandsWordGenitive(o.CycleLength));
+        return Loop();
     case okStepLimit:
         return u"превышает " + count(StepLimit, CommandsWordGenitive(StepLimit));
     case okError:
         return u"ошибка: " + o.Message;
     }
     return Text();
+}
+
+} // namespace
+
+Text DescribeOutcome(const TCellOutcome& o, bool Is2013) {
+    return Describe(o, Is2013, CellAddress, [&] {
+        auto count = [](int n) { return IntToText(n) + u" " + CommandsWordGenitive(n); };
+        return u"зацикливается: после " + count(o.CycleStart) + u" повторяет цикл из " +
+               count(o.CycleLength);
+    });
+}
+
+Text DescribeOutcomeInLabels(const TCellOutcome& o, bool Is2013, int H) {
+    return Describe(
+        o, Is2013, [H](char16_t Col, int Row) { return CellLabel(Col, Row, H); },
+        [&] { return LoopSentence(CyclePath(o), H); });
 }
 
 } // namespace robot

@@ -86,6 +86,10 @@ bool WriteFileSafely(const std::filesystem::path& Path, std::string_view Bytes);
 // when the stream failed.
 bool ReadAtMost(std::istream& In, std::size_t Max, std::string& Bytes);
 
+// Why a file operation failed, in Russian, from the errno value: "нет прав доступа", "на диске
+// нет места", ...
+std::string SystemErrorText(int Errno);
+
 // A path from UTF-8 text, and back, the same on every system.
 std::filesystem::path PathFromUtf8(std::string_view S);
 std::string PathToUtf8(const std::filesystem::path& P);

@@ -1,5 +1,6 @@
 #include "engine_test_util.h"
 #include "robot_explain.h"
+#include "robot_labels.h"
 #include "startup_answer.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,98 @@ TEST(Explain, SentencesAndPluralForms) {
     EXPECT_EQ(U8(DescribeOutcome(o, true)), "ошибка: Неверное условие 'lr'.");
 }
 
+// What the window says about one start cell, label first, on a W x H field with the start-up
+// walls that fit it and the target in the top-left cell.
+std::string WindowSentence(int W, int H, const TStrings& Walls, bool Is2013,
+                           const TStrings& Program, const char* Label) {
+    TRobotEngine e;
+    e.Is2013 = Is2013;
+    e.Field.SetWalls(Walls);
+    e.Field.TargetCol = u'a';
+    e.Field.TargetRow = H;
+    if (!Is2013)
+        e.ProgMemo = Program;
+    e.Prepare(W, H, Is2013 ? Program : TStrings{});
+    char16_t col = 0;
+    int row = 0;
+    if (!CellOfLabel(FromUtf8(Label), W, H, col, row))
+        return "no such label";
+    for (const TCellOutcome& o : AnalyseField(e).Cells)
+        if (o.StartCol == col && o.StartRow == row)
+            return U8(CellLabel(col, row, H) + u": " + DescribeOutcomeInLabels(o, Is2013, H));
+    return "no such cell";
+}
+
+TEST(Explain, WindowSentencesNameCellsAsThePictureDoesAndTellLoopsInMoves) {
+    struct Case {
+        const char* what;
+        int W, H;
+        bool startUpWalls, is2013;
+        TStrings program;
+        const char* label;
+        std::string expected;
+    };
+    const TStrings pingPong = {u"ВВЕРХ ПОКА СПРАВА СВОБОДНО ВПРАВО ВЛЕВО КОНЕЦ"};
+    // Right to the border and back, for ever: a round of 16 moves on a 9-wide row.
+    const TStrings sweep = {u"ПОКА СПРАВА СВОБОДНО ИЛИ СЛЕВА СВОБОДНО",
+                            u"  ПОКА СПРАВА СВОБОДНО ВПРАВО КОНЕЦ",
+                            u"  ПОКА СЛЕВА СВОБОДНО ВЛЕВО КОНЕЦ", u"КОНЕЦ"};
+    const Case cases[] = {
+        {"stops in the top row (e6)", 6, 6, true, true, DefaultProgram2013(), "E1",
+         "E1: останавливается в E1"},
+        {"c3 stops in b4", 6, 6, true, true, DefaultProgram2013(), "C4",
+         "C4: останавливается в B3"},
+        {"qualifies", 6, 6, true, true, DefaultProgram2013(), "A6",
+         "A6: приходит в отмеченную клетку за 5 ходов"},
+        {"breaks",
+         6,
+         6,
+         true,
+         true,
+         {u"ВПРАВО"},
+         "A5",
+         "A5: разбивается у стены, пытаясь пойти "
+         "вправо из A5"},
+        {"a loop of two moves after one", 6, 6, true, true, pingPong, "A3",
+         "A3: зацикливается: ходит по кругу A2 → B2 → A2 (2 хода)"},
+        {"the same loop on a lower field", 6, 4, false, true, pingPong, "A4",
+         "A4: зацикливается: ходит по кругу A3 → B3 → A3 (2 хода)"},
+        {"a loop without a move",
+         6,
+         6,
+         true,
+         true,
+         {u"ПОКА СЛЕВА СВОБОДНО КОНЕЦ"},
+         "B6",
+         "B6: зацикливается: стоит на месте, повторяя проверки"},
+        {"a long round names its first cells and the last", 9, 9, false, true, sweep, "A9",
+         "A9: зацикливается: ходит по кругу A9 → B9 → C9 → D9 → E9 → F9 → G9 → H9 → I9 → H9 → … "
+         "→ A9 (16 ходов)"},
+        {"the step limit",
+         6,
+         6,
+         true,
+         true,
+         {Repeated(u"ВПРАВО ВЛЕВО ", 501)},
+         "A6",
+         "A6: превышает 1000 команд"},
+        {"2011: breaks",
+         6,
+         6,
+         true,
+         false,
+         {u"ur"},
+         "A5",
+         "A5: разбивается у стены, пытаясь пойти вправо из A5"},
+        {"2011: stops", 6, 6, true, false, {u"rr", u"ll"}, "C2", "C2: останавливается в A2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowSentence(c.W, c.H, c.startUpWalls ? DefaultWalls() : TStrings{}, c.is2013,
+                                 c.program, c.label),
+                  c.expected)
+            << c.what;
+}
+
 TEST(WhatIf, StartUpTaskSegmentsInRunOrderWithTheirCounts) {
     TRobotEngine e;
     e.Prepare(6, 6, DefaultProgram2013());
@@ -369,6 +462,16 @@ TEST(Explain, RandomTasksAgreeWithTheSolveRun) {
             }
             if (o.Kind == okLoops) {
                 EXPECT_EQ(o.Entries, o.CycleStart + o.CycleLength);
+                // The cycle starts in the cell of the repeated state, where the run stands.
+                const auto k = static_cast<std::size_t>(o.CycleStartMoves);
+                ASSERT_LE(o.CycleStartMoves, o.Moves);
+                EXPECT_EQ(k == 0 ? CellAddress(o.StartCol, o.StartRow)
+                                 : o.Path.substr(2 * k - 2, 2),
+                          CellAddress(o.EndCol, o.EndRow));
+                const Text round = CyclePath(o);
+                EXPECT_EQ(round.size(),
+                          2 * static_cast<std::size_t>(o.Moves - o.CycleStartMoves + 1));
+                EXPECT_EQ(round.substr(round.size() - 2), round.substr(0, 2));
             }
             if (!o.Path.empty()) {
                 EXPECT_EQ(o.Path.substr(o.Path.size() - 2), CellAddress(o.EndCol, o.EndRow));
