@@ -6,7 +6,8 @@
 //
 //   ege-robot --sheet FILE... --pdf OUT.pdf
 //
-// runs without a window (and without a display).
+// runs without a window (and without a display). Reads the task files it is given; changes
+// nothing but the PDF it writes.
 #include "robot_taskfile.h"
 
 #include <QRectF>
