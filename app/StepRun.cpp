@@ -70,10 +70,8 @@ TStepRun::TStepRun(TTask& Task, TFieldView& View, QWidget* Panel, TqxCustomMemo*
         if (Running())
             Stop();
     });
-    QWidget* field = View.FieldWidget();
-    field->setMouseTracking(true);
-    field->installEventFilter(this);
-    Panel->installEventFilter(this);
+    View.FieldWidget()->setMouseTracking(true);
+    // The field's mouse, the panel's place and the window's keys all come through here.
     qApp->installEventFilter(this);
 }
 
@@ -87,7 +85,9 @@ void TStepRun::CreateControls(QWidget* Panel) {
     FControls = new QWidget(Panel->parentWidget());
     FControls->setObjectName(QStringLiteral("StepRunControls"));
     FControls->setAutoFillBackground(true);
-    FControls->setFont(Panel->font());
+    // In the font of the panel's own notice.
+    const auto* notice = Panel->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    FControls->setFont(notice ? notice->font() : Panel->font());
     auto* rows = new QVBoxLayout(FControls);
     rows->setContentsMargins(8, 2, 4, 1);
     rows->setSpacing(1);
@@ -346,7 +346,8 @@ bool TStepRun::eventFilter(QObject* Watched, QEvent* Event) {
         }
         return false;
     }
-    if (Watched == field) {
+    if (Watched == field && (type == QEvent::MouseMove || type == QEvent::Leave ||
+                             type == QEvent::MouseButtonRelease)) {
         if (type == QEvent::MouseMove) {
             const QPoint p = static_cast<QMouseEvent*>(Event)->position().toPoint();
             FHoverCell = FView.CellAt(p);
