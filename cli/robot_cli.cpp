@@ -99,9 +99,11 @@ const char* const HelpFooter =
   правилам --walls, --target и --size, по стенке в элементе; "program2013" содержит строки
   программы, "program2011" — четыре команды по две буквы из lrud, "answer" — число
   подходящих клеток или null. Прочие ключи сохраняются при новой записи задания. Файл,
-  который не читается, — неверный аргумент (код 64, сообщение на stderr). --save-task
-  записывает все ключи (через временный файл, так что старый файл не теряется), ничего не
-  выводит и завершается с кодом 0 без решения; с --with-answer решает задание и записывает
+  который не читается, — неверный аргумент (код 64, сообщение на stderr); читается только
+  обычный файл в UTF-8. --save-task записывает все ключи (через временный файл, так что
+  старый файл не теряется; ссылка, права и владелец файла сохраняются, особые файлы не
+  записываются; подробно — в man robot-solve), ничего не выводит и завершается с кодом 0 без
+  решения; с --with-answer решает задание и записывает
   ответ, или null, если программа останавливается на ошибке. Ответ файла --task
   сохраняется, только пока задание остаётся тем же.
 
@@ -112,9 +114,9 @@ const char* const HelpFooter =
   лежит в --answer и вариант не повторяет поле и программу прежнего (в том числе
   отражённые или повёрнутые). Одно и то же --seed даёт одни и те же варианты на любой
   машине. С --out DIR: файлы заданий variant-01.robot.json ... с заполненным "answer" и
-  answers.txt с строкой на вариант — его номер и ответ; ничего не выводится (с --json один
-  объект: {"seed": 7, "tries": 40, "variants": [{"file": "...", "answer": 12}, ...],
-  "error": null}). Без --out: по объекту задания на вариант и строку на stdout. Код 64,
+  answers.txt со строкой на вариант — его номер и ответ, все вместе или ни одного (при
+  неудаче папка остаётся как была); ничего не выводится (с --json один объект: {"seed": 7,
+  "tries": 40, "variants": [{"file": "...", "answer": 12}, ...], "error": null}). Без --out: по объекту задания на вариант и строку на stdout. Код 64,
   если N вариантов не найдено за 1000*N попыток, код 2 для --program с синтаксической
   ошибкой.
 
@@ -130,7 +132,7 @@ const char* const HelpFooter =
   robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
 
 std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    return std::string(1, '\'').append(s).append(1, '\'');
 }
 
 const TOptionSpec* FindOption(std::string_view name) {
@@ -144,8 +146,8 @@ std::string HelpText() {
     std::vector<std::pair<std::string, std::string_view>> rows = {
         {"-h,--help", "Вывести эту справку и выйти с кодом 0"}};
     for (const TOptionSpec& o : OptionTable())
-        rows.emplace_back(std::string(o.Name) + (o.Value.empty() ? "" : " " + std::string(o.Value)),
-                          o.Help);
+        rows.emplace_back(
+            std::string(o.Name).append(o.Value.empty() ? "" : " ").append(o.Value), o.Help);
     std::string s = std::string(HelpDescription) + "\n\nИспользование: " + ProgramName +
                     " [ПАРАМЕТРЫ]\n\nПараметры:\n";
     // The text of each option wrapped at 90 columns (counted in characters) beside its name.
