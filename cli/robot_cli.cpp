@@ -1,6 +1,7 @@
 #include "robot_cli.h"
 #include "robot_exam_cli.h"
 #include "robot_modes.h"
+#include "robot_trace_cli.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -126,6 +127,7 @@ const char* const HelpFooter =
   robot-solve --compiled --program prog.txt
   robot-solve --explain --program prog.txt
   robot-solve --what-if --json
+  robot-solve --trace a1
   robot-solve --task task.robot.json --form 2011
   robot-solve --size 4x3 --walls "a1b1" --save-task task.robot.json --with-answer
   robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
@@ -157,7 +159,8 @@ std::string HelpText() {
     // The text of each option wrapped at 90 columns (counted in characters) beside its name.
     const std::size_t indent = 28, width = 90;
     for (const auto& [name, help] : rows) {
-        std::string line = "  " + name + std::string(name.size() + 2 < indent ? indent - 2 - name.size() : 1, ' ');
+        std::string line =
+            "  " + name + std::string(name.size() + 2 < indent ? indent - 2 - name.size() : 1, ' ');
         std::size_t column = indent;
         std::size_t start = 0;
         while (start < help.size()) {
@@ -181,6 +184,7 @@ std::string HelpText() {
         s += line + "\n";
     }
     std::string footer = HelpFooter;
+    footer.insert(footer.find("Файлы заданий"), std::string(TraceHelp) + "\n");
     footer.insert(footer.find("Примеры:"), std::string(ExamHelp) + "\n");
     return s + "\n" + footer + "\n";
 }
@@ -200,8 +204,8 @@ TArguments ParseArguments(const std::vector<std::string>& args, bool& help) {
         }
         const auto eq = a.find('=');
         const std::string name = a.substr(0, eq);
-        const TOptionSpec* option = a.size() > 2 && a.compare(0, 2, "--") == 0 ? FindOption(name)
-                                                                                : nullptr;
+        const TOptionSpec* option =
+            a.size() > 2 && a.compare(0, 2, "--") == 0 ? FindOption(name) : nullptr;
         if (!option) {
             if (a.empty() || a[0] != '-' || a == "-")
                 throw TBadArgument{Quoted(a) +
@@ -282,9 +286,9 @@ std::string ReadProgramBytes(const std::string& name, std::istream& in) {
             throw TBadArgument{"--program: не удаётся прочитать " + Quoted(name)};
     }
     if (bytes.size() > MaxProgramBytes)
-        throw TBadArgument{"--program: " +
-                           (name == "-" ? std::string("стандартный ввод") : Quoted(name)) +
-                           " длиннее " + std::to_string(MaxProgramBytes) + " байт"};
+        throw TBadArgument{
+            "--program: " + (name == "-" ? std::string("стандартный ввод") : Quoted(name)) +
+            " длиннее " + std::to_string(MaxProgramBytes) + " байт"};
     return bytes;
 }
 
@@ -390,15 +394,14 @@ bool ParseWalls(std::string_view S, int W, int H, TStrings& Walls, std::string& 
                     " лежит вне поля " + SizeText(W, H);
             return false;
         case TWallFault::wfNotNeighbours:
-            Error = "стенка " + Quoted(record) + ": клетки " + Quoted(record.substr(0, 2)) +
-                    " и " + Quoted(record.substr(2, 2)) + " не соседние";
+            Error = "стенка " + Quoted(record) + ": клетки " + Quoted(record.substr(0, 2)) + " и " +
+                    Quoted(record.substr(2, 2)) + " не соседние";
             return false;
         }
         Walls.push_back(FromUtf8(record));
     }
     return true;
 }
-
 
 int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out,
                   std::ostream& Err) {
@@ -440,8 +443,8 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
         code = RunModes(r, output);
     } catch (const TBadArgument& e) {
         out.clear();
-        err = std::string(ProgramName) + ": " + e.Message + "\nСправка: " + ProgramName +
-              " --help\n";
+        err =
+            std::string(ProgramName) + ": " + e.Message + "\nСправка: " + ProgramName + " --help\n";
         code = ExitBadArgument;
     } catch (const std::exception& e) {
         out.clear();
