@@ -9,6 +9,7 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 namespace robot::cli {
 
@@ -134,8 +135,8 @@ const char* const HelpFooter =
   robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
 
 std::string Quoted(std::string_view s) {
-    std::string q = "'";
-    q.append(s).append("'");
+    std::string q(1, '\'');
+    q.append(s).push_back('\'');
     return q;
 }
 
