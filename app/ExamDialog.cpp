@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Clipboard.h"
 #include "Unit1.h"
+#include "robot_directions.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -27,11 +28,6 @@ QString PageName(robot::TExamForm Form) {
 
 robot::TExamForm OtherForm(robot::TExamForm Form) {
     return Form == robot::TExamForm::ef2011 ? robot::TExamForm::ef2013 : robot::TExamForm::ef2011;
-}
-
-// Index of a side or move letter in the lists of the 2011 page ("lrud").
-int ListIndex(char16_t Letter) {
-    return static_cast<int>(std::u16string_view(u"lrud").find(Letter));
 }
 
 } // namespace
@@ -183,6 +179,7 @@ void ApplyExamTranslation(TMainForm& Form, const TExamDialog& Dialog) {
         return;
     const robot::TExamTranslation& t = Dialog.Translation();
     const bool to2013 = Dialog.Form() == robot::TExamForm::ef2013;
+    Form.SizeSlip.Forget(); // an edit of the task like any other
     QWidget* page = to2013 ? Form.Page2013 : Form.Page2011;
     if (Form.PageControl1->currentWidget() != page)
         Form.PageControl1->setCurrentWidget(page); // the page change runs as the user's would
@@ -206,19 +203,15 @@ void ApplyExamTranslation(TMainForm& Form, const TExamDialog& Dialog) {
         memo.ScrollToCaret();
         Form.whileCB1Change();
         const robot::TExamQuestion& q = t.Question;
-        if (q.HasTarget && q.TargetInside) {
-            // As a Ctrl+click: the marked cells of an earlier run stay.
-            Form.TargetCol = q.TargetCol;
-            Form.TargetRow = q.TargetRow;
-            Form.DrawField();
-        }
+        if (q.HasTarget && q.TargetInside)
+            Form.MoveTarget(q.TargetCol, q.TargetRow); // as a Ctrl+click
     } else {
         const std::array<QComboBox*, 4> whiles = {Form.whileCB1, Form.whileCB2, Form.whileCB3,
                                                   Form.whileCB4};
         const std::array<QComboBox*, 4> dos = {Form.doCB1, Form.doCB2, Form.doCB3, Form.doCB4};
         for (std::size_t k = 0; k < 4 && k < t.Lines.size(); ++k) {
-            whiles[k]->setCurrentIndex(ListIndex(t.Lines[k][0]));
-            dos[k]->setCurrentIndex(ListIndex(t.Lines[k][1]));
+            whiles[k]->setCurrentIndex(robot::DirectionIndex(t.Lines[k][0]));
+            dos[k]->setCurrentIndex(robot::DirectionIndex(t.Lines[k][1]));
         }
         Form.whileCB1Change();
     }

@@ -9,9 +9,11 @@ QSize PictureSize(int W, int H) {
 }
 
 QPoint CellCenter(const QString& Address, int H) {
-    const int c = Address.isEmpty() ? 0 : Address[0].unicode() - u'a';
-    const int r = Address.mid(1).toInt();
-    return QPoint(CellSize * c + 25, CellSize * (H - r) + 25);
+    return CellCenter(Address.isEmpty() ? u'a' : Address[0].unicode(), Address.mid(1).toInt(), H);
+}
+
+QPoint CellCenter(char16_t Col, int Row, int H) {
+    return QPoint(CellSize * (Col - u'a') + 25, CellSize * (H - Row) + 25);
 }
 
 TWallLine DeriveWallLine(const QString& Text, int H) {

@@ -42,6 +42,8 @@ constexpr int LabelStrip = 30; // below and right of the grid, for the labels
 QSize PictureSize(int W, int H);
 // The centre pixel of the cell at Address on a field H rows high.
 QPoint CellCenter(const QString& Address, int H);
+// The centre pixel of the cell in column Col ('a' = leftmost) and row Row (1 = bottom).
+QPoint CellCenter(char16_t Col, int Row, int H);
 // The drawing record of a wall text c1 r1 c2 r2 on a field H rows high (Kind 0 for a text
 // shorter than four characters).
 TWallLine DeriveWallLine(const QString& Text, int H);

@@ -5,12 +5,12 @@
 
 namespace FieldPicture {
 
-void DrawPath(TCanvas& Canvas, const QString& Entry, int H) {
+void DrawPath(TCanvas& Canvas, const std::vector<robot::TCellAddress>& Cells, int H) {
     Canvas.Brush.Style = bsClear;
     Canvas.Pen = {clBlue, 1, psSolid};
     QPoint last;
-    for (qsizetype k = 0; 2 * k < Entry.size(); ++k) {
-        last = CellCenter(Entry.mid(2 * k, 2), H);
+    for (std::size_t k = 0; k < Cells.size(); ++k) {
+        last = CellCenter(Cells[k].Col, Cells[k].Row, H);
         if (k == 0)
             Canvas.MoveTo(last.x(), last.y());
         else
@@ -24,7 +24,7 @@ void DrawPath(TCanvas& Canvas, const QString& Entry, int H) {
 void DrawTarget(TCanvas& Canvas, char16_t Col, int Row, int H) {
     Canvas.Pen = {clWhite, 1, psSolid};
     Canvas.Brush = {clRed, bsSolid};
-    const QPoint c = CellCenter(QString(QChar(Col)) + QString::number(Row), H);
+    const QPoint c = CellCenter(Col, Row, H);
     Canvas.Ellipse(c.x() - 8, c.y() - 8, c.x() + 8, c.y() + 8);
 }
 
@@ -41,16 +41,17 @@ void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State, std::vector<
     // 2. Marked cells; on the 2011 page each with its path, so that a later cell covers the
     // earlier paths that cross it.
     if (State.Results) {
-        for (const robot::Text& raw : *State.Results) {
-            const QString entry =
-                QString::fromUtf16(raw.data(), static_cast<qsizetype>(raw.size()));
-            const QPoint centre = CellCenter(entry.left(2), H);
+        for (const robot::Text& entry : *State.Results) {
+            const std::vector<robot::TCellAddress> cells = robot::PathCells(entry);
+            if (cells.empty())
+                continue;
+            const QPoint centre = CellCenter(cells[0].Col, cells[0].Row, H);
             const int x = centre.x() - 20, y = centre.y() - 20;
             canvas.Brush = {clLime, bsSolid};
             canvas.Pen.Style = psClear;
             canvas.Rectangle(x, y, x + 41, y + 41);
             if (!State.Is2013)
-                DrawPath(canvas, entry, H);
+                DrawPath(canvas, cells, H);
         }
     }
     if (Extra && Extra->AboveMarks)

@@ -39,8 +39,9 @@ struct TExtraLayers {
     std::function<void(TCanvas&)> Beneath, AboveMarks;
 };
 
-// One result entry's path (blue line through the cell centres, a dot on the last).
-void DrawPath(TCanvas& Canvas, const QString& Entry, int H);
+// One result entry's path, start cell first (blue line through the cell centres, a dot on
+// the last).
+void DrawPath(TCanvas& Canvas, const std::vector<robot::TCellAddress>& Cells, int H);
 // The red disc with a white rim on the target cell.
 void DrawTarget(TCanvas& Canvas, char16_t Col, int Row, int H);
 

@@ -9,8 +9,10 @@
 #include "MessageDlg.h"
 #include "ScopedValue.h"
 #include "TaskFiles.h"
+#include "robot_directions.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -95,6 +97,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     FormCreate();
     TaskFiles = std::make_unique<TTaskFiles>(*this);
     Analysis = std::make_unique<TAnalysisLayer>(*this);
+    setTabOrder(GoBtn, Analysis->CheckBox());
 }
 
 TMainForm::~TMainForm() {
@@ -140,7 +143,7 @@ void TMainForm::CreateControls() {
     ExamBtn->setObjectName(QStringLiteral("ExamBtn"));
     ExamBtn->setFont(sans13);
     ExamBtn->setToolTip(QStringLiteral("Программа из условия задачи (Ctrl+Shift+V)"));
-    ExamBtn->setFocusPolicy(Qt::NoFocus); // keeps the designed tab order
+    ExamBtn->setFocusPolicy(Qt::TabFocus); // reached with Tab; a click leaves the focus
     connect(ExamBtn, &QPushButton::clicked, this,
             [this] { Guarded([this] { OpenExamDialog(*this, false); }); });
     {
@@ -195,10 +198,13 @@ void TMainForm::CreateControls() {
     const QFont courier15 = MakeFont("Courier New", 15);
     const std::array<int, 4> listTops = {9, 35, 62, 89};
     const std::array<int, 4> labelTops = {13, 39, 66, 93};
-    const QStringList sides = {QStringLiteral("слева"), QStringLiteral("справа"),
-                               QStringLiteral("сверху "), QStringLiteral("снизу")};
-    const QStringList moves = {QStringLiteral("влево"), QStringLiteral("вправо"),
-                               QStringLiteral("вверх"), QStringLiteral("вниз")};
+    // The items in the order of the directions; "сверху " has kept its designed blank.
+    QStringList sides, moves;
+    for (const robot::TDirection& d : robot::Directions) {
+        sides << ToQString(robot::Text(d.Side)) +
+                     (d.Letter == u'u' ? QStringLiteral(" ") : QString());
+        moves << ToQString(robot::Text(d.Move));
+    }
     std::array<QComboBox*, 4> whiles{}, dos{};
     for (std::size_t k = 0; k < 4; ++k) {
         WhileLabels[k] = MakeLabel(Page2011, QStringLiteral("пока"), 12, labelTops[k], courier15);
@@ -285,10 +291,12 @@ void TMainForm::CreateControls() {
         qxURLLabel1->SetCaption(address);
     }
 
-    // Tab order inside Panel1: the button, the two spin edits, the pages.
-    setTabOrder(GoBtn, WSpinEdit);
+    // Tab order inside Panel1: the two spin edits, the pages, "Из условия…", the button (and
+    // after it the check box "Разбор", see the constructor).
     setTabOrder(WSpinEdit, HSpinEdit);
     setTabOrder(HSpinEdit, PageControl1);
+    setTabOrder(PageControl1, ExamBtn);
+    setTabOrder(ExamBtn, GoBtn);
     GoBtn->setFocus();
 
     // Event handlers. Every handler runs guarded, so that no exception unwinds through Qt.
@@ -410,7 +418,7 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::FormKeyUp(int Key, Qt::KeyboardModifiers /*Shift*/) {
-    if (Key == KeyCodes::VK_F9)
+    if (Key == KeyCodes::VkF9)
         GoBtnClick();
 }
 
@@ -424,7 +432,7 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
         const int vk = VirtualKeyFromEvent(*key);
         Guarded([&] { FormKeyUp(vk, key->modifiers()); });
         // Eaten, so that the release does not come round again on its way to the parents.
-        return vk == KeyCodes::VK_F9;
+        return vk == KeyCodes::VkF9;
     }
     return QWidget::eventFilter(Watched, Event);
 }
@@ -621,7 +629,7 @@ void TMainForm::DrawField() {
 }
 
 void TMainForm::DrawPath(TCanvas& Canvas, const QString& Entry) {
-    FieldPicture::DrawPath(Canvas, Entry, FieldHeight());
+    FieldPicture::DrawPath(Canvas, robot::PathCells(ToText(Entry)), FieldHeight());
 }
 
 void TMainForm::DrawTarget(TCanvas& Canvas, char16_t Col, int Row) {
@@ -674,19 +682,30 @@ void TMainForm::FieldMouseUp(Qt::MouseButton /*Button*/, Qt::KeyboardModifiers S
             Walls.erase(found);
         else
             Walls.push_back({line.Name, std::make_unique<TWallLine>(line)});
+        SizeSlip.Forget();
         DrawField();
     } else if (ctrl) {
         const QString cell = CellAt(X, Y);
         if (cell.isEmpty())
             return;
-        TargetCol = cell[0].unicode();
         bool ok = false;
         const int row = cell.mid(1).toInt(&ok);
-        TargetRow = ok ? row : 1;
-        if (Analysis)
-            Analysis->Clear(); // the results stay, the outcomes were for the old target
-        DrawField();
+        MoveTarget(cell[0].unicode(), ok ? row : 1);
     }
+}
+
+void TMainForm::MoveTarget(char16_t Col, int Row) {
+    if (Col == TargetCol && Row == TargetRow)
+        return; // the target stays where it is: so does the answer
+    TargetCol = Col;
+    TargetRow = Row;
+    SizeSlip.Forget();
+    // The cells of the last run were for the old target.
+    Results.clear();
+    if (Analysis)
+        Analysis->Clear();
+    AnswerLabel->hide();
+    DrawField();
 }
 
 void TMainForm::HSpinEditChange() {
@@ -706,10 +725,22 @@ void TMainForm::ApplyFieldSize() {
     const int W = FieldWidth(), H = FieldHeight();
     *FieldBitmap = MakeFieldBitmap(FieldGeometry::PictureSize(W, H));
 
+    // A change straight back puts back what the change before it removed.
+    std::optional<TSizeSlip::TState> back;
+    if (W != PrevCols || H != PrevRows)
+        back = SizeSlip.Changed(QSize(PrevCols, PrevRows), QSize(W, H),
+                                {WallTexts(), TargetCol, TargetRow});
     FieldGeometry::FollowHeight(Walls, TargetRow, PrevRows, H);
     PrevRows = H;
     FieldGeometry::FollowWidth(Walls, TargetCol, PrevCols, W);
     PrevCols = W;
+    if (back) {
+        Walls.clear();
+        for (const QString& wall : back->Walls)
+            Walls.push_back({wall, nullptr});
+        TargetCol = back->TargetCol;
+        TargetRow = back->TargetRow;
+    }
 
     DrawField();
     Field->resize(FieldPictureSize());

@@ -167,17 +167,11 @@ TSheetVariant ReadSheetVariant(const QString& FileName) {
     }
     const robot::TTask& t = v.Task;
     robot::TRobotEngine engine;
-    engine.Field.SetWalls(t.Walls);
-    engine.Field.TargetCol = t.TargetCol;
-    engine.Field.TargetRow = t.TargetRow;
-    engine.Is2013 = t.Is2013;
+    const robot::TProblem problem = robot::ProblemOf(t);
     try {
-        if (!t.Is2013)
-            engine.ProgMemo = robot::TRobotEngine::Program2011(t.Program2011);
-        const robot::TStrings commands = engine.ProgMemo;
-        v.Answer = engine.Solve(t.W, t.H, t.Program2013); // compiles first in the 2013 form
+        v.Answer = robot::SolveProblem(engine, problem); // compiles first in the 2013 form
         v.ExamProgram = ToQStrings(t.Is2013 ? robot::ExamProgram2013(t.Program2013)
-                                            : robot::ExamProgram2011(commands));
+                                            : robot::ExamProgram2011(problem.Program));
     } catch (const robot::ESyntaxError& e) {
         throw ESheetError(Utf8(name + QStringLiteral("программа не компилируется: ") +
                                Q(e.Message()) +

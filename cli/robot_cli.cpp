@@ -1,22 +1,14 @@
 #include "robot_cli.h"
-#include "json_layout.h"
 #include "robot_exam_cli.h"
-#include "robot_explain_cli.h"
-#include "robot_generate_cli.h"
-#include "robot_json_strings.h"
-#include "task_options.h"
-
-#include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
+#include "robot_modes.h"
+#include "robot_trace_cli.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <ostream>
-#include <sstream>
 
 namespace robot::cli {
 
@@ -25,129 +17,245 @@ namespace {
 const char* const ProgramName = "robot-solve";
 
 const char* const HelpDescription =
-    "Solves one robot task without a window: runs the robot program from every cell of the\n"
-    "field, column by column from a1, and lists the cells that qualify. In the 2013 form a\n"
-    "cell qualifies when the robot stops in the target cell; in the 2011 form when it comes\n"
-    "back to the cell it started from.";
+    "Решает одно задание с роботом без окна: запускает программу робота из каждой клетки\n"
+    "поля, по столбцам начиная с a1, и перечисляет подходящие клетки. В форме 2013 клетка\n"
+    "подходит, когда робот останавливается в конечной клетке; в форме 2011 — когда он\n"
+    "возвращается в клетку, из которой вышел.";
 
 const char* const HelpFooter =
-    R"(Arguments:
-  A cell is a column letter a..i and a row digit 1..9 (a1 is the bottom-left cell), any
-  letter case, inside the field. A wall is two neighbouring cells written one after the
-  other (a2b2, b5b4); walls are separated by commas and/or blanks. --target is checked in
-  the 2011 form too, but only the 2013 form uses it. --compiled needs the 2013 form.
+    R"(Значения:
+  Клетка — буква столбца a..i и цифра строки 1..9 (a1 — левая нижняя клетка), в любом
+  регистре, внутри поля. Стенка — две соседние клетки подряд (a2b2, b5b4); стенки
+  разделяются запятыми и/или пробелами. --target проверяется и в форме 2011, но нужна
+  только форме 2013. --compiled требует формы 2013.
 
-Program text:
-  Read as UTF-8 (a leading byte-order mark is dropped); text that is not valid UTF-8 is
-  read as Windows-1251. Line ends may be CR LF, LF or CR; a line end at the very end does
-  not start another line. 2013 form: robot-language text, one source line per text line.
-  2011 form: one command per line, normally two letters, the side to test and then the
-  move (ur = while up is free move right). At most 65536 bytes.
+Текст программы:
+  Читается как UTF-8 (метка порядка байтов в начале отбрасывается); текст, не являющийся
+  правильным UTF-8, читается как Windows-1251. Концы строк — CR LF, LF или CR; конец
+  строки в самом конце не начинает новой строки. Форма 2013: текст на языке робота, одна
+  строка текста — одна строка программы. Форма 2011: по команде в строке, обычно две
+  буквы — сторона, которую проверить, и ход (ur = пока сверху свободно, вправо). Не больше
+  65536 байт.
 
-Plain output (every line ends with a line feed):
-  exit 0  one line per qualifying cell in run order, the start address followed by the
-          path (e4e5d5c5b5a5a6), then "Подходит клеток: N"
-  exit 1  run-time error of the robot program: the entries found before it on stdout,
-          "Ошибка: " and the message on stderr
-  exit 2  syntax error: nothing on stdout; on stderr "Ошибка: " and the message, then
-          "строка K" with K the 1-based number of the offending source line
-  exit 64 bad argument: a message on stderr, nothing on stdout
-  --compiled prints the internal command list, one entry per line (exit 0 or 2).
+Вывод текстом (каждая строка кончается переводом строки):
+  код 0   по строке на подходящую клетку в порядке запуска: начальный адрес и путь
+          (e4e5d5c5b5a5a6), затем "Подходит клеток: N"
+  код 1   ошибка программы робота при выполнении: найденное до неё на stdout,
+          "Ошибка: " и сообщение на stderr
+  код 2   синтаксическая ошибка: на stdout ничего; на stderr "Ошибка: " и сообщение, затем
+          "строка K", где K — номер (с 1) строки программы с ошибкой
+  код 64  неверный аргумент или файл, который не читается и не записывается: сообщение на
+          stderr, на stdout ничего
+  код 70  внутренняя ошибка программы: сообщение на stderr
+  --compiled выводит внутренний список команд, по элементу в строке (код 0 или 2).
 
-JSON output (--json): one object on one line followed by a line feed, keys in this order,
-separators ", " and ": ", text other than ASCII written as UTF-8:
+Вывод JSON (--json): один объект в одной строке и перевод строки, ключи в этом порядке,
+разделители ", " и ": ", текст вне ASCII записан как UTF-8:
   {"form": "2013", "count": 21, "results": ["a1a2", ...], "error": null}
-  on an error "count" is null, "results" holds the entries found before it and "error" is
-  {"kind": "runtime", "message": "..."} or {"kind": "syntax", "message": "...", "line": K}
-  With --compiled: {"compiled": ["?l|u 8", ...], "error": null}; on a syntax error
-  "compiled" is null. Nothing goes to stderr except for a bad argument.
+  при ошибке "count" равен null, "results" содержит найденное до неё, а "error" —
+  {"kind": "runtime", "message": "..."} или {"kind": "syntax", "message": "...", "line": K}
+  С --compiled: {"compiled": ["?l|u 8", ...], "error": null}; при синтаксической ошибке
+  "compiled" равен null. На stderr ничего не выводится, кроме неверного аргумента.
 
-Why each cell does or does not qualify (--explain):
-  Plain: one line per start cell in run order, "a1: " and what the robot does from there:
+Почему клетка подходит или нет (--explain):
+  Текстом: по строке на начальную клетку в порядке запуска, "a1: " и что робот делает:
     "приходит в отмеченную клетку за 5 ходов" (2011: "возвращается в исходную клетку за
     N ходов"), "останавливается в d4", "разбивается у стены, пытаясь пойти вверх из c3",
-    "зацикливается: после 4 команд повторяет цикл из 6 команд" (2013: the same cell about
-    to run the same entry again), "превышает 1000 команд" (a long run that never repeats),
-    "ошибка: " and the message; then "Подходит клеток: N" over the whole field, and when the
-    solve run would stop at an error, "Решение в окне остановится на клетке b1: " and its
-    message. With --json:
+    "зацикливается: после 4 команд повторяет цикл из 6 команд" (2013: та же клетка перед
+    тем же элементом программы), "превышает 1000 команд" (долгий путь без повторов),
+    "ошибка: " и сообщение; затем "Подходит клеток: N" по всему полю и, если решение
+    остановилось бы на ошибке, "Решение в окне остановится на клетке b1: " и её сообщение.
+    С --json:
   {"form": "2013", "count": 21, "solve_error": null, "cells": [{"start": "a1",
-   "outcome": "qualifies", "end": "a6", "moves": 5, "entries": 32, "path": "a2a3a4a5a6"},
-   ...]}
-  "outcome" is qualifies, stops, breaks, loops, step_limit or error; "blocked" (l, r, u, d)
-  follows on breaks, "cycle_start" and "cycle_length" on loops, "message" on error.
-  "entries" counts the entries started (2011: the commands); on loops it is cycle_start +
-  cycle_length, on step_limit 1001. "solve_error" is {"at": "b1", "message": "..."} for
-  the first cell that loops, passes the step limit or fails.
+   "label": "A6", "outcome": "qualifies", "end": "a6", "moves": 5, "entries": 32,
+   "path": "a2a3a4a5a6"}, ...]}
+  Клетки — адреса, a1 — левая нижняя клетка; "label" называет начальную клетку так, как
+  её подписывает рисунок в окне, со строками сверху (a1 — это A6 на поле высотой 6 строк).
+  "outcome" — qualifies, stops, breaks, loops, step_limit или error; за breaks следует
+  "blocked" (l, r, u, d), за loops — "cycle_start" и "cycle_length", за error — "message".
+  "entries" считает начатые элементы программы (2011: команды); при loops это
+  cycle_start + cycle_length, при step_limit 1001. "solve_error" — {"at": "b1",
+  "message": "..."} для первой клетки, которая зацикливается, превышает предел шагов или
+  даёт ошибку.
 
-What a wall changes (--what-if):
-  For each cell in run order, the segment to its right (left cell first, a1b1) and then the
-  one above it (upper cell first, a2a1): the count of qualifying cells with that wall
-  toggled, all else equal. Plain: "a1b1 +: 16" (+ the wall added, - removed), one per line,
-  then "Подходит клеток: N" as the field is. With --json:
+Что меняет стенка (--what-if):
+  Для каждой клетки в порядке запуска — отрезок справа от неё (сначала левая клетка, a1b1)
+  и отрезок над ней (сначала верхняя клетка, a2a1): число подходящих клеток, если эту
+  стенку поставить или убрать, а всё прочее оставить. Текстом: "a1b1 +: 16" (+ стенка
+  поставлена, - убрана), по одной в строке, затем "Подходит клеток: N" для поля как есть.
+  С --json:
   {"count": 21, "segments": [{"wall": "a1b1", "present": false, "count": 16,
    "solve_error": null}, ...]}
-  Both exit 0 whenever the analysis ran, looping cells included, and 2 on a syntax error
-  (as a solve run; with --json "count" is null and "error" the syntax error).
+  Оба дают код 0, когда разбор выполнен, в том числе с зацикливающимися клетками, и 2 при
+  синтаксической ошибке (как решение; с --json "count" равен null, а "error" — объект
+  синтаксической ошибки).
 
-Task files (--task, --save-task):
-  One UTF-8 JSON object, extension .robot.json:
+Файлы заданий (--task, --save-task):
+  Один объект JSON в UTF-8, расширение .robot.json:
   {"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["a2b2", ...],
    "target": "a6", "form": "2013", "program2013": ["ПОКА ...", ...],
    "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": null}
-  Every key but "format" and "version" may be missing and takes the default for the file's
-  size, as the options above do. "walls", "target" and "size" follow the rules of
-  --walls, --target and --size, one wall record per entry; "program2013" holds the lines of
-  the program, "program2011" four commands of two letters from lrud, "answer" the count or
-  null. Other keys are kept when the task is saved again. A file that cannot be read is a bad
-  argument (exit 64, the message on stderr). --save-task writes every key (through a
-  temporary file, so the old file is never lost), prints nothing and exits 0 without
-  solving; with --with-answer it solves and stores the count, or null when the program
-  stops at an error. The answer of a --task file is kept only while the task stays the same.
+  Любого ключа, кроме "format" и "version", может не быть: тогда берётся значение по
+  умолчанию для размера файла, как у параметров выше. "walls", "target" и "size" следуют
+  правилам --walls, --target и --size, по стенке в элементе; "program2013" содержит строки
+  программы, "program2011" — четыре команды по две буквы из lrud, "answer" — число
+  подходящих клеток или null. Прочие ключи сохраняются при новой записи задания. Файл,
+  который не читается, — неверный аргумент (код 64, сообщение на stderr). --save-task
+  записывает все ключи (через временный файл, так что старый файл не теряется), ничего не
+  выводит и завершается с кодом 0 без решения; с --with-answer решает задание и записывает
+  ответ, или null, если программа останавливается на ошибке. Ответ файла --task
+  сохраняется, только пока задание остаётся тем же.
 
-Task variants (--generate N):
-  Draws N distinct variants on the --size field in the --form: random walls, in the 2013
-  form a target, and an exam-like program unless --program gives one for all. Every
-  variant is solved; it is kept when its run completes, its count lies in --answer and it
-  is not an earlier variant's field and program again (also mirrored or turned). The same
-  --seed gives the same variants on every machine. With --out DIR: the task files
-  variant-01.robot.json ... with "answer" filled, and answers.txt with one line per
-  variant, its number and its count; nothing is printed (with --json one object:
-  {"seed": 7, "tries": 40, "variants": [{"file": "...", "answer": 12}, ...], "error":
-  null}). Without --out: one task object per variant and line on stdout. Exit 64 when N
-  variants are not found within 1000*N tries, exit 2 for a --program that does not compile.
+Варианты задания (--generate N):
+  Составляет N различных вариантов на поле --size в форме --form: случайные стенки, в
+  форме 2013 конечная клетка и программа вроде экзаменационной, если --program не задаёт
+  одну на все. Каждый вариант решается; он остаётся, если решение доходит до конца, ответ
+  лежит в --answer и вариант не повторяет поле и программу прежнего (в том числе
+  отражённые или повёрнутые). Одно и то же --seed даёт одни и те же варианты на любой
+  машине. С --out DIR: файлы заданий variant-01.robot.json ... с заполненным "answer" и
+  answers.txt с строкой на вариант — его номер и ответ; ничего не выводится (с --json один
+  объект: {"seed": 7, "tries": 40, "variants": [{"file": "...", "answer": 12}, ...],
+  "error": null}). Без --out: по объекту задания на вариант и строку на stdout. Код 64,
+  если N вариантов не найдено за 1000*N попыток, код 2 для --program с синтаксической
+  ошибкой.
 
-Examples:
+Примеры:
   robot-solve
   robot-solve --size 4x3 --walls "a1b1, b2b3" --target d3 --program prog.txt
   robot-solve --form 2011 --program - --json < commands.txt
   robot-solve --compiled --program prog.txt
   robot-solve --explain --program prog.txt
   robot-solve --what-if --json
+  robot-solve --trace a1
   robot-solve --task task.robot.json --form 2011
-  robot-solve --size 4x3 --walls "a1b1" --save-task task.robot.json --with-answer)
+  robot-solve --size 4x3 --walls "a1b1" --save-task task.robot.json --with-answer
   robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
-
-// ---------------------------------------------------------------------------------------------
-// JSON
-
-Json SyntaxErrorJson(const Text& message, int line) {
-    Json e = Json::object();
-    e["kind"] = "syntax";
-    e["message"] = ToUtf8(message);
-    e["line"] = line;
-    return e;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Arguments
 
 std::string Quoted(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
-std::string FieldName(int W, int H) {
-    return SizeText(W, H);
+const TOptionSpec* FindOption(std::string_view name) {
+    for (const TOptionSpec& o : OptionTable())
+        if (o.Name == name)
+            return &o;
+    return nullptr;
+}
+
+std::string HelpText() {
+    std::vector<std::pair<std::string, std::string_view>> rows = {
+        {"-h,--help", "Вывести эту справку и выйти с кодом 0"}};
+    for (const TOptionSpec& o : OptionTable())
+        rows.emplace_back(std::string(o.Name) + (o.Value.empty() ? "" : " " + std::string(o.Value)),
+                          o.Help);
+    std::string s = std::string(HelpDescription) + "\n\nИспользование: " + ProgramName +
+                    " [ПАРАМЕТРЫ]\n\nПараметры:\n";
+    // The text of each option wrapped at 90 columns (counted in characters) beside its name.
+    const std::size_t indent = 28, width = 90;
+    for (const auto& [name, help] : rows) {
+        std::string line =
+            "  " + name + std::string(name.size() + 2 < indent ? indent - 2 - name.size() : 1, ' ');
+        std::size_t column = indent;
+        std::size_t start = 0;
+        while (start < help.size()) {
+            std::size_t end = help.find(' ', start);
+            if (end == std::string_view::npos)
+                end = help.size();
+            const std::string_view word = help.substr(start, end - start);
+            const std::size_t length = FromUtf8(word).size();
+            if (column > indent && column + 1 + length > width) {
+                s += line + "\n";
+                line = std::string(indent, ' ');
+                column = indent;
+            } else if (column > indent) {
+                line += ' ';
+                ++column;
+            }
+            line += word;
+            column += length;
+            start = end + 1;
+        }
+        s += line + "\n";
+    }
+    std::string footer = HelpFooter;
+    footer.insert(footer.find("Файлы заданий"), std::string(TraceHelp) + "\n");
+    footer.insert(footer.find("Примеры:"), std::string(ExamHelp) + "\n");
+    return s + "\n" + footer + "\n";
+}
+
+// The command line: "--name value" or "--name=value" for an option with a value (the next
+// argument is the value whatever it looks like; "--walls=" gives the empty value), "--name"
+// for a flag, each at most once; "-h" or "--help" in place of a name asks for the help (the
+// arguments after it are not read). Throws TBadArgument.
+TArguments ParseArguments(const std::vector<std::string>& args, bool& help) {
+    TArguments parsed;
+    help = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-h" || a == "--help") {
+            help = true;
+            break;
+        }
+        const auto eq = a.find('=');
+        const std::string name = a.substr(0, eq);
+        const TOptionSpec* option =
+            a.size() > 2 && a.compare(0, 2, "--") == 0 ? FindOption(name) : nullptr;
+        if (!option) {
+            if (a.empty() || a[0] != '-' || a == "-")
+                throw TBadArgument{Quoted(a) +
+                                   ": лишний аргумент; имена параметров начинаются с --"};
+            throw TBadArgument{name + ": неизвестный параметр"};
+        }
+        if (parsed.Has(name))
+            throw TBadArgument{name + ": параметр указан больше одного раза"};
+        const bool flag = option->Value.empty();
+        if (flag && eq != std::string::npos)
+            throw TBadArgument{name + ": параметр без значения, а дано " +
+                               Quoted(a.substr(eq + 1))};
+        if (flag) {
+            parsed.Add(name, "");
+        } else if (eq != std::string::npos) {
+            parsed.Add(name, a.substr(eq + 1));
+        } else if (i + 1 < args.size()) {
+            parsed.Add(name, args[++i]);
+        } else {
+            throw TBadArgument{name + ": нужно значение " + std::string(option->Value)};
+        }
+    }
+    return parsed;
+}
+
+// The mode table's rules: options of a mode only with it, the options a mode needs, none it
+// excludes, at most one output mode. Returns the output mode. Throws TBadArgument.
+const TMode& CheckModes(const TArguments& args) {
+    const TMode* output = nullptr;
+    for (const TMode& m : ModeTable()) {
+        for (const std::string_view taken : m.Takes)
+            if (args.Has(taken) && (m.Name.empty() || !args.Has(m.Name)))
+                throw TBadArgument{std::string(taken) + ": работает только вместе с " +
+                                   std::string(m.Name)};
+    }
+    for (const TMode& m : ModeTable()) {
+        if (m.Name.empty() || !args.Has(m.Name))
+            continue;
+        for (const std::string_view needed : m.Needs)
+            if (!args.Has(needed))
+                throw TBadArgument{std::string(m.Name) + ": нужен также " + std::string(needed)};
+        for (const std::string_view excluded : m.Excludes)
+            if (args.Has(excluded))
+                throw TBadArgument{std::string(m.Name) + ": не сочетается с " +
+                                   std::string(excluded)};
+        if (!m.Input && output)
+            throw TBadArgument{std::string(output->Name) + ": не сочетается с " +
+                               std::string(m.Name)};
+        if (!m.Input)
+            output = &m;
+    }
+    if (!output)
+        for (const TMode& m : ModeTable())
+            if (m.Name.empty())
+                output = &m;
+    return *output;
 }
 
 std::string ReadProgramBytes(const std::string& name, std::istream& in) {
@@ -155,202 +263,66 @@ std::string ReadProgramBytes(const std::string& name, std::istream& in) {
     auto readAll = [&bytes](std::istream& s) { return ReadAtMost(s, MaxProgramBytes, bytes); };
     if (name == "-") {
         if (!readAll(in))
-            throw TBadArgument{"--program: cannot read the standard input"};
+            throw TBadArgument{"--program: не удаётся прочитать стандартный ввод"};
     } else {
-        const std::u8string u8(name.begin(), name.end());
-        const std::filesystem::path path(u8);
+        const std::filesystem::path path = PathFromUtf8(name);
         std::error_code ec;
         if (std::filesystem::is_directory(path, ec))
-            throw TBadArgument{"--program: cannot read " + Quoted(name) + ": it is a folder"};
+            throw TBadArgument{"--program: не удаётся прочитать " + Quoted(name) + ": это папка"};
         errno = 0;
         std::ifstream file(path, std::ios::in | std::ios::binary);
         if (!file) {
             const int err = errno;
-            throw TBadArgument{"--program: cannot open " + Quoted(name) +
-                               (err != 0 ? ": " + std::string(std::strerror(err)) : "")};
+            throw TBadArgument{"--program: не удаётся открыть " + Quoted(name) +
+                               (err != 0 ? ": " + SystemErrorText(err) : "")};
         }
         if (!readAll(file))
-            throw TBadArgument{"--program: cannot read " + Quoted(name)};
+            throw TBadArgument{"--program: не удаётся прочитать " + Quoted(name)};
     }
     if (bytes.size() > MaxProgramBytes)
         throw TBadArgument{
-            "--program: " + (name == "-" ? std::string("the standard input") : Quoted(name)) +
-            " holds more than " + std::to_string(MaxProgramBytes) + " bytes"};
+            "--program: " + (name == "-" ? std::string("стандартный ввод") : Quoted(name)) +
+            " длиннее " + std::to_string(MaxProgramBytes) + " байт"};
     return bytes;
 }
 
-// Checks what CLI11 would let pass or word poorly, and spells "--name=" with an empty value as
-// "--name" "" (CLI11 takes the empty value only in the second form; --walls= means no walls).
-std::vector<std::string> PrepareArguments(const std::vector<std::string>& args) {
-    static const std::vector<std::string> Flags = {
-        "--compiled", "--json", "--with-answer", "--explain", "--what-if", "--exam", "--translate"};
-    static const std::vector<std::string> Options = {
-        "--size",      "--walls",    "--target", "--form",   "--program",     "--task",
-        "--save-task", "--generate", "--seed",   "--answer", "--walls-count", "--out"};
-    std::vector<std::string> prepared;
-    std::vector<std::string> seen;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const auto eq = a.find('=');
-        const std::string name = a.substr(0, eq);
-        const bool flag = std::find(Flags.begin(), Flags.end(), name) != Flags.end();
-        const bool option = std::find(Options.begin(), Options.end(), name) != Options.end();
-        if (flag || option) {
-            if (std::find(seen.begin(), seen.end(), name) != seen.end())
-                throw TBadArgument{name + ": given more than once"};
-            seen.push_back(name);
-        }
-        if (flag && eq != std::string::npos)
-            throw TBadArgument{name + ": takes no value, but got " + Quoted(a.substr(eq + 1))};
-        if (option && eq == a.size() - 1) {
-            prepared.push_back(name);
-            prepared.emplace_back();
-            continue;
-        }
-        prepared.push_back(a);
-        if (option && eq == std::string::npos && i + 1 < args.size()) {
-            // The next argument is this option's value whatever it looks like.
-            prepared.push_back(args[++i]);
-        }
-    }
-    return prepared;
-}
-
-struct TOptions {
-    int W = 6, H = 6;
-    bool HasWalls = false;
-    TStrings Walls;
-    char16_t TargetCol = u'a';
-    int TargetRow = 6;
-    bool Is2013 = true;
-    bool Compiled = false;
-    bool Json = false;
-    bool HasProgram = false;
-    std::string Program;
-};
-
-// Checks every value; throws TBadArgument for the first bad one.
-void CheckOptions(const std::string& size, const std::string* walls, const std::string* target,
-                  const std::string& form, TOptions& o) {
-    if (form == "2013")
+// Checks every value of the task; throws TBadArgument for the first bad one.
+void CheckOptions(const TTaskOptionValues& v, TSolveOptions& o) {
+    if (v.Form == "2013")
         o.Is2013 = true;
-    else if (form == "2011")
+    else if (v.Form == "2011")
         o.Is2013 = false;
     else
-        throw TBadArgument{"--form: " + Quoted(form) + " is not a program form: use 2013 or 2011"};
-    if (!ParseSize(size, o.W, o.H))
-        throw TBadArgument{"--size: " + Quoted(size) +
-                           " is not a field size: use WxH with W and H each from 2 to 9, "
-                           "for example 6x6"};
+        throw TBadArgument{"--form: " + Quoted(v.Form) +
+                           " — не форма программы: укажите 2013 или 2011"};
+    if (!ParseSize(v.Size, o.W, o.H))
+        throw TBadArgument{"--size: " + Quoted(v.Size) +
+                           " — не размер поля: укажите ШxВ, ширину и высоту от 2 до 9, "
+                           "например 6x6"};
     std::string error;
-    if (walls) {
+    if (v.WallsGiven) {
         o.HasWalls = true;
-        if (!ParseWalls(*walls, o.W, o.H, o.Walls, error))
+        if (!ParseWalls(v.Walls, o.W, o.H, o.Walls, error))
             throw TBadArgument{"--walls: " + error};
     }
     o.TargetRow = o.H;
-    if (target && !ParseCell(*target, o.W, o.H, o.TargetCol, o.TargetRow, error))
+    if (v.TargetGiven && !ParseCell(v.Target, o.W, o.H, o.TargetCol, o.TargetRow, error))
         throw TBadArgument{"--target: " + error};
     if (o.Compiled && !o.Is2013)
-        throw TBadArgument{"--compiled: the 2011 form has no compiled command list; use it with "
+        throw TBadArgument{"--compiled: у формы 2011 нет списка команд; используйте его с "
                            "--form 2013"};
 }
 
-// ---------------------------------------------------------------------------------------------
-// The run
-
-// The task of the options in the engine; the 2013 program's lines go to Source.
-void SetUpEngine(const TOptions& o, const TStrings& lines, TRobotEngine& engine, TStrings& source) {
-    if (o.HasWalls)
-        engine.Field.SetWalls(o.Walls);
-    else
-        engine.Field.SetWalls(o.W == 6 && o.H == 6 ? DefaultWalls() : TStrings{});
-    engine.Field.TargetCol = o.TargetCol;
-    engine.Field.TargetRow = o.TargetRow;
-    engine.Is2013 = o.Is2013;
-    if (o.Is2013)
-        source = o.HasProgram ? lines : DefaultProgram2013();
-    else
-        engine.ProgMemo = o.HasProgram ? lines : TRobotEngine::Program2011(DefaultPairs2011());
-}
-
-// Extra: keys appended to the JSON object (those of --exam).
-int Solve(const TOptions& o, const TStrings& lines, std::string& out, std::string& err,
-          const Json* Extra = nullptr) {
-    TRobotEngine engine;
-    TStrings source;
-    SetUpEngine(o, lines, engine, source);
-
-    Json result = Json::object();
-    result["form"] = o.Is2013 ? "2013" : "2011";
-    int code = ExitCompleted;
-    Json error = nullptr;
-    int count = 0;
-    try {
-        count = engine.Solve(o.W, o.H, source);
-    } catch (const ESyntaxError& e) {
-        code = ExitSyntaxError;
-        const int line = engine.SourceLine() + 1;
-        error = SyntaxErrorJson(e.Message(), line);
-        if (!o.Json)
-            err += "Ошибка: " + ToUtf8(e.Message()) + "\nстрока " + std::to_string(line) + "\n";
-    } catch (const EInOutError& e) {
-        code = ExitRuntimeError;
-        error = Json::object();
-        error["kind"] = "runtime";
-        error["message"] = ToUtf8(e.Message());
-        if (!o.Json)
-            err += "Ошибка: " + ToUtf8(e.Message()) + "\n";
-    }
-    if (code == ExitSyntaxError)
-        engine.Results.clear(); // nothing has run
-    if (o.Json) {
-        result["count"] = code == ExitCompleted ? Json(count) : Json(nullptr);
-        result["results"] = JsonStrings(engine.Results);
-        result["error"] = error;
-        if (Extra)
-            for (const auto& [key, value] : Extra->items())
-                result[key] = value;
-        WriteJson(result, out);
-        out += '\n';
-    } else {
-        for (const auto& r : engine.Results)
-            out += ToUtf8(r) + "\n";
-        if (code == ExitCompleted)
-            out += "Подходит клеток: " + std::to_string(count) + "\n";
-    }
-    return code;
-}
-
-int Compile(const TOptions& o, const TStrings& lines, std::string& out, std::string& err) {
-    TCompiler compiler;
-    TStrings compiled;
-    const TStrings& source = o.HasProgram ? lines : DefaultProgram2013();
-    Json result = Json::object();
-    try {
-        compiler.CompileProgram(source, compiled);
-    } catch (const ESyntaxError& e) {
-        const int line = compiler.SourceLine + 1;
-        if (o.Json) {
-            result["compiled"] = nullptr;
-            result["error"] = SyntaxErrorJson(e.Message(), line);
-            WriteJson(result, out);
-            out += '\n';
-        } else {
-            err += "Ошибка: " + ToUtf8(e.Message()) + "\nстрока " + std::to_string(line) + "\n";
-        }
-        return ExitSyntaxError;
-    }
-    if (o.Json) {
-        result["compiled"] = JsonStrings(compiled);
-        result["error"] = nullptr;
-        WriteJson(result, out);
-        out += '\n';
-    } else {
-        for (const auto& entry : compiled)
-            out += ToUtf8(entry) + "\n";
-    }
-    return ExitCompleted;
+// The modes given, input modes in table order around the output mode.
+int RunModes(TRun& r, const TMode& output) {
+    std::vector<const TMode*> inputs;
+    for (const TMode& m : ModeTable())
+        if (m.Input && r.Args.Has(m.Name))
+            inputs.push_back(&m);
+    TNext next = [&output](TRun& run) { return output.Run(run, TNext()); };
+    for (auto it = inputs.rbegin(); it != inputs.rend(); ++it)
+        next = [mode = *it, inner = next](TRun& run) { return mode->Run(run, inner); };
+    return next(r);
 }
 
 } // namespace
@@ -388,11 +360,11 @@ bool ParseCell(std::string_view S, int W, int H, char16_t& Col, int& Row, std::s
     case TCellFault::cfNone:
         return true;
     case TCellFault::cfMalformed:
-        Error = Quoted(S) + " is not a cell address: use a column letter a..i and a row digit "
-                            "1..9, for example a6";
+        Error = Quoted(S) + " — не адрес клетки: укажите букву столбца a..i и цифру строки "
+                            "1..9, например a6";
         return false;
     case TCellFault::cfOutside:
-        Error = "cell " + Quoted(S) + " is outside the " + FieldName(W, H) + " field";
+        Error = "клетка " + Quoted(S) + " лежит вне поля " + SizeText(W, H);
         return false;
     }
     return false;
@@ -406,18 +378,18 @@ bool ParseWalls(std::string_view S, int W, int H, TStrings& Walls, std::string& 
         case TWallFault::wfNone:
             break;
         case TWallFault::wfMalformed:
-            Error = Quoted(record) + " is not a wall record: use two cell addresses of "
-                                     "neighbouring cells, for example a2b2";
+            Error = Quoted(record) + " — не стенка: укажите адреса двух соседних клеток, "
+                                     "например a2b2";
             return false;
         case TWallFault::wfFirstOutside:
         case TWallFault::wfSecondOutside:
-            Error = "wall " + Quoted(record) + ": cell " +
+            Error = "стенка " + Quoted(record) + ": клетка " +
                     Quoted(record.substr(fault == TWallFault::wfFirstOutside ? 0 : 2, 2)) +
-                    " is outside the " + FieldName(W, H) + " field";
+                    " лежит вне поля " + SizeText(W, H);
             return false;
         case TWallFault::wfNotNeighbours:
-            Error = "wall " + Quoted(record) + ": " + Quoted(record.substr(0, 2)) + " and " +
-                    Quoted(record.substr(2, 2)) + " are not neighbouring cells";
+            Error = "стенка " + Quoted(record) + ": клетки " + Quoted(record.substr(0, 2)) + " и " +
+                    Quoted(record.substr(2, 2)) + " не соседние";
             return false;
         }
         Walls.push_back(FromUtf8(record));
@@ -430,184 +402,47 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
     std::string out, err;
     int code = ExitCompleted;
     try {
-        CLI::App app{HelpDescription, ProgramName};
-        app.set_help_flag("-h,--help", "Print this help and exit 0");
-        std::string size = "6x6", walls, target, form = "2013";
-        TOptions o;
-        auto* sizeOpt =
-            app.add_option("--size", size, "Field width and height, each 2..9 (default 6x6)")
-                ->type_name("WxH");
-        auto* wallsOpt = app.add_option("--walls", walls,
-                                        "Walls such as \"a2b2, b5b4\"; \"\" for none (default: the "
-                                        "start-up walls on 6x6, none otherwise)")
-                             ->type_name("LIST");
-        auto* targetOpt = app.add_option("--target", target,
-                                         "Target cell of the 2013 form (default: a and the height)")
-                              ->type_name("CELL");
-        auto* formOpt = app.add_option("--form", form, "Program form: 2013 or 2011 (default 2013)")
-                            ->type_name("FORM");
-        auto* programOpt =
-            app.add_option("--program", o.Program,
-                           "Program file, - for standard input (default: the start-up "
-                           "program)")
-                ->type_name("FILE");
-        app.add_flag("--compiled", o.Compiled,
-                     "Print the compiled 2013 program instead of running it");
-        app.add_flag("--json", o.Json, "Print one JSON object instead of plain text");
-        bool explain = false, whatIf = false;
-        app.add_flag("--explain", explain,
-                     "Instead of the qualifying cells, say for every start cell what the robot "
-                     "does");
-        app.add_flag("--what-if", whatIf,
-                     "Instead of the qualifying cells, the count with each interior wall "
-                     "toggled");
-        std::string taskFile, saveFile;
-        bool withAnswer = false;
-        auto* taskOpt = app.add_option("--task", taskFile,
-                                       "Task file (.robot.json) to read; the options above "
-                                       "given as well override its values")
-                            ->type_name("FILE");
-        auto* saveOpt = app.add_option("--save-task", saveFile,
-                                       "Write the task to a task file instead of solving it")
-                            ->type_name("FILE");
-        app.add_flag("--with-answer", withAnswer,
-                     "With --save-task: solve the task and store its count as the answer");
-        std::string generate, seed, answer, wallsCount, outDir;
-        auto* generateOpt =
-            app.add_option("--generate", generate,
-                           "Make N distinct task variants with their answers instead of solving")
-                ->type_name("N");
-        auto* seedOpt =
-            app.add_option("--seed", seed, "--generate: the seed of the draws (default 1)")
-                ->type_name("S");
-        auto* answerOpt = app.add_option("--answer", answer,
-                                         "--generate: the range of every variant's count "
-                                         "(default 1..W*H-1)")
-                              ->type_name("A..B");
-        auto* wallsCountOpt = app.add_option("--walls-count", wallsCount,
-                                             "--generate: walls per variant (default 6..12)")
-                                  ->type_name("A..B");
-        auto* outOpt = app.add_option("--out", outDir,
-                                      "--generate: folder for the task files and answers.txt "
-                                      "(made if missing; default: JSON lines on stdout)")
-                           ->type_name("DIR");
-        bool exam = false, translate = false;
-        app.add_flag("--exam", exam,
-                     "The --program file is the task as the exam prints it: translate, then solve");
-        app.add_flag("--translate", translate,
-                     "With --exam: print the translation instead of solving");
-        std::string footer = HelpFooter;
-        footer.insert(footer.find("Examples:"), std::string(ExamHelp) + "\n");
-        app.footer(footer);
-
-        std::vector<std::string> reversed = PrepareArguments(Args);
-        std::reverse(reversed.begin(), reversed.end()); // CLI11 takes the last one first
-        try {
-            app.parse(reversed);
-        } catch (const CLI::Success&) {
-            out = app.help();
+        bool help = false;
+        const TArguments args = ParseArguments(Args, help);
+        if (help) {
+            out = HelpText();
             Out.write(out.data(), static_cast<std::streamsize>(out.size()));
             Out.flush();
             return ExitCompleted;
-        } catch (const CLI::ParseError& e) {
-            throw TBadArgument{e.what()};
         }
-        CheckTaskFlags(saveOpt->count() > 0, withAnswer, o.Compiled, o.Json);
-        CheckExplainFlags(explain, whatIf, o.Compiled, saveOpt->count() > 0,
-                          generateOpt->count() > 0);
-        CheckExamFlags(exam, translate, programOpt->count() > 0, o.Compiled,
-                       saveOpt->count() > 0       ? "--save-task"
-                       : generateOpt->count() > 0 ? "--generate"
-                                                  : "");
-        TTaskOptionValues v{size,
-                            walls,
-                            target,
-                            form,
-                            sizeOpt->count() > 0,
-                            wallsOpt->count() > 0,
-                            targetOpt->count() > 0,
-                            formOpt->count() > 0};
-        TTaskSource source;
-        if (taskOpt->count() > 0) {
-            source = ReadTaskOption(taskFile);
-            TakeTaskValues(source, v);
-        }
-        CheckOptions(v.Size, v.WallsGiven ? &v.Walls : nullptr, v.TargetGiven ? &v.Target : nullptr,
-                     v.Form, o);
-        o.HasProgram = programOpt->count() > 0;
-        TStrings lines;
-        if (o.HasProgram)
-            lines = SplitLines(DecodeProgramText(ReadProgramBytes(o.Program, In)));
-        auto given = [](CLI::Option* opt, const std::string& value) {
-            return opt->count() > 0 ? &value : nullptr;
+        const TMode& output = CheckModes(args);
+        TRun r{args, In, out, err, {}, {}, {}, {}, nullptr};
+        auto value = [&args](std::string_view name, std::string& to, bool* given = nullptr) {
+            if (const std::string* v = args.Find(name))
+                to = *v;
+            if (given)
+                *given = args.Has(name);
         };
-        if (generateOpt->count() + seedOpt->count() + answerOpt->count() + wallsCountOpt->count() +
-                outOpt->count() >
-            0) {
-            TGenerateRequest r;
-            r.Count = given(generateOpt, generate);
-            r.Seed = given(seedOpt, seed);
-            r.Answer = given(answerOpt, answer);
-            r.WallsCount = given(wallsCountOpt, wallsCount);
-            r.OutDir = given(outOpt, outDir);
-            r.W = o.W;
-            r.H = o.H;
-            r.Is2013 = o.Is2013;
-            r.HasProgram = o.HasProgram;
-            r.Program = lines;
-            r.Json = o.Json;
-            r.Conflicting = taskOpt->count() > 0     ? "--task"
-                            : saveOpt->count() > 0   ? "--save-task"
-                            : o.HasWalls             ? "--walls"
-                            : targetOpt->count() > 0 ? "--target"
-                            : o.Compiled             ? "--compiled"
-                                                     : "";
-            code = RunGenerate(r, out, err);
-        } else if (saveOpt->count() > 0) {
-            SaveTaskOption(saveFile,
-                           TaskToSave(source, o.W, o.H, o.HasWalls ? &o.Walls : nullptr,
-                                      o.TargetCol, o.TargetRow, o.Is2013,
-                                      o.HasProgram ? &lines : nullptr),
-                           withAnswer);
-            code = ExitCompleted;
-        } else if (exam) {
-            const TExamRequest r{o.W,         o.H,           o.Is2013,  v.FormGiven, o.TargetCol,
-                                 o.TargetRow, v.TargetGiven, translate, o.Json};
-            code = RunExam(r, lines, out, err, [&](const TExamSolve& s) {
-                o.Is2013 = s.Is2013;
-                o.TargetCol = s.TargetCol;
-                o.TargetRow = s.TargetRow;
-                if (explain || whatIf) {
-                    TRobotEngine engine;
-                    TStrings program;
-                    SetUpEngine(o, s.Lines, engine, program);
-                    return RunExplain(engine, o.W, o.H, program, whatIf, o.Json, out, err);
-                }
-                return o.Compiled ? Compile(o, s.Lines, out, err)
-                                  : Solve(o, s.Lines, out, err, &s.Extra);
-            });
-        } else {
-            if (!o.HasProgram && source.Given) {
-                lines = TaskProgramLines(source, o.Is2013);
-                o.HasProgram = true;
-            }
-            if (explain || whatIf) {
-                TRobotEngine engine;
-                TStrings program;
-                SetUpEngine(o, lines, engine, program);
-                code = RunExplain(engine, o.W, o.H, program, whatIf, o.Json, out, err);
-            } else {
-                code = o.Compiled ? Compile(o, lines, out, err) : Solve(o, lines, out, err);
-            }
+        r.Values.Size = "6x6";
+        r.Values.Form = "2013";
+        value("--size", r.Values.Size, &r.Values.SizeGiven);
+        value("--walls", r.Values.Walls, &r.Values.WallsGiven);
+        value("--target", r.Values.Target, &r.Values.TargetGiven);
+        value("--form", r.Values.Form, &r.Values.FormGiven);
+        for (const TMode& m : ModeTable())
+            if (m.Load && args.Has(m.Name))
+                m.Load(r);
+        r.Task.Compiled = args.Has("--compiled");
+        r.Task.Json = args.Has("--json");
+        CheckOptions(r.Values, r.Task);
+        if (const std::string* program = args.Find("--program")) {
+            r.Lines = SplitLines(DecodeProgramText(ReadProgramBytes(*program, In)));
+            r.Task.HasProgram = true;
         }
+        code = RunModes(r, output);
     } catch (const TBadArgument& e) {
         out.clear();
-        err = std::string(ProgramName) + ": " + e.Message + "\nRun " + ProgramName +
-              " --help for the usage.\n";
+        err =
+            std::string(ProgramName) + ": " + e.Message + "\nСправка: " + ProgramName + " --help\n";
         code = ExitBadArgument;
     } catch (const std::exception& e) {
         out.clear();
-        err = std::string(ProgramName) + ": internal error: " + e.what() + "\n";
+        err = std::string(ProgramName) + ": внутренняя ошибка: " + e.what() + "\n";
         code = ExitInternalError;
     }
     Out.write(out.data(), static_cast<std::streamsize>(out.size()));

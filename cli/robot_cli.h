@@ -18,7 +18,8 @@ namespace robot::cli {
 inline constexpr int ExitCompleted = 0;    // the run completed (or --compiled, --help)
 inline constexpr int ExitRuntimeError = 1; // the robot program failed while running
 inline constexpr int ExitSyntaxError = 2;  // the robot program does not compile
-inline constexpr int ExitBadArgument = 64; // a bad command-line argument or unreadable file
+inline constexpr int ExitBadArgument =
+    64; // a bad argument, or a file that cannot be read or written
 inline constexpr int ExitInternalError = 70;
 
 // Longest program text read, in bytes. Real programs are a few hundred bytes; the cap keeps a

@@ -1,47 +1,37 @@
 #include "robot_exam_cli.h"
 #include "robot_json_strings.h"
+#include "run_report.h"
 
 #include "robot_exam.h"
 
 namespace robot::cli {
 
 const char* const ExamHelp =
-    R"(Exam text (--exam, --translate):
-  With --exam the --program file (or - for standard input) holds the task as the exam
-  prints it: the program in the exam's notation (НАЧАЛО ... КОНЕЦ, ПОКА <условие> команда,
-  КОНЕЦ ПОКА, ЕСЛИ ... ТО ... ИНАЧЕ ... КОНЕЦ ЕСЛИ), alone or inside the whole task text.
-  It is translated into the robot language (2013 form) or into two-letter commands (2011
-  form: one to four one-line loops, each testing one side) and solved exactly as if the
-  translation had been given: the output is the same, byte for byte. A question in the
-  text sets the form ("в той же клетке": 2011) and the target ("в клетке F6", labelled as
-  the exam's picture labels it: rows counted from 1 at the top) unless --form or --target
-  is given; the flag wins. A text that cannot be translated ends as a syntax error (exit
-  2, "строка K" naming the line of the exam text). --translate prints the translation
-  instead (2013: its lines, 2011: its commands, one per line) and exits 0 without solving.
-  With --json the solve object gains "translation": [...] and "notes": [{"message": "...",
-  "line": K}, ...] (the repairs made and the question read); with --translate the object
-  is {"form": "2013", "target": "f1" or null, "translation": [...], "notes": [...],
-  "error": null}, and on a text that cannot be translated "translation" is null and
-  "error" the syntax error object.
-  Example: robot-solve --exam --program task.txt --size 6x6 --walls "a2b2, b5b4"
+    R"(Текст экзамена (--exam, --translate):
+  С --exam файл --program (или - для стандартного ввода) содержит задание в том виде, как
+  его печатают на экзамене: программу в записи экзамена (НАЧАЛО ... КОНЕЦ, ПОКА <условие>
+  команда, КОНЕЦ ПОКА, ЕСЛИ ... ТО ... ИНАЧЕ ... КОНЕЦ ЕСЛИ), отдельно или внутри всего
+  текста задания. Она переводится на язык робота (форма 2013) или в команды из двух букв
+  (форма 2011: от одного до четырёх однострочных циклов, каждый проверяет одну сторону) и
+  решается в точности так, как если бы был дан перевод: стандартный вывод тот же, байт в
+  байт. Вопрос в тексте задаёт форму ("в той же клетке": 2011) и конечную клетку ("в клетке
+  F6", с подписями как на рисунке экзамена: строки считаются с 1 сверху), если не даны
+  --form или --target; параметр важнее. Текст, который не переводится, кончается как
+  синтаксическая ошибка (код 2, последняя строка вывода ошибок "строка K" называет строку
+  текста экзамена). Каждая строка программы переводится, пропускается с примечанием (пустая
+  строка, колонтитул вроде "Страница 7 из 20", "— 12 —" или одно число, номер в начале
+  строки) или даёт ошибку: слово с опечаткой не угадывается. НЕ перед всем условием ЕСЛИ
+  переводится обменом ветвей; любое другое НЕ — ошибка. Из двух программ (в рамке НАЧАЛО
+  ... КОНЕЦ или с подписью "Программа Б") берётся та, о которой спрашивает вопрос. Без
+  --json примечания идут в вывод ошибок, по одному в строке ("Примечание, строка K: ...").
+  --translate вместо решения выводит перевод (2013: его строки, 2011: его команды, по одной
+  в строке) и завершается с кодом 0. С --json объект решения получает "translation": [...]
+  и "notes": [{"message": "...", "line": K}, ...] (сделанные поправки и прочитанный
+  вопрос); с --translate объект — {"form": "2013", "target": "f1" или null, "translation":
+  [...], "notes": [...], "error": null}, а для текста, который не переводится,
+  "translation" равен null, а "error" — объект синтаксической ошибки.
+  Пример: robot-solve --exam --program task.txt --size 6x6 --walls "a2b2, b5b4"
 )";
-
-void CheckExamFlags(bool Exam, bool Translate, bool HasProgram, bool Compiled,
-                    const std::string& Conflicting) {
-    if (Translate && !Exam)
-        throw TBadArgument{"--translate: prints the translation of an exam text; use it with "
-                           "--exam"};
-    if (!Exam)
-        return;
-    if (!HasProgram)
-        throw TBadArgument{"--exam: needs the exam text as --program FILE (or - for the "
-                           "standard input)"};
-    if (Translate && Compiled)
-        throw TBadArgument{"--translate: prints the translation, so --compiled cannot go with "
-                           "it"};
-    if (!Conflicting.empty())
-        throw TBadArgument{"--exam: " + Conflicting + " cannot go with it"};
-}
 
 namespace {
 
@@ -56,12 +46,8 @@ Json NotesJson(const TExamTranslation& t) {
     return a;
 }
 
-Json ErrorJson(const TExamTranslation& t) {
-    Json e = Json::object();
-    e["kind"] = "syntax";
-    e["message"] = ToUtf8(t.ErrorMessage);
-    e["line"] = t.ErrorLine;
-    return e;
+TProgramError TranslationError(const TExamTranslation& t) {
+    return {true, t.ErrorMessage, t.ErrorLine};
 }
 
 } // namespace
@@ -83,12 +69,12 @@ int RunExam(const TExamRequest& R, const TStrings& ProgramLines, std::string& Ou
     if (s.Is2013 && !R.TargetGiven && t.Question.HasTarget) {
         if (!t.Question.TargetInside)
             throw TBadArgument{
-                "--exam: the question's cell " +
+                "--exam: клетка вопроса " +
                 ToUtf8(Text(1, static_cast<char16_t>(u'A' + t.Question.LabelColumn)) +
                        IntToText(t.Question.LabelRow)) +
-                " (line " + std::to_string(t.Question.Line) + ") is outside the " +
+                " (строка " + std::to_string(t.Question.Line) + ") лежит вне поля " +
                 std::to_string(R.W) + "x" + std::to_string(R.H) +
-                " field: give the task's --size, or --target"};
+                ": укажите --size задания или --target"};
         s.TargetCol = t.Question.TargetCol;
         s.TargetRow = t.Question.TargetRow;
         hasTarget = true;
@@ -103,7 +89,7 @@ int RunExam(const TExamRequest& R, const TStrings& ProgramLines, std::string& Ou
                               : Json(nullptr);
             j["translation"] = t.Ok ? JsonStrings(t.Lines) : Json(nullptr);
             j["notes"] = NotesJson(t);
-            j["error"] = t.Ok ? Json(nullptr) : ErrorJson(t);
+            j["error"] = t.Ok ? Json(nullptr) : ErrorJson(TranslationError(t));
             WriteJson(j, Out);
             Out += '\n';
         } else if (t.Ok) {
@@ -111,17 +97,19 @@ int RunExam(const TExamRequest& R, const TStrings& ProgramLines, std::string& Ou
                 Out += ToUtf8(l) + "\n";
         }
     }
+    if (!R.Json) // the repairs and the question read, before the result or the error
+        for (const auto& n : t.Notes)
+            Err += "Примечание, строка " + std::to_string(n.Line) + ": " + ToUtf8(n.Message) + "\n";
     if (!t.Ok) {
         if (!R.Json) {
-            Err += "Ошибка: " + ToUtf8(t.ErrorMessage) + "\nстрока " + std::to_string(t.ErrorLine) +
-                   "\n";
+            Err += ErrorText(TranslationError(t));
         } else if (!R.Translate) {
             // The solve object of a program that does not compile.
             Json j = Json::object();
             j["form"] = s.Is2013 ? "2013" : "2011";
             j["count"] = nullptr;
             j["results"] = Json::array();
-            j["error"] = ErrorJson(t);
+            j["error"] = ErrorJson(TranslationError(t));
             j["translation"] = nullptr;
             j["notes"] = NotesJson(t);
             WriteJson(j, Out);

@@ -14,11 +14,6 @@ namespace robot::cli {
 // The help section of --exam and --translate.
 extern const char* const ExamHelp;
 
-// Refuses --translate without --exam and the options --exam does not go with. Throws
-// TBadArgument.
-void CheckExamFlags(bool Exam, bool Translate, bool HasProgram, bool Compiled,
-                    const std::string& Conflicting);
-
 // What the run is given: the options as checked (Is2013 and the target come from --form and
 // --target, or their defaults) and whether --form and --target were given.
 struct TExamRequest {

@@ -2,6 +2,8 @@
 
 #include "json_layout.h"
 #include "robot_explain.h"
+#include "robot_labels.h"
+#include "run_report.h"
 
 namespace robot::cli {
 
@@ -39,25 +41,6 @@ Json SolveErrorJson(char16_t Col, int Row, const Text& Message) {
     return e;
 }
 
-Json OutcomeJson(const TCellOutcome& o) {
-    Json j = Json::object();
-    j["start"] = Cell(o.StartCol, o.StartRow);
-    j["outcome"] = KindName(o.Kind);
-    j["end"] = Cell(o.EndCol, o.EndRow);
-    j["moves"] = o.Moves;
-    j["entries"] = o.Entries;
-    j["path"] = ToUtf8(o.Path);
-    if (o.Kind == okBreaks)
-        j["blocked"] = ToUtf8(Text(1, o.Blocked));
-    if (o.Kind == okLoops) {
-        j["cycle_start"] = o.CycleStart;
-        j["cycle_length"] = o.CycleLength;
-    }
-    if (o.Kind == okError)
-        j["message"] = ToUtf8(o.Message);
-    return j;
-}
-
 std::string CountLine(int Count) {
     return "Подходит клеток: " + std::to_string(Count) + "\n";
 }
@@ -75,7 +58,7 @@ void PrintOutcomes(TRobotEngine& E, bool AsJson, std::string& Out) {
                  : Json(nullptr);
         Json cells = Json::array();
         for (const TCellOutcome& o : a.Cells)
-            cells.push_back(OutcomeJson(o));
+            cells.push_back(OutcomeJson(o, E.Field.LastRow));
         result["cells"] = std::move(cells);
         WriteJson(result, Out);
         Out += '\n';
@@ -115,17 +98,24 @@ void PrintToggles(TRobotEngine& E, bool AsJson, std::string& Out) {
 
 } // namespace
 
-void CheckExplainFlags(bool Explain, bool WhatIf, bool Compiled, bool Save, bool Generate) {
-    if (!Explain && !WhatIf)
-        return;
-    const std::string name = Explain ? "--explain" : "--what-if";
-    const char* other = Explain && WhatIf ? "--what-if"
-                        : Compiled        ? "--compiled"
-                        : Save            ? "--save-task"
-                        : Generate        ? "--generate"
-                                          : nullptr;
-    if (other)
-        throw TBadArgument{name + ": cannot be used with " + other};
+Json OutcomeJson(const TCellOutcome& o, int H) {
+    Json j = Json::object();
+    j["start"] = Cell(o.StartCol, o.StartRow);
+    j["label"] = ToUtf8(CellLabel(o.StartCol, o.StartRow, H));
+    j["outcome"] = KindName(o.Kind);
+    j["end"] = Cell(o.EndCol, o.EndRow);
+    j["moves"] = o.Moves;
+    j["entries"] = o.Entries;
+    j["path"] = ToUtf8(o.Path);
+    if (o.Kind == okBreaks)
+        j["blocked"] = ToUtf8(Text(1, o.Blocked));
+    if (o.Kind == okLoops) {
+        j["cycle_start"] = o.CycleStart;
+        j["cycle_length"] = o.CycleLength;
+    }
+    if (o.Kind == okError)
+        j["message"] = ToUtf8(o.Message);
+    return j;
 }
 
 int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool WhatIf, bool AsJson,
@@ -133,7 +123,6 @@ int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool 
     try {
         Engine.Prepare(W, H, Source);
     } catch (const ESyntaxError& e) {
-        const int line = Engine.SourceLine() + 1;
         if (AsJson) {
             Json result = Json::object();
             if (!WhatIf)
@@ -142,15 +131,11 @@ int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool 
             if (!WhatIf)
                 result["solve_error"] = nullptr;
             result[WhatIf ? "segments" : "cells"] = Json::array();
-            Json error = Json::object();
-            error["kind"] = "syntax";
-            error["message"] = ToUtf8(e.Message());
-            error["line"] = line;
-            result["error"] = std::move(error);
+            result["error"] = ErrorJson(SyntaxError(e));
             WriteJson(result, Out);
             Out += '\n';
         } else {
-            Err += "Ошибка: " + ToUtf8(e.Message()) + "\nстрока " + std::to_string(line) + "\n";
+            Err += ErrorText(SyntaxError(e));
         }
         return ExitSyntaxError;
     }

@@ -2,15 +2,13 @@
 // cells would qualify with each interior wall toggled.
 #pragma once
 
+#include "json_layout.h"
 #include "robot_cli.h"
+#include "robot_explain.h"
 
 #include <string>
 
 namespace robot::cli {
-
-// --explain and --what-if go with neither each other nor --compiled, --save-task or
-// --generate. Throws TBadArgument.
-void CheckExplainFlags(bool Explain, bool WhatIf, bool Compiled, bool Save, bool Generate);
 
 // Prepares the engine (whose field, target, form and, in the 2011 form, program store are
 // set) as the solve run does, compiling Source in the 2013 form, and prints the outcomes
@@ -19,5 +17,18 @@ void CheckExplainFlags(bool Explain, bool WhatIf, bool Compiled, bool Save, bool
 // it).
 int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool WhatIf, bool AsJson,
                std::string& Out, std::string& Err);
+
+// The --explain object of one cell on a field H rows high: {"start", "label", "outcome",
+// "end", "moves", "entries", "path"} and the kind's own keys.
+Json OutcomeJson(const TCellOutcome& Outcome, int H);
+
+// A syntax error as robot-solve reports it: {"kind": "syntax", "message", "line"} and, in
+// plain text, "Ошибка: " + message, then "строка K" (Line is 1-based).
+Json SyntaxErrorJson(const Text& Message, int Line);
+std::string SyntaxErrorText(const Text& Message, int Line);
+
+// The --explain object of one cell on a field H rows high: {"start", "label", "outcome",
+// "end", "moves", "entries", "path"} and the kind's own keys.
+Json OutcomeJson(const TCellOutcome& Outcome, int H);
 
 } // namespace robot::cli

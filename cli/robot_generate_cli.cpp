@@ -5,6 +5,7 @@
 #include "robot_generate.h"
 #include "robot_task_rules.h"
 #include "robot_taskfile.h"
+#include "run_report.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -25,11 +26,10 @@ TRange RangeOption(const char* name, const std::string& value, int max, const st
     int lo = 0, hi = 0;
     if (!ParseRange(value, lo, hi))
         throw TBadArgument{std::string(name) + ": " + Quoted(value) +
-                           " is not a range: use A..B with whole numbers A <= B, for "
-                           "example 5..15"};
+                           " — не диапазон: укажите A..B, целые числа A <= B, например 5..15"};
     if (hi > max)
-        throw TBadArgument{std::string(name) + ": " + Quoted(value) + " goes past " +
-                           std::to_string(max) + ", " + what};
+        throw TBadArgument{std::string(name) + ": " + Quoted(value) + " больше " +
+                           std::to_string(max) + " — " + what};
     return {lo, hi};
 }
 
@@ -80,47 +80,35 @@ bool ParseRange(std::string_view S, int& Min, int& Max) {
 }
 
 int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
-    if (!R.Count) {
-        const char* given = R.Seed         ? "--seed"
-                            : R.Answer     ? "--answer"
-                            : R.WallsCount ? "--walls-count"
-                                           : "--out";
-        throw TBadArgument{std::string(given) + ": only goes with --generate N"};
-    }
-    if (!R.Conflicting.empty())
-        throw TBadArgument{R.Conflicting + ": does not go with --generate, which draws "
-                                           "the walls and the target itself"};
     TGenerateOptions o;
     long long n = 0;
     if (!ParseWholeNumber(*R.Count, MaxVariants, n) || n < 1)
         throw TBadArgument{"--generate: " + Quoted(*R.Count) +
-                           " is not a number of "
-                           "variants: use a whole number from 1 to " +
+                           " — не число вариантов: укажите целое число от 1 до " +
                            std::to_string(MaxVariants)};
     o.Count = static_cast<int>(n);
     long long seed = 1;
     if (R.Seed && !ParseWholeNumber(*R.Seed, 0xFFFFFFFFLL, seed))
         throw TBadArgument{"--seed: " + Quoted(*R.Seed) +
-                           " is not a seed: use a whole number from 0 to 4294967295"};
+                           " — не начальное число: укажите целое число от 0 до 4294967295"};
     o.Seed = static_cast<std::uint32_t>(seed);
     o.W = R.W;
     o.H = R.H;
     o.Is2013 = R.Is2013;
     const int cells = o.W * o.H, sides = InnerSides(o.W, o.H);
-    const std::string field = "the " + SizeText(o.W, o.H) + " field";
-    o.Answer = R.Answer
-                   ? RangeOption("--answer", *R.Answer, cells, "the number of cells of " + field)
-                   : TRange{1, cells - 1};
+    const std::string field = "поля " + SizeText(o.W, o.H);
+    o.Answer = R.Answer ? RangeOption("--answer", *R.Answer, cells, "числа клеток " + field)
+                        : TRange{1, cells - 1};
     o.WallsCount = R.WallsCount ? RangeOption("--walls-count", *R.WallsCount, sides,
-                                              "the number of inner sides of " + field)
+                                              "числа внутренних сторон клеток " + field)
                                 : TRange{std::min(6, sides), std::min(12, sides)};
     o.HasProgram = R.HasProgram;
     o.Program = R.Program;
     if (R.HasProgram && !R.Is2013) {
         TPairs2011 pairs;
         if (!Pairs2011FromLines(R.Program, pairs))
-            throw TBadArgument{"--program: a task of the 2011 form holds exactly four "
-                               "commands of two letters from lrud, one per line"};
+            throw TBadArgument{"--program: задание формы 2011 содержит ровно четыре команды "
+                               "по две буквы из lrud, по одной в строке"};
     }
 
     if (R.HasProgram && R.Is2013) {
@@ -129,17 +117,17 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
         try {
             compiler.CompileProgram(R.Program, compiled);
         } catch (const ESyntaxError& e) {
-            Err += "Ошибка: " + ToUtf8(e.Message()) + "\nстрока " +
-                   std::to_string(compiler.SourceLine + 1) + "\n";
+            Err += ErrorText(SyntaxError(e));
             return ExitSyntaxError;
         }
     }
     const TGenerateResult g = GenerateVariants(o);
     if (static_cast<int>(g.Variants.size()) < o.Count)
-        throw TBadArgument{"--generate: found only " + std::to_string(g.Variants.size()) + " of " +
-                           std::to_string(o.Count) + " distinct variants in " +
+        throw TBadArgument{"--generate: найдено только " + std::to_string(g.Variants.size()) +
+                           " из " + std::to_string(o.Count) + " различных вариантов за " +
                            std::to_string(g.Tries) +
-                           " tries; widen --answer or --walls-count, or choose another program"};
+                           " попыток; расширьте --answer или --walls-count или возьмите другую "
+                           "программу"};
 
     std::vector<TTask> tasks;
     for (const TVariant& v : g.Variants)
@@ -156,7 +144,7 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec))
-        throw TBadArgument{"--out: cannot make the folder " + Quoted(*R.OutDir)};
+        throw TBadArgument{"--out: не удаётся создать папку " + Quoted(*R.OutDir)};
     std::vector<std::string> names;
     for (int k = 1; k <= o.Count; ++k)
         names.push_back("variant-" + Numbered(k, o.Count) + TaskFileExtension);
@@ -165,9 +153,9 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = PathToUtf8(entry.path().filename());
         if (IsVariantFileName(name) && std::find(names.begin(), names.end(), name) == names.end())
-            throw TBadArgument{"--out: " + Quoted(*R.OutDir) + " already holds " + Quoted(name) +
-                               " of another run, which would mix with these variants: choose "
-                               "an empty folder or remove the old variant files"};
+            throw TBadArgument{"--out: в " + Quoted(*R.OutDir) + " уже есть " + Quoted(name) +
+                               " другого набора, он смешался бы с этими вариантами: выберите "
+                               "пустую папку или удалите старые файлы вариантов"};
     }
     std::string answers;
     Json files = Json::array();
@@ -186,7 +174,7 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
         files.push_back(f);
     }
     if (!WriteFileSafely(dir / "answers.txt", answers))
-        throw TBadArgument{"--out: cannot write " + Quoted(PathToUtf8(dir / "answers.txt"))};
+        throw TBadArgument{"--out: не удаётся записать " + Quoted(PathToUtf8(dir / "answers.txt"))};
     if (R.Json) {
         Json result = Json::object();
         result["seed"] = o.Seed;

@@ -10,7 +10,7 @@ namespace robot::cli {
 
 // What robot-solve read for a generate run. The pointers are null for options not given.
 struct TGenerateRequest {
-    const std::string* Count = nullptr; // --generate
+    const std::string* Count = nullptr; // --generate, always given
     const std::string* Seed = nullptr;
     const std::string* Answer = nullptr;     // "A..B"
     const std::string* WallsCount = nullptr; // "A..B"
@@ -20,8 +20,6 @@ struct TGenerateRequest {
     bool HasProgram = false;
     TStrings Program; // the lines of --program
     bool Json = false;
-    // Options that do not go with --generate, by name ("--walls", ...), when given.
-    std::string Conflicting;
 };
 
 // Generates the variants. With an output folder writes variant-01.robot.json ... (answer

@@ -17,16 +17,6 @@ std::string CellText(char16_t col, int row) {
 
 } // namespace
 
-void CheckTaskFlags(bool Save, bool WithAnswer, bool Compiled, bool Json) {
-    if (WithAnswer && !Save)
-        throw TBadArgument{"--with-answer: stores the answer in the file of --save-task; use "
-                           "them together"};
-    if (Save && (Compiled || Json))
-        throw TBadArgument{
-            std::string("--save-task: writes the task file and prints nothing, so ") +
-            (Compiled ? "--compiled" : "--json") + " cannot go with it"};
-}
-
 TTaskSource ReadTaskOption(const std::string& FileName) {
     TTaskSource source;
     try {
@@ -46,14 +36,14 @@ void TakeTaskValues(const TTaskSource& Source, TTaskOptionValues& Values) {
         Values.Form = t.Is2013 ? "2013" : "2011";
     int W = t.W, H = t.H;
     const bool resized = Values.SizeGiven && ParseSize(Values.Size, W, H);
-    const std::string fit = " of the task file does not fit --size " + Values.Size + ": ";
+    const std::string fit = " файла задания не помещается в поле --size " + Values.Size + ": ";
     if (!Values.WallsGiven && Source.Keys.Walls) {
         Values.Walls = JoinedWalls(t.Walls);
         Values.WallsGiven = true;
         TStrings walls;
         std::string error;
         if (resized && !ParseWalls(Values.Walls, W, H, walls, error))
-            throw TBadArgument{"--task: a wall" + fit + error};
+            throw TBadArgument{"--task: стенка" + fit + error};
     }
     if (!Values.TargetGiven && Source.Keys.Target) {
         Values.Target = CellText(t.TargetCol, t.TargetRow);
@@ -62,7 +52,7 @@ void TakeTaskValues(const TTaskSource& Source, TTaskOptionValues& Values) {
         int row = 1;
         std::string error;
         if (resized && !ParseCell(Values.Target, W, H, col, row, error))
-            throw TBadArgument{"--task: the target" + fit + error};
+            throw TBadArgument{"--task: конечная клетка" + fit + error};
     }
 }
 
@@ -82,9 +72,9 @@ TTask TaskToSave(const TTaskSource& Source, int W, int H, const TStrings* Walls,
     if (Program && Is2013) {
         task.Program2013 = *Program;
     } else if (Program && !Pairs2011FromLines(*Program, task.Program2011)) {
-        throw TBadArgument{"--save-task: a task file holds the 2011 program as four commands of "
-                           "two letters each from lrud (such as ur), one per line; the program "
-                           "of --program is not"};
+        throw TBadArgument{"--save-task: файл задания хранит программу формы 2011 как четыре "
+                           "команды по две буквы из lrud (например ur), по одной в строке, а "
+                           "программа из --program не такая"};
     }
     if (!Source.Given || !SameProblem(task, Source.Task))
         task.Answer.reset();

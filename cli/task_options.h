@@ -18,10 +18,6 @@ struct TTaskSource {
     TTaskKeys Keys;
 };
 
-// --with-answer needs --save-task, which prints nothing and so takes neither --compiled nor
-// --json. Throws TBadArgument.
-void CheckTaskFlags(bool Save, bool WithAnswer, bool Compiled, bool Json);
-
 // Reads the file of --task. Throws TBadArgument.
 TTaskSource ReadTaskOption(const std::string& FileName);
 

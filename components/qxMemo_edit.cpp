@@ -373,26 +373,26 @@ struct TEditCommand {
 
 using namespace KeyCodes;
 constexpr TEditCommand EditCommands[] = {
-    {CC_CTRL_C, true, [](TqxCustomMemo& M, TShiftState) { M.CopyToClipboard(); }},
-    {CC_BACKSPACE, true, [](TqxCustomMemo& M, TShiftState) { M.Backspace(); }},
-    {CC_ENTER, true, [](TqxCustomMemo& M, TShiftState) { M.NewLine(); }},
-    {CC_CTRL_V, true, [](TqxCustomMemo& M, TShiftState) { M.PasteFromClipboard(); }},
-    {CC_CTRL_X, true, [](TqxCustomMemo& M, TShiftState) { M.CutToClipboard(); }},
-    {CC_CTRL_Y, true,
+    {CcCtrlC, true, [](TqxCustomMemo& M, TShiftState) { M.CopyToClipboard(); }},
+    {CcBackspace, true, [](TqxCustomMemo& M, TShiftState) { M.Backspace(); }},
+    {CcEnter, true, [](TqxCustomMemo& M, TShiftState) { M.NewLine(); }},
+    {CcCtrlV, true, [](TqxCustomMemo& M, TShiftState) { M.PasteFromClipboard(); }},
+    {CcCtrlX, true, [](TqxCustomMemo& M, TShiftState) { M.CutToClipboard(); }},
+    {CcCtrlY, true,
      [](TqxCustomMemo& M, TShiftState) { M.DeleteLine(-1, -1, -1, -1, -1, true); }},
-    {CC_CTRL_BACKSPACE, true, [](TqxCustomMemo& M, TShiftState) { M.DeleteWordLeft(); }},
-    {VK_PRIOR, false, [](TqxCustomMemo& M, TShiftState S) { M.PageMove(-1, S); }},
-    {VK_NEXT, false, [](TqxCustomMemo& M, TShiftState S) { M.PageMove(+1, S); }},
-    {VK_END, false, [](TqxCustomMemo& M, TShiftState S) { M.LineEnd(S); }},
-    {VK_HOME, false, [](TqxCustomMemo& M, TShiftState S) { M.LineHome(S); }},
-    {VK_INSERT, false,
+    {CcCtrlBackspace, true, [](TqxCustomMemo& M, TShiftState) { M.DeleteWordLeft(); }},
+    {VkPrior, false, [](TqxCustomMemo& M, TShiftState S) { M.PageMove(-1, S); }},
+    {VkNext, false, [](TqxCustomMemo& M, TShiftState S) { M.PageMove(+1, S); }},
+    {VkEnd, false, [](TqxCustomMemo& M, TShiftState S) { M.LineEnd(S); }},
+    {VkHome, false, [](TqxCustomMemo& M, TShiftState S) { M.LineHome(S); }},
+    {VkInsert, false,
      [](TqxCustomMemo& M, TShiftState S) {
          if ((S & ssShift) && !M.ReadOnly())
              M.PasteFromClipboard();
          if (S & ssCtrl)
              M.CopyToClipboard();
      }},
-    {VK_DELETE, false,
+    {VkDelete, false,
      [](TqxCustomMemo& M, TShiftState S) {
          if (M.ReadOnly())
              return;

@@ -17,7 +17,7 @@ bool HorizontalShown(TScrollStyle S) {
 
 // The keys that move the caret on key down.
 bool IsArrowKey(int Key) {
-    return Key >= KeyCodes::VK_LEFT && Key <= KeyCodes::VK_DOWN;
+    return Key >= KeyCodes::VkLeft && Key <= KeyCodes::VkDown;
 }
 } // namespace
 
@@ -34,16 +34,16 @@ void TqxCustomMemo::KeyDown(int& Key, TShiftState Shift) {
     if (OnKeyDown)
         OnKeyDown(this, Key, Shift);
     switch (Key) {
-    case KeyCodes::VK_LEFT:
+    case KeyCodes::VkLeft:
         MoveCaret(-1, 0, Shift);
         break;
-    case KeyCodes::VK_UP:
+    case KeyCodes::VkUp:
         MoveCaret(0, -1, Shift);
         break;
-    case KeyCodes::VK_RIGHT:
+    case KeyCodes::VkRight:
         MoveCaret(+1, 0, Shift);
         break;
-    case KeyCodes::VK_DOWN:
+    case KeyCodes::VkDown:
         MoveCaret(0, +1, Shift);
         break;
     default:
@@ -62,7 +62,7 @@ void TqxCustomMemo::KeyPress(QChar& Ch) {
     if (OnKeyPress)
         OnKeyPress(this, Ch);
     const char16_t c = Ch.unicode();
-    if ((c < KeyCodes::CC_SPACE && c != KeyCodes::CC_TAB) || c == KeyCodes::CC_CTRL_BACKSPACE) {
+    if ((c < KeyCodes::CcSpace && c != KeyCodes::CcTab) || c == KeyCodes::CcCtrlBackspace) {
         DoCommand(c, 0); // a cleared character (0) does nothing there
     } else {
         if (FDelErase && !SelectionEmpty())
@@ -112,7 +112,7 @@ bool TqxCustomMemo::WantsKey(const QKeyEvent& E) const {
     if (IsArrowKey(key) || IsCommandCode(key, false))
         return true;
     for (const QChar c : CharCodesFromEvent(E))
-        if (c.unicode() >= KeyCodes::CC_SPACE || c.unicode() == KeyCodes::CC_TAB ||
+        if (c.unicode() >= KeyCodes::CcSpace || c.unicode() == KeyCodes::CcTab ||
             IsCommandCode(c.unicode(), true))
             return true;
     return false;

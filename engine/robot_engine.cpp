@@ -1,5 +1,6 @@
 #include "robot_engine.h"
 
+#include "robot_directions.h"
 #include "robot_run.h"
 
 #include <optional>
@@ -59,6 +60,14 @@ const TStrings& DefaultProgram2013() {
     return lines;
 }
 
+std::vector<TCellAddress> PathCells(std::u16string_view Entry) {
+    std::vector<TCellAddress> cells;
+    cells.reserve(Entry.size() / 2);
+    for (std::size_t i = 0; i + 1 < Entry.size(); i += 2)
+        cells.push_back({Entry[i], Entry[i + 1] - u'0'});
+    return cells;
+}
+
 const TStrings& KeyWords2013() {
     static const TStrings words = {u"ПОКА",  u"пока",  u"ЕСЛИ",  u"если", u"ТО",  u"то", u"КОНЕЦ",
                                    u"конец", u"ИНАЧЕ", u"иначе", u"ИЛИ",  u"или", u"И",  u"и"};
@@ -66,14 +75,30 @@ const TStrings& KeyWords2013() {
 }
 
 const TStrings& SideWords2013() {
-    static const TStrings words = {u"СЛЕВА",  u"СПРАВА", u"СВЕРХУ", u"СНИЗУ",    u"слева",
-                                   u"справа", u"сверху", u"снизу",  u"СВОБОДНО", u"свободно"};
+    static const TStrings words = [] {
+        TStrings w;
+        for (const TDirection& d : Directions)
+            w.emplace_back(d.SideUpper);
+        for (const TDirection& d : Directions)
+            w.emplace_back(d.Side);
+        w.insert(w.end(), {u"СВОБОДНО", u"свободно"});
+        return w;
+    }();
     return words;
 }
 
 const TStrings& MoveWords2013() {
-    static const TStrings words = {u"ВВЕРХ", u"ВНИЗ", u"ВЛЕВО", u"ВПРАВО",
-                                   u"вверх", u"вниз", u"влево", u"вправо"};
+    // Up and down first, as the editor has always listed them.
+    static const TStrings words = [] {
+        TStrings w;
+        for (const char16_t c : u"udlr")
+            if (c != 0)
+                w.emplace_back(DirectionOf(c).MoveUpper);
+        for (const char16_t c : u"udlr")
+            if (c != 0)
+                w.emplace_back(DirectionOf(c).Move);
+        return w;
+    }();
     return words;
 }
 
@@ -311,23 +336,47 @@ void TCompiler::PushBackWord(const Text& Word) {
 }
 
 void TCompiler::Append(Text entry) {
+    Append(std::move(entry), SourceLine);
+}
+
+void TCompiler::Append(Text entry, int Line) {
     FTarget->push_back(std::move(entry));
+    EntryLines.push_back(Line);
 }
 
 void TCompiler::CompileProgram(const TStrings& Source, TStrings& Target) {
     Target.clear();
+    EntryLines.clear();
     FTarget = &Target;
     SourceLine = 0;
+    StrayEndLine = IgnoredFromLine = -1;
     FDepth = 0;
     NormalizeSource(Source);
     // The text is followed by " КОНЕЦ": an empty text thus starts with the empty word.
     if (FWords.empty())
         FWords.push_back({Text(), false});
     FWords.push_back({u"КОНЕЦ", false});
-    const Text w = ParseStatements();
-    FTarget = nullptr;
-    if (!w.empty())
-        throw ESyntaxError(u"Неверная команда '" + w + u"'.");
+    try {
+        const Text w = ParseStatements();
+        FTarget = nullptr;
+        if (!w.empty())
+            throw ESyntaxError(u"Неверная команда '" + w + u"'.");
+    } catch (const ESyntaxError& e) {
+        FTarget = nullptr;
+        throw ESyntaxError(e.Message(), SourceLine + 1);
+    }
+    // A КОНЕЦ of the source ended the program when words of the source are left before the
+    // appended one; SourceLine stays at that КОНЕЦ.
+    int line = SourceLine;
+    for (std::size_t p = FPos; p + 1 < FWords.size(); ++p) {
+        if (FWords[p].Mark) {
+            ++line;
+        } else {
+            StrayEndLine = SourceLine;
+            IgnoredFromLine = line;
+            break;
+        }
+    }
 }
 
 // statements = { move | "ПОКА" while | "ЕСЛИ" if } ( "КОНЕЦ" | other word )
@@ -343,20 +392,15 @@ Text TCompiler::ParseStatements() {
             if (++FDepth > MaxNesting)
                 throw ESyntaxError(u"Слишком глубокая вложенность команд ПОКА и ЕСЛИ.");
             if (w == u"ПОКА")
-                ParseWhile();
+                ParseWhile(SourceLine);
             else
-                ParseIf();
+                ParseIf(SourceLine);
             --FDepth;
-        } else if (w == u"ВПРАВО")
-            Append(u"r");
-        else if (w == u"ВЛЕВО")
-            Append(u"l");
-        else if (w == u"ВВЕРХ")
-            Append(u"u");
-        else if (w == u"ВНИЗ")
-            Append(u"d");
-        else
+        } else if (const char16_t move = MoveLetterOf(w)) {
+            Append(Text(1, move));
+        } else {
             return w;
+        }
     }
 }
 
@@ -366,14 +410,8 @@ Text TCompiler::ParseCondition() {
     Text cond;
     Text w = NextWord();
     for (;;) {
-        if (w == u"СЛЕВА")
-            cond += u'l';
-        else if (w == u"СПРАВА")
-            cond += u'r';
-        else if (w == u"СВЕРХУ")
-            cond += u'u';
-        else if (w == u"СНИЗУ")
-            cond += u'd';
+        if (const char16_t side = SideLetterOf(w))
+            cond += side;
         else
             throw ESyntaxError(u"Неверная команда '" + w + u"' в условии.");
         w = NextWord();
@@ -399,10 +437,10 @@ void TCompiler::PatchJump(std::size_t Entry) {
 
 // while = condition statements   (after "ПОКА")
 // at h: ?c M; the body; >h; at M: 0
-void TCompiler::ParseWhile() {
+void TCompiler::ParseWhile(int Line) {
     const Text cond = ParseCondition();
     const std::size_t h = FTarget->size();
-    Append(u"?" + cond + u" ");
+    Append(u"?" + cond + u" ", Line);
     const Text w = ParseStatements();
     if (!w.empty())
         throw ESyntaxError(u"Неверная команда '" + w + u"'.");
@@ -414,10 +452,10 @@ void TCompiler::ParseWhile() {
 // if = condition "ТО" statements [ "ИНАЧЕ" statements ]   (after "ЕСЛИ"; one КОНЕЦ closes it)
 // at h: ?c M; then-part; at M: 0                 without ИНАЧЕ
 // at h: ?c E; then-part; at j: >M; at E: 0; else-part; at M: 0
-void TCompiler::ParseIf() {
+void TCompiler::ParseIf(int Line) {
     const Text cond = ParseCondition();
     const std::size_t h = FTarget->size();
-    Append(u"?" + cond + u" ");
+    Append(u"?" + cond + u" ", Line);
     if (NextWord() != u"ТО")
         throw ESyntaxError(u"Ожидается слово ТО после условия.");
     Text w = ParseStatements();
@@ -517,7 +555,7 @@ bool TRobotEngine::RunProgram2011(char16_t StartCol, int StartRow, Text& Path) {
 }
 
 TStrings TRobotEngine::Program2011(const std::array<std::pair<int, int>, 4>& Pairs) {
-    static constexpr std::u16string_view letters = u"lrud";
+    static constexpr std::u16string_view letters = DirectionLetters;
     TStrings program;
     for (const auto& [side, move] : Pairs) {
         Text entry;
@@ -547,14 +585,35 @@ void TRobotEngine::Prepare(int W, int H, const TStrings& Source) {
         return;
     if (FCompiled && Source == FCompiledSource && ProgMemo == FCompiledProgram) {
         Compiler.SourceLine = FCompiledSourceLine;
+        Compiler.EntryLines = FCompiledLines;
+        Compiler.StrayEndLine = FCompiledStrayEndLine;
+        Compiler.IgnoredFromLine = FCompiledIgnoredFromLine;
         return;
     }
     FCompiled = false;
     Compiler.CompileProgram(Source, ProgMemo);
     FCompiledSource = Source;
     FCompiledProgram = ProgMemo;
+    FCompiledLines = Compiler.EntryLines;
     FCompiledSourceLine = Compiler.SourceLine;
+    FCompiledStrayEndLine = Compiler.StrayEndLine;
+    FCompiledIgnoredFromLine = Compiler.IgnoredFromLine;
     FCompiled = true;
+}
+
+void SetUpEngine(TRobotEngine& Engine, const TProblem& Problem) {
+    Engine.Field.SetWalls(Problem.Walls);
+    Engine.Field.TargetCol = Problem.TargetCol;
+    Engine.Field.TargetRow = Problem.TargetRow;
+    Engine.Is2013 = Problem.Is2013;
+    if (!Problem.Is2013)
+        Engine.ProgMemo = Problem.Program;
+}
+
+int SolveProblem(TRobotEngine& Engine, const TProblem& Problem,
+                 const std::function<void()>& OnResult) {
+    SetUpEngine(Engine, Problem);
+    return Engine.Solve(Problem.W, Problem.H, Problem.Program, OnResult);
 }
 
 int TRobotEngine::Solve(int W, int H, const TStrings& Source,

@@ -38,11 +38,28 @@ public:
     using ERobotError::ERobotError;
 };
 
-// A compile error of the robot language.
+// A compile error of the robot language, with the 1-based number of the source line it was
+// found on (0 when no line is known).
 class ESyntaxError : public ERobotError {
 public:
-    using ERobotError::ERobotError;
+    explicit ESyntaxError(Text message, int line = 0) : ERobotError(std::move(message)), FLine(line) {}
+    int Line() const noexcept { return FLine; }
+
+private:
+    int FLine;
 };
+
+// A cell: column letter ('a' = leftmost) and row number (1 = bottom).
+struct TCellAddress {
+    char16_t Col = u'a';
+    int Row = 1;
+    bool operator==(const TCellAddress&) const = default;
+};
+
+// The cells of a result entry (start cell, then the path) or of a path alone: two characters
+// per cell, a column letter and a row digit, one cell after the other. A last character
+// without its pair is no cell.
+std::vector<TCellAddress> PathCells(std::u16string_view Entry);
 
 // Executed internal commands allowed per start cell in the 2013 form.
 inline constexpr int StepLimit = 1000;
@@ -102,6 +119,15 @@ public:
     void CompileProgram(const TStrings& Source, TStrings& Target);
     // 0-based index of the source line of the last word read; kept after the compilation.
     int SourceLine = 0;
+    // For each entry of the last Target, the 0-based source line it was compiled from: the
+    // line of the move word, of ПОКА or ЕСЛИ for a loop's or a test's header, of ИНАЧЕ or
+    // КОНЕЦ for the jumps and no-operations that close a construct.
+    std::vector<int> EntryLines;
+    // After a compilation without error, when text follows the top-level КОНЕЦ (text the
+    // program ignores): the 0-based line of that КОНЕЦ and the line where the text after it
+    // starts. Both -1 when nothing follows, and after an error.
+    int StrayEndLine = -1;
+    int IgnoredFromLine = -1;
 
 private:
     struct TWord {
@@ -113,9 +139,10 @@ private:
     void PushBackWord(const Text& Word);
     Text ParseStatements();
     Text ParseCondition();
-    void ParseWhile();
-    void ParseIf();
+    void ParseWhile(int Line);
+    void ParseIf(int Line);
     void Append(Text entry);
+    void Append(Text entry, int Line);
     void PatchJump(std::size_t Entry);
 
     std::vector<TWord> FWords; // the remaining text, front at FPos
@@ -167,7 +194,9 @@ private:
     // compiled again.
     TStrings FCompiledSource;
     TStrings FCompiledProgram;
+    std::vector<int> FCompiledLines;
     int FCompiledSourceLine = 0;
+    int FCompiledStrayEndLine = -1, FCompiledIgnoredFromLine = -1;
     bool FCompiled = false;
 
     // RunProgram2013 with the decoded command list and the answers about the field's sides
@@ -175,6 +204,27 @@ private:
     bool RunProgram2013(char16_t StartCol, int StartRow, Text& Path, run::TProgram& Program,
                         run::TFreeSides& Sides);
 };
+
+// A task as the solve run takes it: the field, the target, the form and the program. In the
+// 2013 form Program holds the source lines, which the run compiles; in the 2011 form the
+// commands of the program store, one per entry, as the interpreter reads them.
+struct TProblem {
+    int W = 6, H = 6;
+    TStrings Walls;
+    char16_t TargetCol = u'a';
+    int TargetRow = 6;
+    bool Is2013 = true;
+    TStrings Program;
+};
+
+// Puts the problem into Engine: walls, target and form, and in the 2011 form the commands as
+// the program store. The one way every solver (task files, robot-solve, the generator, the
+// worksheet) sets an engine up.
+void SetUpEngine(TRobotEngine& Engine, const TProblem& Problem);
+// SetUpEngine, then the solve run of the problem's size: the count of qualifying cells, with
+// Engine.Results filled. Exceptions as TRobotEngine::Solve.
+int SolveProblem(TRobotEngine& Engine, const TProblem& Problem,
+                 const std::function<void()>& OnResult = {});
 
 // The six lines of the start-up program of the 2013 form and the four commands of the 2011 one.
 const TStrings& DefaultProgram2013();

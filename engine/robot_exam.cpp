@@ -1,5 +1,7 @@
 #include "robot_exam.h"
 
+#include "robot_directions.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -18,21 +20,40 @@ bool IsBlank(char16_t c) {
 }
 
 bool IsOpenBracket(char16_t c) {
-    return c == u'<' || c == u'\u2039' || c == u'\u00AB' || c == u'\u27E8' || c == u'\u2329' ||
-           c == u'\u3008';
+    return c == u'<' || c == u'(' || c == u'\u2039' || c == u'\u00AB' || c == u'\u27E8' ||
+           c == u'\u2329' || c == u'\u3008';
 }
 
 bool IsCloseBracket(char16_t c) {
-    return c == u'>' || c == u'\u203A' || c == u'\u00BB' || c == u'\u27E9' || c == u'\u232A' ||
-           c == u'\u3009';
+    return c == u'>' || c == u')' || c == u'\u203A' || c == u'\u00BB' || c == u'\u27E9' ||
+           c == u'\u232A' || c == u'\u3009';
 }
 
 bool IsCyrillic(char16_t c) {
     return c >= 0x0400 && c <= 0x04FF;
 }
 
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || IsCyrillic(c);
+}
+
+bool AllOf(std::u16string_view s, bool (*f)(char16_t)) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), f);
+}
+
+bool IsDash(char16_t c) {
+    return c == u'-' || c == u'\u2010' || c == u'\u2011' || c == u'\u2012' || c == u'\u2013' ||
+           c == u'\u2014' || c == u'\u2015' || c == u'\u2212';
+}
+
 // The Cyrillic letter a Latin letter is mistaken for, or 0.
 char16_t CyrillicLookAlike(char16_t c) {
+    if (c < u'A' || c > u'z')
+        return 0;
     static constexpr std::u16string_view Latin = u"aceopxyABCEHKMOPTX";
     static constexpr std::u16string_view Cyrillic = u"асеорхуАВСЕНКМОРТХ";
     const auto p = Latin.find(c);
@@ -48,8 +69,7 @@ struct TToken {
     Text Original; // as typed
     int Line = 1;  // 1-based
     bool LineStart = false;
-    bool Latin = false;         // look-alike Latin letters were read as Cyrillic
-    bool SameLineBlock = false; // ПОКА: closed by a КОНЕЦ ПОКА later on its own line
+    bool Latin = false; // look-alike Latin letters were read as Cyrillic
 };
 
 // A line break at s[i] (CR LF, LF or CR): steps i past it and says so.
@@ -62,177 +82,225 @@ bool SkipLineEnd(std::u16string_view s, std::size_t& i) {
     return true;
 }
 
-// Line breaks are CR LF, LF or CR; other blanks separate words, and every bracket is a word
-// of its own, so "ПОКА<снизу" is two words and a bracket.
-std::vector<TToken> Tokenize(std::u16string_view s) {
-    std::vector<TToken> tokens;
-    int line = 1;
-    bool lineStart = true;
+// The words of one line: other blanks separate words, and every bracket is a word of its own,
+// so "ПОКА<снизу" is two words and a bracket.
+void TokenizeLine(std::u16string_view s, int line, std::vector<TToken>& tokens) {
     std::size_t i = 0;
-    auto push = [&](Text original, Text word, bool latin) {
-        TToken t;
-        t.Word = std::move(word);
-        t.Original = std::move(original);
-        t.Line = line;
-        t.LineStart = lineStart;
-        t.Latin = latin;
-        lineStart = false;
-        tokens.push_back(std::move(t));
-    };
     while (i < s.size()) {
         const char16_t c = s[i];
-        if (SkipLineEnd(s, i)) {
-            ++line;
-            lineStart = true;
-            continue;
-        }
         if (IsBlank(c)) {
             ++i;
             continue;
         }
+        TToken t;
+        t.Line = line;
         if (IsOpenBracket(c) || IsCloseBracket(c)) {
-            push(Text(1, c), IsOpenBracket(c) ? OpenWord : CloseWord, false);
+            t.Original = Text(1, c);
+            t.Word = IsOpenBracket(c) ? OpenWord : CloseWord;
+            tokens.push_back(std::move(t));
             ++i;
             continue;
         }
         std::size_t j = i;
         bool cyrillic = false;
-        while (j < s.size() && s[j] != u'\r' && s[j] != u'\n' && !IsBlank(s[j]) &&
-               !IsOpenBracket(s[j]) && !IsCloseBracket(s[j])) {
+        while (j < s.size() && !IsBlank(s[j]) && !IsOpenBracket(s[j]) && !IsCloseBracket(s[j])) {
             cyrillic = cyrillic || IsCyrillic(s[j]);
             ++j;
         }
-        Text original(s.substr(i, j - i));
-        Text word = original;
-        bool latin = false;
+        t.Original = Text(s.substr(i, j - i));
+        t.Word = t.Original;
         if (cyrillic)
-            for (auto& ch : word)
+            for (auto& ch : t.Word)
                 if (const char16_t r = CyrillicLookAlike(ch)) {
                     ch = r;
-                    latin = true;
+                    t.Latin = true;
                 }
-        push(std::move(original), UpperCase(std::move(word)), latin);
+        t.Word = UpperCase(std::move(t.Word));
+        tokens.push_back(std::move(t));
         i = j;
     }
-    return tokens;
 }
 
-// The words of the four directions in the order u, d, l, r, as the translation writes them.
-constexpr std::array<std::u16string_view, 4> MoveWords = {u"вверх", u"вниз", u"влево", u"вправо"};
-constexpr std::array<std::u16string_view, 4> SideWords = {u"сверху", u"снизу", u"слева", u"справа"};
-
-// The direction letter (u, d, l, r) of an upper-cased word of Words, or 0.
-char16_t DirectionOf(const Text& w, const std::array<std::u16string_view, 4>& Words) {
-    for (std::size_t i = 0; i < Words.size(); ++i)
-        if (w == UpperCase(Text(Words[i])))
-            return u"udlr"[i];
-    return 0;
+// The direction letter (l, r, u, d) of an upper-cased side or move word, or 0.
+char16_t SideLetter(const Text& w) {
+    return SideLetterOf(w);
 }
 
 char16_t MoveLetter(const Text& w) {
-    return DirectionOf(w, MoveWords);
+    return MoveLetterOf(w);
 }
 
-char16_t SideLetter(const Text& w) {
-    return DirectionOf(w, SideWords);
-}
-
-// The word of a direction letter (u, d, l or r).
-std::u16string_view WordOf(char16_t letter, const std::array<std::u16string_view, 4>& Words) {
-    return Words[std::u16string_view(u"udlr").find(letter) % 4];
-}
-
+// The word of a direction letter (l, r, u or d).
 std::u16string_view SideWord(char16_t side) {
-    return WordOf(side, SideWords);
+    return DirectionOf(side).Side;
 }
 
 std::u16string_view MoveWord(char16_t move) {
-    return WordOf(move, MoveWords);
+    return DirectionOf(move).Move;
 }
 
-bool IsStartWord(const Text& w) {
-    return w == u"НАЧАЛО" || w == u"НАЧ" || w == u"ПОКА" || w == u"ЕСЛИ" || MoveLetter(w) != 0;
+bool IsFrameWord(const Text& w) {
+    return w == u"НАЧАЛО" || w == u"НАЧ";
 }
 
-// Every word the notation has; a line that starts with another word is the task's text.
+bool IsEndWord(const Text& w) {
+    return w == u"КОНЕЦ" || w == u"КОН";
+}
+
+// Every word the notation has.
 bool IsProgramWord(const Text& w) {
-    static const TStrings Words = {u"НАЧАЛО", u"НАЧ",      u"КОНЕЦ", u"КОН",   u"ПОКА",
-                                   u"ЕСЛИ",   u"ТО",       u"ИНАЧЕ", u"И",     u"ИЛИ",
-                                   u"НЕ",     u"СВОБОДНО", OpenWord, CloseWord};
+    static constexpr std::array<std::u16string_view, 14> Words = {
+        u"НАЧАЛО", u"НАЧ", u"КОНЕЦ", u"КОН", u"ПОКА",     u"ЕСЛИ", u"ТО",
+        u"ИНАЧЕ",  u"И",   u"ИЛИ",   u"НЕ",  u"СВОБОДНО", u"<",    u">"};
     return MoveLetter(w) != 0 || SideLetter(w) != 0 ||
-           std::find(Words.begin(), Words.end(), w) != Words.end();
+           std::find(Words.begin(), Words.end(), std::u16string_view(w)) != Words.end();
 }
 
-// A ПОКА whose condition is followed by more words on its line is a one-line loop unless a
-// КОНЕЦ ПОКА of its own follows on that line (a program squashed onto one line). Each КОНЕЦ
-// ПОКА on a line closes the nearest ПОКА before it on that line that is still open and not
-// inside an ЕСЛИ opened after that ПОКА, except that a ПОКА followed by ПОКА or ЕСЛИ (which
-// cannot be a one-line loop) is served first when the КОНЕЦ ПОКА left on the line are only
-// enough for those.
-void MarkSameLineBlocks(std::vector<TToken>& tokens) {
-    auto isConditionWord = [](const Text& w) {
-        return SideLetter(w) != 0 || w == u"СВОБОДНО" || w == u"И" || w == u"ИЛИ" ||
-               w == OpenWord || w == CloseWord;
-    };
-    auto isLoopEnd = [&](std::size_t i) {
-        return tokens[i].Word == u"КОНЕЦ" && i + 1 < tokens.size() && !tokens[i + 1].LineStart &&
-               tokens[i + 1].Word == u"ПОКА";
-    };
-    std::size_t lineBegin = 0;
-    while (lineBegin < tokens.size()) {
-        std::size_t lineEnd = lineBegin + 1;
-        while (lineEnd < tokens.size() && !tokens[lineEnd].LineStart)
-            ++lineEnd;
-        int endsLeft = 0;
-        for (std::size_t i = lineBegin; i < lineEnd; ++i)
-            endsLeft += isLoopEnd(i) ? 1 : 0;
-        struct TOpen {
-            std::size_t At;
-            bool Forced; // ПОКА that must be a block
-        };
-        std::vector<TOpen> open; // ПОКА and ЕСЛИ of the line
-        for (std::size_t i = lineBegin; i < lineEnd; ++i) {
-            const Text& w = tokens[i].Word;
-            const bool pair = w == u"КОНЕЦ" && i + 1 < lineEnd &&
-                              (tokens[i + 1].Word == u"ПОКА" || tokens[i + 1].Word == u"ЕСЛИ");
-            if (pair && tokens[i + 1].Word == u"ПОКА") {
-                std::size_t scope = open.size(); // the loops after the last open ЕСЛИ
-                while (scope > 0 && tokens[open[scope - 1].At].Word == u"ПОКА")
-                    --scope;
-                const auto forced = static_cast<int>(
-                    std::count_if(open.begin() + static_cast<std::ptrdiff_t>(scope), open.end(),
-                                  [](const TOpen& o) { return o.Forced; }));
-                if (open.size() > scope) {
-                    std::size_t pick = open.size() - 1;
-                    if (forced > 0 && endsLeft <= forced)
-                        while (!open[pick].Forced)
-                            --pick;
-                    tokens[open[pick].At].SameLineBlock = true;
-                    open.resize(pick);
-                }
-                --endsLeft;
-                ++i;
-            } else if (pair) {
-                while (!open.empty() && tokens[open.back().At].Word != u"ЕСЛИ")
-                    open.pop_back();
-                if (!open.empty())
-                    open.pop_back();
-                ++i;
-            } else if (w == u"ПОКА") {
-                std::size_t next = i + 1;
-                while (next < lineEnd && isConditionWord(tokens[next].Word))
-                    ++next;
-                const bool forced = next < lineEnd &&
-                                    (tokens[next].Word == u"ПОКА" || tokens[next].Word == u"ЕСЛИ");
-                open.push_back({i, forced});
-            } else if (w == u"ЕСЛИ") {
-                open.push_back({i, false});
-            } else if (w == u"ИНАЧЕ") {
-                while (!open.empty() && tokens[open.back().At].Word != u"ЕСЛИ")
-                    open.pop_back();
+// A word that may stand in a condition.
+bool IsConditionWord(const Text& w) {
+    return SideLetter(w) != 0 || w == u"СВОБОДНО" || w == u"И" || w == u"ИЛИ" || w == u"НЕ" ||
+           w == OpenWord || w == CloseWord;
+}
+
+// The letters a program label may have: "Программа А" … "Программа Е".
+char16_t LabelLetter(const Text& word) {
+    Text w = word;
+    while (w.size() > 1 && !IsLetter(w.back()))
+        w.pop_back(); // "Б:", "Б?"
+    if (w.size() != 1)
+        return 0;
+    char16_t c = w[0];
+    if (const char16_t r = CyrillicLookAlike(c))
+        c = r;
+    c = UpperChar(c);
+    return std::u16string_view(u"АБВГДЕ").find(c) == std::u16string_view::npos ? char16_t(0) : c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines
+
+enum TLineKind { lkEmpty, lkFooter, lkLabel, lkText, lkProgram };
+
+struct TLine {
+    TLineKind Kind = lkEmpty;
+    bool Anchor = false;     // starts a loop or a test: ПОКА or ЕСЛИ, then a condition
+    bool FrameStart = false; // starts with НАЧАЛО
+    bool MovesOnly = false;  // nothing but moves
+    bool Numbered = false;   // a leading line number was removed
+    bool EndsWithEnd = false;  // the last word is КОНЕЦ (or КОН): a frame may end here
+    char16_t Label = 0;        // "Программа Б", "Б)": the letter
+    std::size_t First = 0, End = 0; // its words [First, End) in the token list
+};
+
+// "Страница 7 из 20", "Стр. 7", "— 12 —", "12": the words of a page footer.
+bool IsFooter(const std::vector<TToken>& t, std::size_t b, std::size_t e) {
+    const std::size_t n = e - b;
+    auto number = [&](std::size_t i) { return AllOf(t[i].Word, IsDigit); };
+    if (n == 1 && number(b))
+        return true;
+    if ((n == 2 || n == 4) && (t[b].Word == u"СТРАНИЦА" || t[b].Word == u"СТР.") && number(b + 1))
+        return n == 2 || (t[b + 2].Word == u"ИЗ" && number(b + 3));
+    // Dashes around a number, glued or apart.
+    Text all;
+    for (std::size_t i = b; i < e; ++i)
+        all += t[i].Word;
+    if (all.size() < 3 || !IsDash(all.front()) || !IsDash(all.back()))
+        return false;
+    std::size_t i = 0, j = all.size();
+    while (i < j && IsDash(all[i]))
+        ++i;
+    while (j > i && IsDash(all[j - 1]))
+        --j;
+    return AllOf(std::u16string_view(all).substr(i, j - i), IsDigit);
+}
+
+// The token just after the condition that starts at tokens[i], on the same line, or e.
+std::size_t AfterCondition(const std::vector<TToken>& t, std::size_t i, std::size_t e) {
+    while (i < e && IsConditionWord(t[i].Word))
+        ++i;
+    return i;
+}
+
+// Splits the text into lines and words and classifies every line (see the header).
+void ReadLines(std::u16string_view s, std::vector<TToken>& tokens, std::vector<TLine>& lines) {
+    std::vector<TToken> raw;
+    std::size_t begin = 0;
+    int number = 1;
+    for (;;) {
+        std::size_t i = begin;
+        while (i < s.size() && s[i] != u'\r' && s[i] != u'\n')
+            ++i;
+        raw.clear();
+        TokenizeLine(s.substr(begin, i - begin), number, raw);
+        TLine line;
+        std::size_t b = 0;
+        const std::size_t e = raw.size();
+        auto programAt = [&](std::size_t k) { return k < e && IsProgramWord(raw[k].Word); };
+        // A leading line number ("1", "1.", "1)") before a word of the notation.
+        if (e > 0) {
+            Text w = raw[0].Word;
+            std::size_t k = 1;
+            if (!w.empty() && w.back() == u'.')
+                w.pop_back();
+            else if (e > 1 && raw[1].Original == u")")
+                k = 2;
+            if (AllOf(w, IsDigit) && programAt(k)) {
+                b = k;
+                line.Numbered = true;
             }
         }
-        lineBegin = lineEnd;
+        // A label, alone or before the program's first line.
+        if (e - b >= 2 && raw[b].Word == u"ПРОГРАММА" && LabelLetter(raw[b + 1].Word)) {
+            line.Label = LabelLetter(raw[b + 1].Word);
+            b += 2;
+        } else if (e - b >= 2 && raw[b + 1].Original == u")" && LabelLetter(raw[b].Word) &&
+                   (e - b == 2 || programAt(b + 2))) {
+            line.Label = LabelLetter(raw[b].Word);
+            b += 2;
+        }
+        const std::size_t n = e - b;
+        if (n == 0) {
+            line.Kind = line.Label ? lkLabel : lkEmpty;
+        } else if (!line.Label && !line.Numbered && IsFooter(raw, b, e)) {
+            line.Kind = lkFooter;
+        } else {
+            const Text& first = raw[b].Word;
+            // "ПОКА < условие >" of the task's description is no condition.
+            line.Anchor = (first == u"ПОКА" || first == u"ЕСЛИ") && b + 1 < e &&
+                          IsConditionWord(raw[b + 1].Word) &&
+                          (raw[b + 1].Word != OpenWord ||
+                           (b + 2 < e && IsConditionWord(raw[b + 2].Word)));
+            std::size_t program = 0, moves = 0;
+            for (std::size_t k = b; k < e; ++k) {
+                program += IsProgramWord(raw[k].Word) ? 1 : 0;
+                moves += MoveLetter(raw[k].Word) ? 1 : 0;
+            }
+            line.MovesOnly = moves == n;
+            line.FrameStart = IsFrameWord(first);
+            line.EndsWithEnd = IsEndWord(raw[e - 1].Word);
+            bool text = false;
+            if (n >= 2 && !IsProgramWord(first))
+                text = true;
+            else if (n >= 2 && (first == u"ПОКА" || first == u"ЕСЛИ") && !line.Anchor &&
+                     2 * program < n)
+                text = true;
+            else if (n == 1 && !IsProgramWord(first) && !AllOf(raw[b].Original, IsLetter))
+                text = true; // "Ответ:", "//"
+            line.Kind = text ? lkText : lkProgram;
+        }
+        line.First = tokens.size();
+        if (line.Kind == lkText || line.Kind == lkProgram)
+            for (std::size_t k = b; k < e; ++k) {
+                raw[k].LineStart = k == b;
+                tokens.push_back(std::move(raw[k]));
+            }
+        line.End = tokens.size();
+        lines.push_back(line);
+        if (i >= s.size())
+            break;
+        SkipLineEnd(s, i);
+        begin = i;
+        ++number;
     }
 }
 
@@ -246,7 +314,8 @@ struct TStatement {
     std::vector<std::pair<char16_t, char16_t>> Terms; // (operator or 0, side)
     bool OneLine = false;                             // skWhile
     bool HasElse = false;                             // skIf
-    std::vector<TStatement> Then, Else;               // the body of a loop is Then
+    bool Negated = false; // skIf: НЕ before the whole condition, the branches to exchange
+    std::vector<TStatement> Then, Else; // the body of a loop is Then
     int Line = 1, ElseLine = 1, EndLine = 1;
 };
 
@@ -255,31 +324,58 @@ struct TFail {
     std::size_t At; // token index
 };
 
+// A program of the text: the lines [FirstLine, Limit) it may take (1-based), its label.
+struct TSection {
+    int FirstLine = 1, Limit = 1;
+    bool Framed = false;
+    char16_t Label = 0;
+};
+
 struct TParsed {
     bool Ok = false;
     std::vector<TStatement> Program;
-    bool Framed = false, Closed = false, HasBlock = false;
+    bool Framed = false, Closed = false;
     std::size_t Start = 0, End = 0; // tokens [Start, End) were read
     Text Error;
     int ErrorLine = 1;
 };
 
+// The parser of one section. A region that may end at the task's text (no frame, or a frame
+// without its КОНЕЦ) ends at a line of the task's text at the top level after the last loop
+// or test of the section; inside an open block such a line ends it only when no program text
+// follows (the block is then not closed).
 class TExamParser {
 public:
-    explicit TExamParser(const std::vector<TToken>& Tokens) : FTokens(Tokens) {}
+    TExamParser(const std::vector<TToken>& Tokens, const std::vector<TLine>& Lines,
+                const TSection& Section)
+        : FTokens(Tokens), FLines(Lines), FSection(Section) {
+        FStart = Lines[static_cast<std::size_t>(Section.FirstLine - 1)].First;
+        FEnd = Section.Limit > static_cast<int>(Lines.size())
+                   ? Tokens.size()
+                   : Lines[static_cast<std::size_t>(Section.Limit - 1)].First;
+        bool closer = false;
+        for (int l = Section.FirstLine; l < Section.Limit; ++l) {
+            const TLine& line = Lines[static_cast<std::size_t>(l - 1)];
+            if (line.Anchor)
+                FLastAnchorLine = l;
+            if (line.Kind == lkProgram)
+                FLastProgramLine = l;
+            closer = closer || (line.EndsWithEnd && (l > Section.FirstLine || line.End -
+                                                                                 line.First > 1));
+        }
+        FOpenEnded = !Section.Framed || !closer;
+        MeasureLines();
+    }
 
-    TParsed Parse(std::size_t Start) {
+    TParsed Parse() {
         TParsed r;
-        FPos = FStart = Start;
-        FDepth = 0;
-        FFramed = FClosed = FHasBlock = false;
-        r.Start = Start;
+        FPos = FStart;
+        r.Start = FStart;
+        r.Framed = FSection.Framed;
         try {
-            if (Word() == u"НАЧАЛО" || Word() == u"НАЧ") {
-                FFramed = true;
+            if (FSection.Framed)
                 ++FPos;
-            }
-            ParseList(cxTop, FTokens[Start].Line, r.Program);
+            ParseList(cxTop, FStart, r.Program);
             r.Ok = true;
             r.End = FPos;
         } catch (const TFail& f) {
@@ -288,9 +384,7 @@ public:
             r.End = std::min(f.At + 1, FTokens.size());
             r.Program.clear();
         }
-        r.Framed = FFramed;
         r.Closed = FClosed;
-        r.HasBlock = FHasBlock;
         return r;
     }
 
@@ -300,34 +394,42 @@ private:
 
     const Text& Word(std::size_t at) const {
         static const Text None;
-        return at < FTokens.size() ? FTokens[at].Word : None;
+        return at < FEnd ? FTokens[at].Word : None;
     }
     const Text& Word() const { return Word(FPos); }
-    bool AtEnd() const { return FPos >= FTokens.size(); }
-    int LastLine() const { return FTokens[std::min(FPos, FTokens.size()) - 1].Line; }
+    bool AtEnd() const { return FPos >= FEnd; }
+    // The token at is followed by another on its line.
+    bool SameLineAfter(std::size_t at) const {
+        return at + 1 < FEnd && !FTokens[at + 1].LineStart;
+    }
+    int LastLine() const { return FTokens[std::min(FPos, FEnd) - 1].Line; }
+    const TLine& LineOf(std::size_t at) const {
+        return FLines[static_cast<std::size_t>(FTokens[at].Line - 1)];
+    }
 
     [[noreturn]] void Fail(Text Message, std::size_t At) const {
         throw TFail{std::move(Message), At};
     }
     [[noreturn]] void Fail(Text Message) const {
-        Fail(std::move(Message), std::min(FPos, FTokens.size() - 1));
+        Fail(std::move(Message), std::min(FPos, FEnd - 1));
     }
 
     Text Quoted(std::size_t at) const { return u"«" + FTokens[at].Original + u"»"; }
 
     // A word that cannot stand where it stands.
-    [[noreturn]] void Unexpected() const {
-        const Text& w = Word();
+    [[noreturn]] void Unexpected(std::size_t at) const {
+        const Text& w = FTokens[at].Word;
         if (w == u"НЕ")
-            Fail(u"Отрицания НЕ в языке робота нет: условие с НЕ перевести нельзя.");
+            Fail(u"Слово «НЕ» стоит вне условия.", at);
         if (!IsProgramWord(w))
-            Fail(u"Неизвестное слово " + Quoted(FPos) + u".");
-        if (w == u"НАЧАЛО" || w == u"НАЧ")
-            Fail(u"Слово " + Quoted(FPos) + u" стоит внутри программы.");
+            Fail(u"Неизвестное слово " + Quoted(at) + u".", at);
+        if (IsFrameWord(w))
+            Fail(u"Слово " + Quoted(at) + u" стоит внутри программы.", at);
         if (w == u"ТО")
-            Fail(u"Слово «ТО» стоит не после условия ЕСЛИ.");
-        Fail(u"Слово " + Quoted(FPos) + u" стоит вне условия.");
+            Fail(u"Слово «ТО» стоит не после условия ЕСЛИ.", at);
+        Fail(u"Слово " + Quoted(at) + u" стоит вне условия.", at);
     }
+    [[noreturn]] void Unexpected() const { Unexpected(std::min(FPos, FEnd - 1)); }
 
     [[noreturn]] void Unclosed(TContext ctx, std::size_t opener) const {
         if (ctx == cxWhile)
@@ -335,19 +437,68 @@ private:
         Fail(u"Команда ЕСЛИ не закрыта: нет КОНЕЦ ЕСЛИ.", opener);
     }
 
-    // A later line that holds nothing but the closing КОНЕЦ.
-    bool ClosingLineAfter(std::size_t at) const {
-        for (std::size_t i = at; i < FTokens.size(); ++i)
-            if (FTokens[i].LineStart &&
-                (FTokens[i].Word == u"КОНЕЦ" || FTokens[i].Word == u"КОН") &&
-                (i + 1 == FTokens.size() || FTokens[i + 1].LineStart))
-                return true;
-        return false;
+    // For the one-line rule of ПОКА, per token of the region: how many КОНЕЦ ПОКА and how many
+    // ПОКА that must be blocks (a word other than a move after the condition on their line)
+    // follow on the line before the ЕСЛИ around the token ends there (at its ИНАЧЕ or КОНЕЦ
+    // ЕСЛИ on the line). Linear: suffix counts and one pass from the right per line.
+    void MeasureLines() {
+        const std::size_t n = FEnd - FStart;
+        FEndsAfter.assign(n + 1, 0);
+        FBlocksAfter.assign(n + 1, 0);
+        FScopeEnd.assign(n, 0);
+        std::vector<std::size_t> closers; // КОНЕЦ ЕСЛИ and ИНАЧЕ to the right, innermost last
+        std::size_t lineEnd = FEnd;
+        for (std::size_t i = FEnd; i-- > FStart;) {
+            const std::size_t k = i - FStart;
+            if (i + 1 == FEnd || FTokens[i + 1].LineStart) { // a new line, seen from its end
+                lineEnd = i + 1;
+                closers.clear();
+            }
+            FScopeEnd[k] = closers.empty() ? lineEnd : closers.back();
+            const Text& w = FTokens[i].Word;
+            const bool endPair = w == u"КОНЕЦ" && i + 1 < lineEnd;
+            FEndsAfter[k] = FEndsAfter[k + 1] + (endPair && Word(i + 1) == u"ПОКА" ? 1 : 0);
+            const bool pairSecond = i > FStart && !FTokens[i].LineStart &&
+                                    FTokens[i - 1].Word == u"КОНЕЦ"; // КОНЕЦ ПОКА, КОНЕЦ ЕСЛИ
+            bool block = false;
+            if (w == u"ПОКА" && !pairSecond) {
+                const std::size_t after = AfterCondition(FTokens, i + 1, lineEnd);
+                block = after < lineEnd && MoveLetter(FTokens[after].Word) == 0;
+            }
+            FBlocksAfter[k] = FBlocksAfter[k + 1] + (block ? 1 : 0);
+            if (endPair && Word(i + 1) == u"ЕСЛИ") {
+                closers.push_back(i);
+            } else if (w == u"ИНАЧЕ") {
+                closers.push_back(i);
+            } else if (w == u"ЕСЛИ" && !pairSecond) {
+                while (!closers.empty() && FTokens[closers.back()].Word == u"ИНАЧЕ")
+                    closers.pop_back();
+                if (!closers.empty())
+                    closers.pop_back();
+            }
+        }
     }
 
-    // list = { move | while | if } closed as the context wants: КОНЕЦ ПОКА, ИНАЧЕ or КОНЕЦ
-    // ЕСЛИ, and at the top the closing КОНЕЦ (КОН), the end of the text or a line of the
-    // task's text.
+    // The ПОКА blocks opened on the line of the token at and still open, inside the innermost
+    // open ЕСЛИ.
+    int OpenBlocksOnLine(std::size_t at) const {
+        int count = 0;
+        for (std::size_t i = FOpen.size(); i-- > 0;) {
+            if (!FOpen[i].While || FTokens[FOpen[i].At].Line != FTokens[at].Line)
+                break;
+            ++count;
+        }
+        return count;
+    }
+
+    // Where a region without a closing КОНЕЦ ends; the line of the token at is the task's text.
+    bool EndsHere(std::size_t at, TContext ctx) const {
+        const int line = FTokens[at].Line;
+        return ctx == cxTop ? line > FLastAnchorLine : line > FLastProgramLine;
+    }
+
+    // list = { move | while | if } ended by the follow set: КОНЕЦ ПОКА, ИНАЧЕ, КОНЕЦ ЕСЛИ, the
+    // closing КОНЕЦ, the end of the region.
     TStop ParseList(TContext ctx, std::size_t opener, std::vector<TStatement>& out) {
         for (;;) {
             if (AtEnd()) {
@@ -357,14 +508,14 @@ private:
             }
             const TToken& t = FTokens[FPos];
             const Text& w = t.Word;
-            if (ctx == cxTop && t.LineStart && FPos != FStart && !IsProgramWord(w)) {
-                if (FFramed && ClosingLineAfter(FPos))
-                    Unexpected();
-                return stProgramEnd;
+            if (FOpenEnded && t.LineStart && FPos != FStart && LineOf(FPos).Kind == lkText &&
+                EndsHere(FPos, ctx)) {
+                if (ctx == cxTop)
+                    return stProgramEnd;
+                Unclosed(ctx, opener);
             }
-            if (w == u"КОНЕЦ" || w == u"КОН") {
-                const bool pair = w == u"КОНЕЦ" && FPos + 1 < FTokens.size() &&
-                                  !FTokens[FPos + 1].LineStart &&
+            if (IsEndWord(w)) {
+                const bool pair = w == u"КОНЕЦ" && SameLineAfter(FPos) &&
                                   (Word(FPos + 1) == u"ПОКА" || Word(FPos + 1) == u"ЕСЛИ");
                 if (pair) {
                     const bool loop = Word(FPos + 1) == u"ПОКА";
@@ -377,8 +528,17 @@ private:
                                   : u"КОНЕЦ ЕСЛИ без команды ЕСЛИ.");
                     Unclosed(ctx, opener);
                 }
+                if (SameLineAfter(FPos) && !IsProgramWord(Word(FPos + 1)))
+                    Unexpected(FPos + 1); // КОНЕЦ ПОКК
                 if (ctx != cxTop)
                     Unclosed(ctx, opener);
+                if (!FSection.Framed && FTokens[FPos].Line < FLastAnchorLine)
+                    Fail(u"Слово " + Quoted(FPos) +
+                         u" стоит внутри программы: после него есть команды ПОКА или ЕСЛИ.");
+                if (SameLineAfter(FPos))
+                    Fail(u"После КОНЕЦ программы в той же строке стоит " + Quoted(FPos + 1) +
+                             u".",
+                         FPos + 1);
                 ++FPos;
                 FClosed = true;
                 return stProgramEnd;
@@ -400,29 +560,53 @@ private:
                 continue;
             }
             if (w == u"ПОКА" || w == u"ЕСЛИ") {
-                if (++FDepth > TCompiler::MaxNesting)
+                if (FOpen.size() >= static_cast<std::size_t>(TCompiler::MaxNesting))
                     Fail(u"Слишком глубокая вложенность команд ПОКА и ЕСЛИ.");
                 out.push_back(w == u"ПОКА" ? ParseWhile() : ParseIf());
-                --FDepth;
                 continue;
             }
             Unexpected();
         }
     }
 
-    // condition = [ "<" ] term { ( "И" | "ИЛИ" ) term } [ ">" ]
-    // term = [ "<" ] side "СВОБОДНО" [ ">" ]; the brackets stand around the whole condition
-    // or around single terms.
-    void ParseCondition(TStatement& s) {
+    // condition = [ "НЕ" ] ( "<" inner ">" | inner )
+    // inner = [ "НЕ" ] term { ( "И" | "ИЛИ" ) term }
+    // term = [ "<" ] side "СВОБОДНО" [ ">" ]
+    // The brackets (any of < ‹ « ( and their pairs) stand around the whole condition or around
+    // single terms. НЕ is read only where it negates the whole condition: before a bracketed
+    // condition, or before (or just inside the bracket of) a condition of one term; only ЕСЛИ
+    // takes it (Negated), a loop with НЕ is an error.
+    void ParseCondition(TStatement& s, bool Loop) {
         auto need = [&](const char16_t* what) {
             if (AtEnd())
-                Fail(Text(u"Условие не закончено: нет ") + what + u".", FTokens.size() - 1);
+                Fail(Text(u"Условие не закончено: нет ") + what + u".", FEnd - 1);
         };
-        bool outer = false;
+        std::optional<std::size_t> notAt;
+        bool partial = false;
+        auto takeNot = [&](bool wholeCandidate) {
+            if (notAt)
+                partial = true;
+            else
+                notAt = FPos;
+            partial = partial || !wholeCandidate;
+            ++FPos;
+        };
         need(u"условия");
+        bool notBefore = false, notInside = false;
+        if (Word() == u"НЕ") {
+            notBefore = true;
+            takeNot(true);
+            need(u"условия");
+        }
+        bool outer = false, demoted = false;
         if (Word() == OpenWord) {
             outer = true;
             ++FPos;
+            need(u"условия");
+            if (Word() == u"НЕ") {
+                notInside = true;
+                takeNot(!notBefore);
+            }
         }
         char16_t op = 0;
         for (;;) {
@@ -433,31 +617,34 @@ private:
                 ++FPos;
                 need(u"стороны");
             }
+            if (Word() == u"НЕ") {
+                takeNot(false);
+                need(u"стороны");
+            }
             const char16_t side = SideLetter(Word());
-            if (side == 0) {
-                if (Word() == u"НЕ")
-                    Unexpected();
+            if (side == 0)
                 Fail(u"Ожидается сторона (сверху, снизу, слева или справа) вместо " + Quoted(FPos) +
                      u".");
-            }
             const std::size_t sideAt = FPos++;
             need(u"слова «свободно»");
-            if (Word() != u"СВОБОДНО") {
-                if (Word() == u"НЕ")
-                    Unexpected();
+            if (Word() == u"НЕ") {
+                takeNot(false);
+                need(u"слова «свободно»");
+            }
+            if (Word() != u"СВОБОДНО")
                 Fail(u"После " + Quoted(sideAt) + u" ожидается слово «свободно» вместо " +
                      Quoted(FPos) + u".");
-            }
             ++FPos;
             s.Terms.emplace_back(op, side);
             if (inner) {
                 if (AtEnd() || Word() != CloseWord)
                     Fail(u"Нет закрывающей скобки после " + Quoted(sideAt) + u" свободно.",
-                         std::min(FPos, FTokens.size() - 1));
+                         std::min(FPos, FEnd - 1));
                 ++FPos;
             } else if (outer && Word() == CloseWord &&
                        (Word(FPos + 1) == u"И" || Word(FPos + 1) == u"ИЛИ")) {
                 outer = false; // the bracket was the first term's own
+                demoted = true;
                 ++FPos;
             }
             if (Word() == u"И")
@@ -470,39 +657,59 @@ private:
         }
         if (outer) {
             if (AtEnd() || Word() != CloseWord)
-                Fail(u"Нет закрывающей скобки условия.", std::min(FPos, FTokens.size() - 1));
+                Fail(u"Нет закрывающей скобки условия.", std::min(FPos, FEnd - 1));
             ++FPos;
         } else if (!AtEnd() && Word() == CloseWord) {
             Fail(u"Лишняя закрывающая скобка " + Quoted(FPos) + u".");
         }
+        if (!notAt)
+            return;
+        const bool several = s.Terms.size() > 1;
+        if (notBefore && (demoted || (several && !outer)))
+            partial = true;
+        if (notInside && (demoted || several))
+            partial = true;
+        if (Loop)
+            Fail(u"Отрицания НЕ в языке робота нет: цикл ПОКА с условием НЕ перевести нельзя.",
+                 *notAt);
+        if (partial)
+            Fail(u"НЕ относится только к части условия: так условие перевести нельзя, "
+                 u"перепишите его без НЕ.",
+                 *notAt);
+        s.Negated = true;
     }
 
-    // while = "ПОКА" condition ( move on the condition's line | list "КОНЕЦ" "ПОКА" )
+    // while = "ПОКА" condition ( move | list "КОНЕЦ" "ПОКА" )
+    // A move on the condition's line is the body of a one-line loop, unless that line still
+    // holds more КОНЕЦ ПОКА (before the end of the ЕСЛИ around it) than the loops opened on it
+    // and those after it that must be blocks need: then the loop is a block squashed onto the
+    // line. Any other word after the condition, or a line end, starts a block.
     TStatement ParseWhile() {
         TStatement s;
         s.Kind = TStatement::skWhile;
         const std::size_t at = FPos++;
         s.Line = FTokens[at].Line;
-        ParseCondition(s);
+        ParseCondition(s, true);
         const int condLine = LastLine();
-        const bool sameLine = !AtEnd() && !FTokens[FPos].LineStart;
-        if (!sameLine || FTokens[at].SameLineBlock) {
-            FHasBlock = true;
+        bool block = !SameLineAfter(FPos - 1) || AtEnd() || MoveLetter(Word()) == 0;
+        if (!block) {
+            const std::size_t k = FPos - FStart;
+            const std::size_t scope = FScopeEnd[k] - FStart;
+            const int ends = FEndsAfter[k] - FEndsAfter[scope];
+            const int blocks = FBlocksAfter[k] - FBlocksAfter[scope];
+            block = ends > blocks + OpenBlocksOnLine(at);
+        }
+        if (block) {
+            FOpen.push_back({at, true});
             ParseList(cxWhile, at, s.Then);
+            FOpen.pop_back();
             s.EndLine = LastLine();
             return s;
         }
         s.OneLine = true;
         s.EndLine = condLine;
-        const char16_t m = MoveLetter(Word());
-        if (m == 0) {
-            if (Word() == u"НЕ" || !IsProgramWord(Word()))
-                Unexpected();
-            Fail(u"После условия ПОКА в той же строке ожидается одна команда движения вместо " +
-                 Quoted(FPos) + u".");
-        }
         TStatement move;
-        move.Move = m;
+        move.Move = MoveLetter(Word());
         move.Line = move.EndLine = FTokens[FPos].Line;
         s.Then.push_back(std::move(move));
         ++FPos;
@@ -515,78 +722,105 @@ private:
         s.Kind = TStatement::skIf;
         const std::size_t at = FPos++;
         s.Line = FTokens[at].Line;
-        FHasBlock = true;
-        ParseCondition(s);
+        ParseCondition(s, false);
         if (AtEnd())
-            Fail(u"После условия ЕСЛИ нет слова ТО.", FTokens.size() - 1);
+            Fail(u"После условия ЕСЛИ нет слова ТО.", FEnd - 1);
         if (Word() != u"ТО") {
-            if (Word() == u"НЕ" || !IsProgramWord(Word()))
+            if (!IsProgramWord(Word()))
                 Unexpected();
             Fail(u"После условия ЕСЛИ ожидается слово ТО вместо " + Quoted(FPos) + u".");
         }
         ++FPos;
+        FOpen.push_back({at, false});
         if (ParseList(cxThen, at, s.Then) == stElse) {
             s.HasElse = true;
             s.ElseLine = FTokens[FPos - 1].Line;
             ParseList(cxElse, at, s.Else);
         }
+        FOpen.pop_back();
         s.EndLine = LastLine();
         return s;
     }
 
+    struct TOpen {
+        std::size_t At; // the ПОКА or ЕСЛИ
+        bool While;
+    };
+
     const std::vector<TToken>& FTokens;
-    std::size_t FPos = 0, FStart = 0;
-    int FDepth = 0;
-    bool FFramed = false, FClosed = false, FHasBlock = false;
+    const std::vector<TLine>& FLines;
+    const TSection FSection;
+    std::size_t FStart = 0, FEnd = 0, FPos = 0;
+    int FLastAnchorLine = 0, FLastProgramLine = 0;
+    bool FOpenEnded = true, FClosed = false;
+    std::vector<TOpen> FOpen;
+    std::vector<int> FEndsAfter, FBlocksAfter;
+    std::vector<std::size_t> FScopeEnd;
 };
 
 // ---------------------------------------------------------------------------------------------
-// Choosing the program among the lines that may start one
+// Finding the programs
 
-bool HasLoopOrIf(const std::vector<TStatement>& program) {
-    return std::any_of(program.begin(), program.end(),
-                       [](const TStatement& s) { return s.Kind != TStatement::skMove; });
-}
-
-// The program of the text. The task's own description of the notation ("ПОКА < условие >",
-// the list of the commands "вверх вниз влево вправо") also starts lines with program words,
-// so every such line is tried and the best reading kept: a program that translates in its
-// frame, then one that translates and has a loop or a test, then the error that came
-// furthest among those with a frame or a loop, then a program of moves only, then the error
-// that came furthest. A line inside a reading already tried starts no other.
-std::optional<TParsed> ChooseProgram(const std::vector<TToken>& tokens) {
-    TExamParser parser(tokens);
-    std::optional<TParsed> best;
-    int bestRank = 99;
-    std::size_t bestReach = 0;
-    std::size_t covered = 0;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (!tokens[i].LineStart || i < covered || !IsStartWord(tokens[i].Word))
+// The programs of the text: frames and labelled programs, each up to the next; without them
+// one program from the first loop or test (with the lines of moves just before it), or from
+// the first line of moves.
+std::vector<TSection> FindSections(const std::vector<TLine>& lines) {
+    std::vector<TSection> sections;
+    const int count = static_cast<int>(lines.size());
+    auto at = [&](int l) -> const TLine& { return lines[static_cast<std::size_t>(l - 1)]; };
+    char16_t pending = 0; // a label line waiting for its program
+    for (int l = 1; l <= count; ++l) {
+        const TLine& line = at(l);
+        if (line.Kind == lkLabel) {
+            pending = line.Label;
             continue;
-        TParsed p = parser.Parse(i);
-        covered = std::max(p.End, i + 1);
-        const bool shaped = p.Framed || tokens[i].Word == u"ПОКА" || tokens[i].Word == u"ЕСЛИ" ||
-                            p.HasBlock || HasLoopOrIf(p.Program);
-        int rank = 0;
-        if (p.Ok && p.Framed && !p.Program.empty())
-            rank = 1;
-        else if (p.Ok && HasLoopOrIf(p.Program))
-            rank = 2;
-        else if (!p.Ok && shaped)
-            rank = 3;
-        else if (p.Ok)
-            rank = 4;
-        else
-            rank = 5;
-        const std::size_t reach = p.End - p.Start;
-        const bool byReach = rank == 3 || rank == 5;
-        if (rank < bestRank || (rank == bestRank && byReach && reach > bestReach)) {
-            best = std::move(p);
-            bestRank = rank;
-            bestReach = reach;
+        }
+        if (line.Kind == lkText)
+            pending = 0;
+        if (line.Kind != lkProgram)
+            continue;
+        const char16_t label = line.Label ? line.Label : pending;
+        if (line.FrameStart || label) {
+            if (!sections.empty())
+                sections.back().Limit = l;
+            sections.push_back({l, count + 1, line.FrameStart, label});
+            pending = 0;
         }
     }
-    return best;
+    if (!sections.empty()) {
+        // A label line between two programs belongs to the second.
+        for (std::size_t i = 0; i + 1 < sections.size(); ++i)
+            for (int l = sections[i].Limit - 1; l > sections[i].FirstLine && at(l).Kind == lkLabel;
+                 --l)
+                sections[i].Limit = l;
+        return sections;
+    }
+    int first = 0;
+    for (int l = 1; l <= count && !first; ++l)
+        if (at(l).Anchor)
+            first = l;
+    if (first)
+        while (first > 1 && at(first - 1).Kind == lkProgram && at(first - 1).MovesOnly)
+            --first;
+    for (int l = 1; l <= count && !first; ++l)
+        if (at(l).Kind == lkProgram && at(l).MovesOnly)
+            first = l;
+    if (first)
+        sections.push_back({first, count + 1, false, 0});
+    return sections;
+}
+
+// "программы Б", "программе Б": the letter of the program the task's text names, or 0.
+char16_t NamedProgram(const std::vector<TToken>& tokens, const std::vector<TLine>& lines) {
+    for (const TLine& line : lines) {
+        if (line.Kind != lkText)
+            continue;
+        for (std::size_t i = line.First; i + 1 < line.End; ++i)
+            if (tokens[i].Word.starts_with(u"ПРОГРАММ"))
+                if (const char16_t c = LabelLetter(tokens[i + 1].Word))
+                    return c;
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -719,10 +953,16 @@ void Write2013(const std::vector<TStatement>& list, std::size_t depth, TExamTran
             break;
         case TStatement::skIf:
             line(u"ЕСЛИ " + ConditionText(s) + u" ТО", s.Line);
-            Write2013(s.Then, depth + 1, t);
-            if (s.HasElse) {
-                line(u"ИНАЧЕ", s.ElseLine);
+            if (s.Negated) { // ЕСЛИ НЕ c ТО A ИНАЧЕ B is ЕСЛИ c ТО B ИНАЧЕ A; B may be empty
                 Write2013(s.Else, depth + 1, t);
+                line(u"ИНАЧЕ", s.HasElse ? s.ElseLine : s.Line);
+                Write2013(s.Then, depth + 1, t);
+            } else {
+                Write2013(s.Then, depth + 1, t);
+                if (s.HasElse) {
+                    line(u"ИНАЧЕ", s.ElseLine);
+                    Write2013(s.Else, depth + 1, t);
+                }
             }
             line(u"КОНЕЦ", s.EndLine);
             break;
@@ -730,12 +970,16 @@ void Write2013(const std::vector<TStatement>& list, std::size_t depth, TExamTran
     }
 }
 
-void CountOneLineLoops(const std::vector<TStatement>& list, std::vector<int>& lines) {
+// The notes of the statements: one-line loops written as blocks, negations exchanged.
+void StatementNotes(const std::vector<TStatement>& list, std::vector<TExamNote>& notes) {
     for (const TStatement& s : list) {
         if (s.Kind == TStatement::skWhile && s.OneLine)
-            lines.push_back(s.Line);
-        CountOneLineLoops(s.Then, lines);
-        CountOneLineLoops(s.Else, lines);
+            notes.push_back({u"Цикл ПОКА в одну строку записан блоком ПОКА … КОНЕЦ.", s.Line});
+        if (s.Negated)
+            notes.push_back({u"ЕСЛИ НЕ … переведено без НЕ: ветви ТО и ИНАЧЕ обменялись местами.",
+                             s.Line});
+        StatementNotes(s.Then, notes);
+        StatementNotes(s.Else, notes);
     }
 }
 
@@ -777,31 +1021,53 @@ Text FormName(TExamForm f) {
 } // namespace
 
 Text CellToExamLabel(char16_t Col, int Row, int H) {
-    return Text(1, UpperChar(Col)) + IntToText(RowToExamRow(Row, H));
+    return CellLabel(Col, Row, H);
 }
 
 bool ExamLabelToCell(std::u16string_view Label, int W, int H, char16_t& Col, int& Row) {
-    if (Label.size() != 2 || Label[1] < u'1' || Label[1] > u'9')
+    if (Label.size() != 2)
         return false;
     const int column = LabelColumnOf(Label[0]);
-    const int labelRow = Label[1] - u'0';
-    if (column < 0 || column >= W || labelRow > H)
+    if (column < 0)
         return false;
-    Col = static_cast<char16_t>(u'a' + column);
-    Row = ExamRowToRow(labelRow, H);
-    return true;
+    const char16_t latin[2] = {static_cast<char16_t>(u'a' + column), Label[1]};
+    return CellOfLabel(std::u16string_view(latin, 2), W, H, Col, Row);
 }
 
 TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& Options) {
     TExamTranslation t;
-    std::vector<TToken> tokens = Tokenize(Source);
-    MarkSameLineBlocks(tokens);
-    const std::optional<TParsed> parsed = ChooseProgram(tokens);
+    std::vector<TToken> tokens;
+    std::vector<TLine> lines;
+    ReadLines(Source, tokens, lines);
+    const std::vector<TSection> sections = FindSections(lines);
 
-    if (parsed) {
-        t.ProgramFirstLine = tokens[parsed->Start].Line;
-        t.ProgramLastLine = tokens[std::max(parsed->End, parsed->Start + 1) - 1].Line;
+    // The program: the one the question names, otherwise the first.
+    const char16_t named = NamedProgram(tokens, lines);
+    std::optional<TSection> section;
+    if (!sections.empty()) {
+        section = sections.front();
+        for (const TSection& s : sections)
+            if (named && s.Label == named) {
+                section = s;
+                break;
+            }
     }
+    std::optional<TParsed> parsed;
+    if (section) {
+        parsed = TExamParser(tokens, lines, *section).Parse();
+        t.ProgramFirstLine = section->FirstLine;
+        t.ProgramLastLine =
+            parsed->Ok ? tokens[std::max(parsed->End, parsed->Start + 1) - 1].Line
+                       : parsed->ErrorLine;
+    }
+    t.LineRoles.assign(lines.size(), TExamLineRole::lrText);
+    for (int l = t.ProgramFirstLine; section && l <= t.ProgramLastLine; ++l) {
+        const TLine& line = lines[static_cast<std::size_t>(l - 1)];
+        t.LineRoles[static_cast<std::size_t>(l - 1)] = line.Kind == lkEmpty || line.Kind == lkFooter
+                                                           ? TExamLineRole::lrSkipped
+                                                           : TExamLineRole::lrProgram;
+    }
+
     t.Question = ReadQuestion(
         QuestionWords(Source, parsed ? t.ProgramFirstLine : 1, parsed ? t.ProgramLastLine : 0));
     TExamQuestion& q = t.Question;
@@ -846,6 +1112,28 @@ TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& O
         t.ErrorMessage = parsed->Error;
         t.ErrorLine = parsed->ErrorLine;
     } else {
+        if (sections.size() > 1) {
+            Text which;
+            for (const TSection& s : sections)
+                which += (which.empty() ? u"" : u", ") + IntToText(s.FirstLine);
+            t.Notes.push_back(
+                {u"В тексте несколько программ (строки " + which + u"): переведена " +
+                     (named && section->Label == named
+                          ? u"программа " + Text(1, named) + u", о которой вопрос."
+                          : Text(u"первая.")),
+                 t.ProgramFirstLine});
+        }
+        bool numbered = false;
+        for (int l = t.ProgramFirstLine; l <= t.ProgramLastLine; ++l) {
+            const TLine& line = lines[static_cast<std::size_t>(l - 1)];
+            if (line.Kind == lkFooter)
+                t.Notes.push_back({u"Строка пропущена: это номер страницы, а не текст программы.",
+                                   l});
+            if (line.Numbered && !numbered) {
+                numbered = true;
+                t.Notes.push_back({u"Номера в начале строк программы убраны.", l});
+            }
+        }
         for (std::size_t i = parsed->Start; i < parsed->End; ++i)
             if (tokens[i].Latin)
                 t.Notes.push_back({u"Латинские буквы в слове «" + tokens[i].Original +
@@ -857,10 +1145,7 @@ TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& O
                                t.ProgramLastLine});
         if (t.Form == TExamForm::ef2013) {
             Write2013(parsed->Program, 0, t);
-            std::vector<int> oneLine;
-            CountOneLineLoops(parsed->Program, oneLine);
-            for (const int line : oneLine)
-                t.Notes.push_back({u"Цикл ПОКА в одну строку записан блоком ПОКА … КОНЕЦ.", line});
+            StatementNotes(parsed->Program, t.Notes);
             t.Ok = true;
         } else {
             t.Ok = Write2011(parsed->Program, t.ProgramFirstLine, t);

@@ -3,9 +3,32 @@
 // whole task text with its question. TranslateExam finds the program, reads the question and
 // writes the program in the robot language (2013 form) or as two-letter commands (2011 form).
 // Standard library only.
+//
+// The rule: a translation never leaves out a line of the program. Every line of the text is
+// classified once (a leading line number "1 ", "1. ", "1) " removed first): empty, a page
+// footer ("Страница 7 из 20", "— 12 —", a lone number), a program label ("Программа Б",
+// "Б)"), the task's text (two words or more, the first not a word of the notation, or a ПОКА
+// or ЕСЛИ without a condition in a line mostly of other words), or program text (any other
+// line, a single unknown word included). The program is one region of lines:
+//   - a labelled program, or a frame: from a line starting with НАЧАЛО to the КОНЕЦ that ends
+//     it; a frame without its КОНЕЦ ends like a program without a frame (with a note);
+//   - without labels and frames: from the first line starting a loop or a test (ПОКА or ЕСЛИ
+//     with a condition; the lines of moves just before it included; a program of moves alone
+//     when there is no loop or test) to the last line before the task's text at the top level
+//     of the blocks, where no loop or test follows any more. A line of the task's text before a
+//     later loop or test, or inside an open block with program text after it, is in the region.
+// Of several programs (only frames and labelled programs count) the one the question names
+// ("программы Б") is taken, otherwise the first, with a note. Inside the region every line is
+// translated, or skipped because it is plainly not program text (empty: silently; a footer:
+// with a note), or the whole translation fails with the line and the word that could not be
+// read; no reading of a part of the region ever replaces an error. Misspelt words are never
+// guessed; only Latin letters that look like Cyrillic ones inside a Cyrillic word are read as
+// Cyrillic (with a note). НЕ before the whole condition of an ЕСЛИ is translated by exchanging
+// the branches; every other НЕ is an error. Time and memory are linear in the text.
 #pragma once
 
 #include "robot_engine.h"
+#include "robot_labels.h"
 
 #include <string_view>
 #include <vector>
@@ -41,6 +64,13 @@ struct TExamOptions {
     int W = 6, H = 6; // the field the question's target is read on
 };
 
+// What the translation made of a line of the text.
+enum class TExamLineRole {
+    lrText,    // outside the program
+    lrProgram, // translated (or, on an error, read up to the error)
+    lrSkipped, // inside the program, not program text: empty or a page footer
+};
+
 struct TExamTranslation {
     bool Ok = false;
     TExamForm Form = TExamForm::ef2013; // the form translated for
@@ -53,19 +83,19 @@ struct TExamTranslation {
     std::vector<TExamNote> Notes; // in the order of their lines
     TExamQuestion Question;
     int ProgramFirstLine = 0, ProgramLastLine = 0; // where the program was found, 1-based
+    std::vector<TExamLineRole> LineRoles;          // one per line of the text
 };
 
 // Translates pasted exam text. Never throws for any text.
 TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& Options = {});
 
-// The exam's picture labels columns A, B … from the left and rows 1, 2 … from the top, like
-// our field picture; our cell addresses count rows from the bottom. On a field H rows high the
-// label row k is our row H − k + 1 (and back by the same formula).
+// The exam's picture labels columns A, B … from the left and rows 1, 2 … from the top, as our
+// field picture does (robot_labels.h); our cell addresses count rows from the bottom.
 inline int ExamRowToRow(int LabelRow, int H) {
-    return H - LabelRow + 1;
+    return FlipRow(LabelRow, H);
 }
 inline int RowToExamRow(int Row, int H) {
-    return H - Row + 1;
+    return FlipRow(Row, H);
 }
 // "F6" for our f1 on a field 6 rows high: the column as a capital Latin letter, the label row.
 Text CellToExamLabel(char16_t Col, int Row, int H);

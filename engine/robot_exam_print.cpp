@@ -1,5 +1,6 @@
 #include "robot_exam_print.h"
 
+#include "robot_directions.h"
 #include "robot_exam.h"
 
 #include <memory>
@@ -134,20 +135,18 @@ TStrings ExamProgram2013(const TStrings& Source) {
 }
 
 TStrings ExamProgram2011(const TStrings& Commands) {
-    static const Text letters = u"lrud";
-    static const Text sides[] = {u"слева", u"справа", u"сверху", u"снизу"};
-    static const Text moves[] = {u"влево", u"вправо", u"вверх", u"вниз"};
     TStrings out = {u"НАЧАЛО"};
     for (const Text& raw : Commands) {
         const Text c = LowerCase(Trim(raw));
         if (c.empty())
             break;
-        const auto side = letters.find(c[0]);
-        const auto move = c.size() == 2 ? letters.find(c[1]) : Text::npos;
-        if (c.size() != 2 || side == Text::npos || move == Text::npos)
+        const int side = DirectionIndex(c[0]);
+        const int move = c.size() == 2 ? DirectionIndex(c[1]) : -1;
+        if (c.size() != 2 || side < 0 || move < 0)
             throw EInOutError(u"Неверная команда '" + Trim(raw) +
                               u"'. Команда должна содержать две буквы из l, r, u, d.");
-        out.push_back(u"ПОКА <" + sides[side] + u" свободно> " + moves[move]);
+        out.push_back(u"ПОКА <" + Text(Directions[static_cast<std::size_t>(side)].Side) +
+                      u" свободно> " + Text(Directions[static_cast<std::size_t>(move)].Move));
     }
     out.push_back(u"КОНЕЦ");
     return out;

@@ -41,12 +41,17 @@ struct TCellOutcome {
     // round of the cycle; Entries = CycleStart + CycleLength.
     int CycleStart = 0;
     int CycleLength = 0;
+    // okLoops: moves made before the cycle starts; the moves of one round are the rest of
+    // Path (Moves - CycleStartMoves of them), which ends where the cycle started.
+    int CycleStartMoves = 0;
     Text Message; // okError
 
     // The solve run stops at this cell with a message box.
     bool StopsSolveRun() const { return Kind == okLoops || Kind == okStepLimit || Kind == okError; }
     // The message of that box, without its "Ошибка: " in front.
     const Text& SolveMessage() const { return Kind == okError ? Message : LoopingMessage(); }
+
+    bool operator==(const TCellOutcome&) const = default;
 };
 
 // Every cell of the field in run order (a1, a2 .. a-top, b1 ..).
@@ -79,9 +84,22 @@ struct TWhatIf {
 TFieldAnalysis AnalyseField(TRobotEngine& E);
 TWhatIf AnalyseWalls(TRobotEngine& E);
 
-// A short Russian sentence for an outcome, such as "приходит в отмеченную клетку за 6 ходов"
-// or "зацикливается: после 4 команд повторяет цикл из 6 команд".
+// okLoops: one round of the cycle as addresses, the cell the cycle starts in first and, when
+// the round moves at all, again last ("a2b2a2"); empty for any other outcome.
+Text CyclePath(const TCellOutcome& Outcome);
+
+// A short Russian sentence for an outcome with cells as addresses (robot-solve's names), such
+// as "приходит в отмеченную клетку за 6 ходов", "останавливается в b4" or "зацикливается: после
+// 4 команд повторяет цикл из 6 команд".
 Text DescribeOutcome(const TCellOutcome& Outcome, bool Is2013);
+// The sentence the window shows: cells as the picture labels them on a field H rows high
+// ("останавливается в B3"), and a loop in cells and moves (LoopSentence).
+Text DescribeOutcomeInLabels(const TCellOutcome& Outcome, bool Is2013, int H);
+// A loop of the robot told in the picture's labels, from one round of it as addresses
+// (CyclePath): "зацикливается: ходит по кругу A2 → B2 → A2 (2 хода)", or "зацикливается: стоит
+// на месте, повторяя проверки" for a round without a move. A long round names its first cells
+// and the last one.
+Text LoopSentence(std::u16string_view CyclePath, int H);
 
 // "ход", "хода" or "ходов" after the count N, as after "за"; "команды" or "команд" after N,
 // as after "после" and "из".

@@ -1,5 +1,7 @@
 #include "robot_generate.h"
 
+#include "robot_directions.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -48,10 +50,16 @@ std::vector<TCellMap> FieldSymmetries(int W, int H) {
 
 namespace {
 
-// Directions as indexes into "lrud" and their words in the robot language.
-constexpr std::array<const char16_t*, 4> SideWords = {u"слева", u"справа", u"сверху", u"снизу"};
-constexpr std::array<const char16_t*, 4> MoveWords = {u"влево", u"вправо", u"вверх", u"вниз"};
-constexpr char16_t Letters[] = u"lrud";
+// Directions as indexes into Directions, with their words and letters.
+Text SideWord(int d) {
+    return Text(Directions[static_cast<std::size_t>(d)].Side);
+}
+Text MoveWord(int d) {
+    return Text(Directions[static_cast<std::size_t>(d)].Move);
+}
+char16_t Letter(int d) {
+    return Directions[static_cast<std::size_t>(d)].Letter;
+}
 
 // The two directions perpendicular to a direction (0 l, 1 r, 2 u, 3 d).
 std::array<int, 2> Perpendicular(int d) {
@@ -177,12 +185,11 @@ TStrings DrawProgram2013(TRandom& Random) {
     const int second = Perpendicular(first)[Random.Below(2)];
     const bool swapped = Random.Below(2) == 1; // the test of ЕСЛИ names the second side
     const int test = swapped ? second : first, other = swapped ? first : second;
-    return {Text(u"ПОКА ") + SideWords[first] + u" свободно ИЛИ " + SideWords[second] +
-                u" свободно",
-            Text(u"  ЕСЛИ ") + SideWords[test] + u" свободно ТО",
-            Text(u"    ") + MoveWords[test],
+    return {Text(u"ПОКА ") + SideWord(first) + u" свободно ИЛИ " + SideWord(second) + u" свободно",
+            Text(u"  ЕСЛИ ") + SideWord(test) + u" свободно ТО",
+            Text(u"    ") + MoveWord(test),
             Text(u"  ИНАЧЕ"),
-            Text(u"    ") + MoveWords[other],
+            Text(u"    ") + MoveWord(other),
             Text(u"  КОНЕЦ"),
             Text(u"КОНЕЦ")};
 }
@@ -196,7 +203,7 @@ TStrings DrawProgram2011(TRandom& Random) {
         // The side moved to in one loop of three, a perpendicular one otherwise.
         const std::uint32_t pick = Random.Below(3);
         const int side = pick == 2 ? m : Perpendicular(m)[pick];
-        program.push_back(Text{Letters[side], Letters[m]});
+        program.push_back(Text{Letter(side), Letter(m)});
     }
     return program;
 }
@@ -237,12 +244,9 @@ TGenerateResult GenerateVariants(const TGenerateOptions& Options) {
         if (seen.count(key) != 0)
             continue;
         // The answer as the solve run gives it.
-        engine.Field.TargetCol = v.TargetCol;
-        engine.Field.TargetRow = v.TargetRow;
-        if (!Options.Is2013)
-            engine.ProgMemo = v.Program;
         try {
-            v.Answer = engine.Solve(W, H, v.Program);
+            v.Answer = SolveProblem(
+                engine, {W, H, v.Walls, v.TargetCol, v.TargetRow, Options.Is2013, v.Program});
         } catch (const EInOutError&) {
             continue;
         }

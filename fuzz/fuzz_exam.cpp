@@ -2,10 +2,14 @@
 // Nothing may escape; a text either translates (2013 form: into lines that the robot-language
 // compiler compiles; 2011 form: into one to four commands of two letters of "lrud") or gives
 // an error with a line inside the text; every note names a line of the text, and a target read
-// from the question lies inside the field.
+// from the question lies inside the field. On success the program's lines are accounted for:
+// every line between the program's first and last is taken or skipped (and a skipped one holds
+// no word but of a page footer), and every such line with a move word is the source of a
+// translated line.
 #include "fuzz_support.h"
 #include "robot_exam.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace robot;
@@ -93,6 +97,47 @@ Text ReadText(TBytes& in) {
     return text;
 }
 
+std::vector<Text> SplitLines(std::u16string_view s) {
+    std::vector<Text> lines(1);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n')
+            continue;
+        if (s[i] == u'\r' || s[i] == u'\n')
+            lines.emplace_back();
+        else
+            lines.back() += s[i];
+    }
+    return lines;
+}
+
+// The line holds a move word standing alone (between blanks or brackets).
+bool HasMoveWord(const Text& line) {
+    Text w;
+    auto isMove = [&] {
+        const Text u = UpperCase(w);
+        return u == u"ВВЕРХ" || u == u"ВНИЗ" || u == u"ВЛЕВО" || u == u"ВПРАВО";
+    };
+    for (const char16_t c : line + u' ') {
+        if (c <= u' ' || c == u'\u00A0' || Text(u"<>‹›«»()").find(c) != Text::npos) {
+            if (isMove())
+                return true;
+            w.clear();
+        } else {
+            w += c;
+        }
+    }
+    return false;
+}
+
+// A line that may be skipped: blanks, or the words of a page footer.
+bool MaySkip(const Text& line) {
+    for (const char16_t c : UpperCase(line))
+        if (!(c <= u' ' || (c >= u'0' && c <= u'9') || Text(u"-‐‑‒–—―−СТРАНИЦЗ.\u00A0").find(c) !=
+                                                           Text::npos))
+            return false;
+    return true;
+}
+
 int LineCount(std::u16string_view s) {
     int lines = 1;
     for (std::size_t i = 0; i < s.size(); ++i)
@@ -140,6 +185,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Check(t.SourceLines.size() == t.Lines.size(), "a translated line without its source line");
+    const std::vector<Text> source = SplitLines(text);
+    Check(t.LineRoles.size() == source.size(), "a line without its role");
+    for (int l = 1; l <= lines; ++l) {
+        const TExamLineRole role = t.LineRoles[static_cast<std::size_t>(l - 1)];
+        const Text& line = source[static_cast<std::size_t>(l - 1)];
+        const bool inside = l >= t.ProgramFirstLine && l <= t.ProgramLastLine;
+        Check(inside == (role != TExamLineRole::lrText), "a line of the program not accounted for");
+        Check(role != TExamLineRole::lrSkipped || MaySkip(line), "a line of words skipped");
+        if (role == TExamLineRole::lrProgram && HasMoveWord(line))
+            Check(std::find(t.SourceLines.begin(), t.SourceLines.end(), l) != t.SourceLines.end(),
+                  "a line with a move left out of the translation");
+    }
     for (const int line : t.SourceLines)
         Check(insideText(line), "source line outside the text");
     if (t.Form == TExamForm::ef2011) {

@@ -32,76 +32,76 @@ int VirtualKeyFromQt(int QtKey, Qt::KeyboardModifiers Mods) {
     const bool keypad = Mods & Qt::KeypadModifier;
     switch (QtKey) {
     case Qt::Key_Backspace:
-        return VK_BACK;
+        return VkBack;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return VK_TAB;
+        return VkTab;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return VK_RETURN;
+        return VkReturn;
     case Qt::Key_Shift:
-        return VK_SHIFT;
+        return VkShift;
     case Qt::Key_Control:
-        return VK_CONTROL;
+        return VkControl;
     case Qt::Key_Alt:
-        return VK_MENU;
+        return VkMenu;
     case Qt::Key_Pause:
-        return VK_PAUSE;
+        return VkPause;
     case Qt::Key_CapsLock:
-        return VK_CAPITAL;
+        return VkCapital;
     case Qt::Key_Escape:
-        return VK_ESCAPE;
+        return VkEscape;
     case Qt::Key_Space:
-        return VK_SPACE;
+        return VkSpace;
     case Qt::Key_PageUp:
-        return VK_PRIOR;
+        return VkPrior;
     case Qt::Key_PageDown:
-        return VK_NEXT;
+        return VkNext;
     case Qt::Key_End:
-        return VK_END;
+        return VkEnd;
     case Qt::Key_Home:
-        return VK_HOME;
+        return VkHome;
     case Qt::Key_Left:
-        return VK_LEFT;
+        return VkLeft;
     case Qt::Key_Up:
-        return VK_UP;
+        return VkUp;
     case Qt::Key_Right:
-        return VK_RIGHT;
+        return VkRight;
     case Qt::Key_Down:
-        return VK_DOWN;
+        return VkDown;
     case Qt::Key_Print:
-        return VK_SNAPSHOT;
+        return VkSnapshot;
     case Qt::Key_Insert:
-        return VK_INSERT;
+        return VkInsert;
     case Qt::Key_Delete:
-        return VK_DELETE;
+        return VkDelete;
     case Qt::Key_NumLock:
-        return VK_NUMLOCK;
+        return VkNumlock;
     case Qt::Key_ScrollLock:
-        return VK_SCROLL;
+        return VkScroll;
     default:
         break;
     }
     if (QtKey >= Qt::Key_0 && QtKey <= Qt::Key_9)
-        return keypad ? VK_NUMPAD0 + (QtKey - Qt::Key_0) : QtKey; // or '0'..'9'
+        return keypad ? VkNumpad0 + (QtKey - Qt::Key_0) : QtKey; // or '0'..'9'
     if (keypad) {
         switch (QtKey) {
         case Qt::Key_Asterisk:
-            return VK_MULTIPLY;
+            return VkMultiply;
         case Qt::Key_Plus:
-            return VK_ADD;
+            return VkAdd;
         case Qt::Key_Minus:
-            return VK_SUBTRACT;
+            return VkSubtract;
         case Qt::Key_Period:
-            return VK_DECIMAL;
+            return VkDecimal;
         case Qt::Key_Slash:
-            return VK_DIVIDE;
+            return VkDivide;
         default:
             break;
         }
     }
     if (QtKey >= Qt::Key_F1 && QtKey <= Qt::Key_F24)
-        return VK_F1 + (QtKey - Qt::Key_F1);
+        return VkF1 + (QtKey - Qt::Key_F1);
     return LetterOfKey(QtKey);
 }
 
@@ -125,27 +125,27 @@ QString CharCodesFromQt(int QtKey, Qt::KeyboardModifiers Mods, const QString& Te
             return code(CtrlLetter(static_cast<char>(letter)));
         switch (QtKey) {
         case Qt::Key_Backspace:
-            return code(CC_CTRL_BACKSPACE);
+            return code(CcCtrlBackspace);
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return code(CC_CTRL_ENTER);
+            return code(CcCtrlEnter);
         case Qt::Key_Space:
-            return code(CC_SPACE);
+            return code(CcSpace);
         default:
             return QString();
         }
     }
     switch (QtKey) {
     case Qt::Key_Backspace:
-        return alt ? QString() : code(CC_BACKSPACE);
+        return alt ? QString() : code(CcBackspace);
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return alt ? QString() : code(CC_ENTER);
+        return alt ? QString() : code(CcEnter);
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return alt ? QString() : code(CC_TAB);
+        return alt ? QString() : code(CcTab);
     case Qt::Key_Escape:
-        return code(CC_ESCAPE);
+        return code(CcEscape);
     case Qt::Key_Delete:
         return QString(); // a key-down command, never a character
     default:
@@ -157,7 +157,7 @@ QString CharCodesFromQt(int QtKey, Qt::KeyboardModifiers Mods, const QString& Te
         return QString();
     QString out;
     for (const QChar c : Text)
-        if (c.unicode() >= CC_SPACE && c.unicode() != CC_CTRL_BACKSPACE)
+        if (c.unicode() >= CcSpace && c.unicode() != CcCtrlBackspace)
             out += c;
     return out;
 }

@@ -21,53 +21,53 @@
 class QKeyEvent;
 
 namespace KeyCodes {
-constexpr int VK_BACK = 8;
-constexpr int VK_TAB = 9;
-constexpr int VK_RETURN = 13;
-constexpr int VK_SHIFT = 16;
-constexpr int VK_CONTROL = 17;
-constexpr int VK_MENU = 18;
-constexpr int VK_PAUSE = 19;
-constexpr int VK_CAPITAL = 20;
-constexpr int VK_ESCAPE = 27;
-constexpr int VK_SPACE = 32;
-constexpr int VK_PRIOR = 33;
-constexpr int VK_NEXT = 34;
-constexpr int VK_END = 35;
-constexpr int VK_HOME = 36;
-constexpr int VK_LEFT = 37;
-constexpr int VK_UP = 38;
-constexpr int VK_RIGHT = 39;
-constexpr int VK_DOWN = 40;
-constexpr int VK_SNAPSHOT = 44;
-constexpr int VK_INSERT = 45;
-constexpr int VK_DELETE = 46;
-constexpr int VK_NUMPAD0 = 96; // .. VK_NUMPAD9 = 105
-constexpr int VK_MULTIPLY = 106;
-constexpr int VK_ADD = 107;
-constexpr int VK_SUBTRACT = 109;
-constexpr int VK_DECIMAL = 110;
-constexpr int VK_DIVIDE = 111;
-constexpr int VK_F1 = 112; // .. VK_F24 = 135
-constexpr int VK_F9 = 120;
-constexpr int VK_NUMLOCK = 144;
-constexpr int VK_SCROLL = 145;
+constexpr int VkBack = 8;
+constexpr int VkTab = 9;
+constexpr int VkReturn = 13;
+constexpr int VkShift = 16;
+constexpr int VkControl = 17;
+constexpr int VkMenu = 18;
+constexpr int VkPause = 19;
+constexpr int VkCapital = 20;
+constexpr int VkEscape = 27;
+constexpr int VkSpace = 32;
+constexpr int VkPrior = 33;
+constexpr int VkNext = 34;
+constexpr int VkEnd = 35;
+constexpr int VkHome = 36;
+constexpr int VkLeft = 37;
+constexpr int VkUp = 38;
+constexpr int VkRight = 39;
+constexpr int VkDown = 40;
+constexpr int VkSnapshot = 44;
+constexpr int VkInsert = 45;
+constexpr int VkDelete = 46;
+constexpr int VkNumpad0 = 96; // .. VkNumpad9 = 105
+constexpr int VkMultiply = 106;
+constexpr int VkAdd = 107;
+constexpr int VkSubtract = 109;
+constexpr int VkDecimal = 110;
+constexpr int VkDivide = 111;
+constexpr int VkF1 = 112; // .. VkF24 = 135
+constexpr int VkF9 = 120;
+constexpr int VkNumlock = 144;
+constexpr int VkScroll = 145;
 
 // Character codes of the keys that type a control code.
 constexpr char16_t CtrlLetter(char Letter) {
     return static_cast<char16_t>(Letter - 'A' + 1);
 }
-constexpr char16_t CC_CTRL_C = CtrlLetter('C');
-constexpr char16_t CC_BACKSPACE = 8;
-constexpr char16_t CC_TAB = 9;
-constexpr char16_t CC_CTRL_ENTER = 10;
-constexpr char16_t CC_ENTER = 13;
-constexpr char16_t CC_CTRL_V = CtrlLetter('V');
-constexpr char16_t CC_CTRL_X = CtrlLetter('X');
-constexpr char16_t CC_CTRL_Y = CtrlLetter('Y');
-constexpr char16_t CC_ESCAPE = 27;
-constexpr char16_t CC_SPACE = 32; // the first printable code
-constexpr char16_t CC_CTRL_BACKSPACE = 127;
+constexpr char16_t CcCtrlC = CtrlLetter('C');
+constexpr char16_t CcBackspace = 8;
+constexpr char16_t CcTab = 9;
+constexpr char16_t CcCtrlEnter = 10;
+constexpr char16_t CcEnter = 13;
+constexpr char16_t CcCtrlV = CtrlLetter('V');
+constexpr char16_t CcCtrlX = CtrlLetter('X');
+constexpr char16_t CcCtrlY = CtrlLetter('Y');
+constexpr char16_t CcEscape = 27;
+constexpr char16_t CcSpace = 32; // the first printable code
+constexpr char16_t CcCtrlBackspace = 127;
 } // namespace KeyCodes
 
 // The virtual-key code of a Qt key; 0 for a key without one.

@@ -1,4 +1,5 @@
 #include "robot_taskfile.h"
+#include "robot_directions.h"
 #include "robot_json_strings.h"
 
 #include <nlohmann/json.hpp>
@@ -177,12 +178,11 @@ void ReadProgram2011(const Json& value, TTask& task) {
     for (std::size_t i = 0; i < 4; ++i) {
         const std::string& s =
             StringOf(value[i], ElementPrefix("program2011", i) + "ожидалась строка: " + command);
-        const std::string_view letters = "lrud";
-        if (s.size() != 2 || letters.find(s[0]) == std::string_view::npos ||
-            letters.find(s[1]) == std::string_view::npos)
+        const int side = s.size() == 2 ? DirectionIndex(static_cast<unsigned char>(s[0])) : -1;
+        const int move = s.size() == 2 ? DirectionIndex(static_cast<unsigned char>(s[1])) : -1;
+        if (side < 0 || move < 0)
             Fail(ElementPrefix("program2011", i) + Quoted(s) + " — не команда; " + command);
-        task.Program2011[i] = {static_cast<int>(letters.find(s[0])),
-                               static_cast<int>(letters.find(s[1]))};
+        task.Program2011[i] = {side, move};
     }
 }
 
@@ -327,29 +327,33 @@ std::string PathToUtf8(const std::filesystem::path& P) {
 bool Pairs2011FromLines(const TStrings& Lines, TPairs2011& Pairs) {
     if (Lines.size() != 4)
         return false;
-    const std::u16string_view letters = u"lrud";
     TPairs2011 pairs{};
     for (std::size_t i = 0; i < 4; ++i) {
         const Text& s = Lines[i];
-        if (s.size() != 2 || letters.find(s[0]) == std::u16string_view::npos ||
-            letters.find(s[1]) == std::u16string_view::npos)
+        const int side = s.size() == 2 ? DirectionIndex(s[0]) : -1;
+        const int move = s.size() == 2 ? DirectionIndex(s[1]) : -1;
+        if (side < 0 || move < 0)
             return false;
-        pairs[i] = {static_cast<int>(letters.find(s[0])), static_cast<int>(letters.find(s[1]))};
+        pairs[i] = {side, move};
     }
     Pairs = pairs;
     return true;
 }
 
+TProblem ProblemOf(const TTask& Task) {
+    return {Task.W,
+            Task.H,
+            Task.Walls,
+            Task.TargetCol,
+            Task.TargetRow,
+            Task.Is2013,
+            Task.Is2013 ? Task.Program2013 : TRobotEngine::Program2011(Task.Program2011)};
+}
+
 std::optional<int> TaskAnswer(const TTask& Task) {
     TRobotEngine engine;
-    engine.Field.SetWalls(Task.Walls);
-    engine.Field.TargetCol = Task.TargetCol;
-    engine.Field.TargetRow = Task.TargetRow;
-    engine.Is2013 = Task.Is2013;
-    if (!Task.Is2013)
-        engine.Build2011Program(Task.Program2011);
     try {
-        return engine.Solve(Task.W, Task.H, Task.Program2013);
+        return SolveProblem(engine, ProblemOf(Task));
     } catch (const ERobotError&) {
         return std::nullopt;
     }

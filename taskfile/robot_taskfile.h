@@ -86,6 +86,10 @@ bool WriteFileSafely(const std::filesystem::path& Path, std::string_view Bytes);
 // when the stream failed.
 bool ReadAtMost(std::istream& In, std::size_t Max, std::string& Bytes);
 
+// Why a file operation failed, in Russian, from the errno value: "нет прав доступа", "на диске
+// нет места", ...
+std::string SystemErrorText(int Errno);
+
 // A path from UTF-8 text, and back, the same on every system.
 std::filesystem::path PathFromUtf8(std::string_view S);
 std::string PathToUtf8(const std::filesystem::path& P);
@@ -93,6 +97,9 @@ std::string PathToUtf8(const std::filesystem::path& P);
 // The four two-letter commands of a 2011 program as pairs. False unless there are exactly
 // four and each is two letters of "lrud".
 bool Pairs2011FromLines(const TStrings& Lines, TPairs2011& Pairs);
+
+// The task as the solve run takes it: in the 2011 form the pairs become the four commands.
+TProblem ProblemOf(const TTask& Task);
 
 // Solves the task as robot-solve and the window do: the count of qualifying cells, or none
 // when the program does not compile or stops at a run-time error.

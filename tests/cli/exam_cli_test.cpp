@@ -73,15 +73,16 @@ TEST(RobotSolveExam, QuestionSetsFormAndTargetUnlessAFlagDoes) {
     // A question cell outside the field is a bad argument, unless --target replaces it.
     r = RunSolve({"--exam", "--size", "4x4", "--program", "-"}, toF6);
     EXPECT_EQ(r.Code, 64);
-    EXPECT_THAT(r.Err, ::testing::HasSubstr("the question's cell F6 (line 1) is outside the "
-                                            "4x4 field"));
+    EXPECT_THAT(r.Err, ::testing::HasSubstr("клетка вопроса F6 (строка 1) лежит вне поля "
+                                            "4x4"));
     EXPECT_EQ(RunSolve({"--exam", "--size", "4x4", "--target", "a1", "--program", "-"}, toF6).Code,
               0);
 }
 
 TEST(RobotSolveExam, UntranslatableTextIsASyntaxErrorOnItsLine) {
     const std::string text = "Задача.\nНАЧАЛО\nПОКА <НЕ слева свободно> вниз\nКОНЕЦ\n";
-    const std::string message = "Отрицания НЕ в языке робота нет: условие с НЕ перевести нельзя.";
+    const std::string message =
+        "Отрицания НЕ в языке робота нет: цикл ПОКА с условием НЕ перевести нельзя.";
     TRun r = RunSolve({"--exam", "--program", "-"}, text);
     EXPECT_EQ(r.Code, 2);
     EXPECT_EQ(r.Out, "");
@@ -113,15 +114,15 @@ TEST(RobotSolveExam, BadCombinationsAreBadArguments) {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"--translate", "--program", "-"},
-         "--translate: prints the translation of an exam "
-         "text; use it with --exam"},
-        {{"--exam"}, "--exam: needs the exam text as --program FILE"},
+        {{"--translate", "--program", "-"}, "--translate: работает только вместе с --exam"},
+        {{"--exam"}, "--exam: нужен также --program"},
         {{"--exam", "--translate", "--compiled", "--program", "-"},
-         "--translate: prints the translation, so --compiled cannot go with it"},
-        {{"--exam", "--generate", "3", "--program", "-"}, "--exam: --generate cannot go with it"},
-        {{"--exam", "--exam", "--program", "-"}, "--exam: given more than once"},
-        {{"--exam=1", "--program", "-"}, "--exam: takes no value"},
+         "--compiled: не сочетается с --translate"},
+        {{"--exam", "--translate", "--what-if", "--program", "-"},
+         "--what-if: не сочетается с --translate"},
+        {{"--exam", "--generate", "3", "--program", "-"}, "--exam: не сочетается с --generate"},
+        {{"--exam", "--exam", "--program", "-"}, "--exam: параметр указан больше одного раза"},
+        {{"--exam=1", "--program", "-"}, "--exam: параметр без значения, а дано '1'"},
     };
     for (const auto& c : cases) {
         const TRun r = RunSolve(c.args, StartUpExam);
@@ -138,7 +139,85 @@ TEST(RobotSolveExam, HelpDescribesTheOptionsWithAnExample) {
     const TRun r = RunSolve({"--help"});
     EXPECT_THAT(r.Out, ::testing::HasSubstr("--exam"));
     EXPECT_THAT(r.Out, ::testing::HasSubstr("--translate"));
-    EXPECT_THAT(r.Out, ::testing::HasSubstr("Example: robot-solve --exam --program task.txt"));
+    EXPECT_THAT(r.Out, ::testing::HasSubstr("Пример: robot-solve --exam --program task.txt"));
+}
+
+} // namespace
+} // namespace robot::test
+
+namespace robot::test {
+namespace {
+
+// The last line of the error output.
+std::string LastLine(const std::string& err) {
+    const std::string body = err.substr(0, err.empty() ? 0 : err.size() - 1);
+    return body.substr(body.rfind('\n') == std::string::npos ? 0 : body.rfind('\n') + 1);
+}
+
+TEST(RobotSolveExam, EveryProgramLineIsTranslatedOrTheErrorNamesIt) {
+    // Texts a pupil pastes: each exits 2 naming the line that cannot be read.
+    const struct {
+        const char* what;
+        std::string text;
+        int line;
+    } errors[] = {
+        {"misspelt side", "НАЧАЛО\nПОКА ‹сверху свабодно> вверх\nПОКА ‹слева свободно> влево\nКОНЕЦ\n",
+         2},
+        {"misspelt КОНЕЦ ПОКА",
+         "Задача.\nНАЧАЛО\nПОКА снизу свободно\nЕСЛИ слева свободно\nТО влево\nКОНЕЦ ЕСЛИ\nКОНЕЦ "
+         "ПОКК\nКОНЕЦ\n",
+         7},
+        {"НЕ in a loop", "НАЧАЛО\nПОКА <справа свободно> вправо\nПОКА НЕ ‹слева свободно› вниз\nКОНЕЦ\n",
+         3},
+        {"a stray word", "ПОКА <справа свободно> вправо\nпрыгнуть\nПОКА <сверху свободно> вверх\n", 2},
+        {"a misspelt ИНАЧЕ",
+         "НАЧАЛО\nЕСЛИ слева свободно\nТО влево\nИНАЧЕЕ вверх\nКОНЕЦ ЕСЛИ\nКОНЕЦ\n", 4},
+        {"another notation", "НАЧАЛО\nнц пока справа свободно\nвправо\nкц\nКОНЕЦ\n", 2},
+        {"a comment", "ПОКА <справа свободно> вправо\n// дальше вверх\nПОКА <сверху свободно> вверх\n",
+         2},
+        {"all-Latin word", "НАЧАЛО\nПОКА <справа свободно> вправо\nBBEPX\nКОНЕЦ\n", 3},
+    };
+    for (const auto& c : errors) {
+        const TRun r = RunSolve({"--exam", "--program", "-"}, c.text);
+        EXPECT_EQ(r.Code, 2) << c.what;
+        EXPECT_EQ(r.Out, "") << c.what;
+        EXPECT_EQ(LastLine(r.Err), "строка " + std::to_string(c.line)) << c.what << "\n" << r.Err;
+    }
+
+    // Texts that translate whole: the same answer as the program written by hand, the notes on
+    // the error output.
+    const struct {
+        const char* what;
+        std::string text, program;
+        std::vector<std::string> walls;
+    } solved[] = {
+        {"a page footer between two loops",
+         "НАЧАЛО\nПОКА <справа свободно> вправо\nСтраница 7 из 20\nПОКА <сверху свободно> вверх\n"
+         "КОНЕЦ\n",
+         "ПОКА справа свободно вправо КОНЕЦ\nПОКА сверху свободно вверх КОНЕЦ\n",
+         {}},
+        {"the list of commands, then numbered lines",
+         "Система команд: вверх, вниз, влево, вправо.\nвверх вниз влево вправо\nСколько клеток, "
+         "начав в которых, Робот окажется в клетке A6?\n1 НАЧАЛО\n2 ПОКА <снизу свободно> "
+         "вниз\n3 ПОКА <слева свободно> влево\n4 КОНЕЦ\n",
+         "ПОКА снизу свободно вниз КОНЕЦ\nПОКА слева свободно влево КОНЕЦ\n",
+         {"--walls", "", "--target", "a1"}},
+        {"НАЧАЛО and numbered lines without КОНЕЦ",
+         "1. НАЧАЛО\n2. ПОКА <снизу свободно> вниз\n3. ПОКА <слева свободно> влево\n",
+         "ПОКА снизу свободно вниз КОНЕЦ\nПОКА слева свободно влево КОНЕЦ\n",
+         {"--walls", ""}},
+    };
+    for (const auto& c : solved) {
+        std::vector<std::string> exam = {"--exam", "--program", "-"}, direct = {"--program", "-"};
+        exam.insert(exam.end(), c.walls.begin(), c.walls.end());
+        direct.insert(direct.end(), c.walls.begin(), c.walls.end());
+        const TRun r = RunSolve(exam, c.text);
+        EXPECT_EQ(r.Code, 0) << c.what << "\n" << r.Err;
+        EXPECT_EQ(r.Out, RunSolve(direct, c.program).Out) << c.what;
+        EXPECT_THAT(r.Err, ::testing::HasSubstr("Примечание, строка ")) << c.what;
+    }
+    EXPECT_THAT(RunSolve({"--exam", "--walls", "", "--program", "-"}, solved[1].text).Out,
+                ::testing::EndsWith("Подходит клеток: 36\n"));
 }
 
 } // namespace

@@ -39,7 +39,8 @@ TEST(RobotSolveExplain, StartUpTaskJsonAgreesWithTheSolveRun) {
     const TRun r = RunSolve({"--explain", "--json"});
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_THAT(r.Out, StartsWith("{\"form\": \"2013\", \"count\": 21, \"solve_error\": null, "
-                                  "\"cells\": [{\"start\": \"a1\", \"outcome\": \"qualifies\", "
+                                  "\"cells\": [{\"start\": \"a1\", \"label\": \"A6\", "
+                                  "\"outcome\": \"qualifies\", "
                                   "\"end\": \"a6\", \"moves\": 5, \"entries\": 32, \"path\": "
                                   "\"a2a3a4a5a6\"}, {\"start\": \"a2\""));
     EXPECT_EQ(r.Out.back(), '\n');
@@ -71,10 +72,11 @@ TEST(RobotSolveExplain, LoopingProgramRunsEveryCellAndSaysWhereTheWindowStops) {
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_THAT(r.Out, StartsWith("{\"form\": \"2013\", \"count\": 1, \"solve_error\": {\"at\": "
                                   "\"b1\", \"message\": \"Эта программа зацикливается.\"}, "));
-    EXPECT_THAT(r.Out,
-                HasSubstr("{\"start\": \"b1\", \"outcome\": \"loops\", \"end\": \"b1\", "
-                          "\"moves\": 0, \"entries\": 2, \"path\": \"\", \"cycle_start\": 0, "
-                          "\"cycle_length\": 2}"));
+    EXPECT_THAT(
+        r.Out,
+        HasSubstr("{\"start\": \"b1\", \"label\": \"B6\", \"outcome\": \"loops\", \"end\": \"b1\", "
+                  "\"moves\": 0, \"entries\": 2, \"path\": \"\", \"cycle_start\": 0, "
+                  "\"cycle_length\": 2}"));
 }
 
 TEST(RobotSolveExplain, EachOutcomeCarriesOnlyItsOwnKeys) {
@@ -94,7 +96,14 @@ TEST(RobotSolveExplain, EachOutcomeCarriesOnlyItsOwnKeys) {
         }
     };
     collect(j);
-    const std::vector<std::string> common = {"start", "outcome", "end", "moves", "entries", "path"};
+    // Cells by address (row 1 at the bottom) and by the picture's label (row 1 at the top).
+    std::vector<std::string> named;
+    for (const auto& c : j["cells"])
+        named.push_back(c["start"].get<std::string>() + "=" + c["label"].get<std::string>());
+    EXPECT_EQ(named,
+              (std::vector<std::string>{"a1=A2", "a2=A1", "b1=B2", "b2=B1", "c1=C2", "c2=C1"}));
+    const std::vector<std::string> common = {"start", "label",   "outcome", "end",
+                                             "moves", "entries", "path"};
     auto with = [&](std::initializer_list<std::string> extra) {
         std::vector<std::string> k = common;
         k.insert(k.end(), extra);

@@ -103,7 +103,7 @@ TEST_F(Generate, FolderWithVariantsOfALongerRunIsRefusedUntouched) {
     const std::string answers(std::istreambuf_iterator<char>(before), {});
     const TRun r = RunSolve({"--generate", "2", "--out", dir});
     EXPECT_EQ(r.Code, 64);
-    EXPECT_NE(r.Err.find("already holds 'variant-03.robot.json' of another run"), std::string::npos)
+    EXPECT_NE(r.Err.find("уже есть 'variant-03.robot.json' другого набора"), std::string::npos)
         << r.Err;
     std::ifstream after(Dir / "answers.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), answers);
@@ -141,6 +141,28 @@ void PrintTo(const TBadCase& c, std::ostream* os) {
     *os << c.what;
 }
 
+TEST(GenerateLimits, EachDocumentedMaximumIsAcceptedAndOneMoreRefused) {
+    struct TCase {
+        std::vector<std::string> Args;
+        bool Accepted;
+    };
+    const TCase cases[] = {
+        {{"--generate", "1", "--seed", "4294967295"}, true},
+        {{"--generate", "1", "--seed", "4294967296"}, false},
+        {{"--generate", "999", "--size", "9x9"}, true},
+        {{"--generate", "1000", "--size", "9x9"}, false},
+        // A range whose top is the cell count or the number of inner sides.
+        {{"--generate", "1", "--answer", "1..36"}, true},
+        {{"--generate", "1", "--answer", "1..37"}, false},
+        {{"--generate", "1", "--size", "2x2", "--walls-count", "4"}, true},
+        {{"--generate", "1", "--size", "2x2", "--walls-count", "0..5"}, false},
+    };
+    for (const auto& c : cases) {
+        const TRun r = RunSolve(c.Args);
+        EXPECT_EQ(r.Code, c.Accepted ? 0 : 64) << c.Args[1] << " " << c.Args.back() << r.Err;
+    }
+}
+
 TEST_P(GenerateBad, ExitsWithTheCodeAndAClearMessage) {
     std::vector<std::string> args;
     for (std::string a : GetParam().args) {
@@ -165,14 +187,14 @@ TEST_P(GenerateBad, ExitsWithTheCodeAndAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GenerateBad,
     ::testing::Values(
-        TBadCase{"zero", {"--generate", "0"}, 64, "robot-solve: --generate: '0' is not a number"},
+        TBadCase{"zero", {"--generate", "0"}, 64, "robot-solve: --generate: '0' — не число вариантов"},
         TBadCase{"too_many", {"--generate", "1000"}, 64, "robot-solve: --generate: '1000'"},
-        TBadCase{"seed_alone", {"--seed", "3"}, 64, "robot-solve: --seed: only goes with"},
-        TBadCase{"out_alone", {"--out", "x"}, 64, "robot-solve: --out: only goes with"},
+        TBadCase{"seed_alone", {"--seed", "3"}, 64, "robot-solve: --seed: работает только вместе с --generate"},
+        TBadCase{"out_alone", {"--out", "x"}, 64, "robot-solve: --out: работает только вместе с --generate"},
         TBadCase{"negative_seed",
                  {"--generate", "1", "--seed", "-1"},
                  64,
-                 "robot-solve: --seed: '-1' is not a seed"},
+                 "robot-solve: --seed: '-1' — не начальное число"},
         TBadCase{"huge_seed",
                  {"--generate", "1", "--seed", "4294967296"},
                  64,
@@ -180,35 +202,35 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"reversed_range",
                  {"--generate", "1", "--answer", "15..5"},
                  64,
-                 "robot-solve: --answer: '15..5' is not a range"},
+                 "robot-solve: --answer: '15..5' — не диапазон"},
         TBadCase{"range_past_the_cells",
                  {"--generate", "1", "--answer", "5..37"},
                  64,
-                 "robot-solve: --answer: '5..37' goes past 36, the number of cells of the 6x6"},
+                 "robot-solve: --answer: '5..37' больше 36 — числа клеток поля 6x6"},
         TBadCase{"walls_past_the_sides",
                  {"--generate", "1", "--size", "2x2", "--walls-count", "5"},
                  64,
-                 "robot-solve: --walls-count: '5' goes past 4"},
+                 "robot-solve: --walls-count: '5' больше 4"},
         TBadCase{"given_walls",
                  {"--generate", "1", "--walls", "a1b1"},
                  64,
-                 "robot-solve: --walls: does not go with --generate"},
+                 "robot-solve: --generate: не сочетается с --walls"},
         TBadCase{"given_target",
                  {"--generate", "1", "--target", "b2"},
                  64,
-                 "robot-solve: --target: does not go with --generate"},
+                 "robot-solve: --generate: не сочетается с --target"},
         TBadCase{"compiled",
                  {"--generate", "1", "--compiled"},
                  64,
-                 "robot-solve: --compiled: does not go with --generate"},
+                 "robot-solve: --compiled: не сочетается с --generate"},
         TBadCase{"twice",
                  {"--generate", "1", "--generate", "2"},
                  64,
-                 "robot-solve: --generate: given more than once"},
+                 "robot-solve: --generate: параметр указан больше одного раза"},
         TBadCase{"never_found",
                  {"--generate", "2", "--program", "LOOP", "--size", "3x3", "--walls-count", "0"},
                  64,
-                 "robot-solve: --generate: found only 0 of 2 distinct variants in 2000 tries"},
+                 "robot-solve: --generate: найдено только 0 из 2 различных вариантов за 2000 попыток"},
         TBadCase{"syntax_error",
                  {"--generate", "2", "--program", "BROKEN"},
                  2,
@@ -216,11 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"older_form_needs_four_commands",
                  {"--generate", "1", "--form", "2011", "--program", "THREE"},
                  64,
-                 "robot-solve: --program: a task of the 2011 form holds exactly four"},
+                 "robot-solve: --program: задание формы 2011 содержит ровно четыре"},
         TBadCase{"out_is_a_file",
                  {"--generate", "1", "--out", "FILE"},
                  64,
-                 "robot-solve: --out: cannot make the folder"}),
+                 "robot-solve: --out: не удаётся создать папку"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

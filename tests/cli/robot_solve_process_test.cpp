@@ -163,7 +163,7 @@ TEST_F(RobotSolveProcess, ExitCodesAndStreams) {
 
     r = Exec({"--help"});
     EXPECT_EQ(r.Code, 0);
-    EXPECT_THAT(r.Out, HasSubstr("Usage: robot-solve"));
+    EXPECT_THAT(r.Out, HasSubstr("Использование: robot-solve"));
     EXPECT_EQ(r.Err, "");
 }
 

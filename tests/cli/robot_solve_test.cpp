@@ -1,11 +1,16 @@
 // robot-solve run in-process: outputs, exit codes, program files and bad arguments.
 #include "cli_test_util.h"
+#include "robot_modes.h"
 
 #include <gmock/gmock.h>
 
 using namespace robot;
 using namespace robot::test;
+using ::testing::ContainsRegex;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -172,8 +177,11 @@ TEST_P(BadArgument, ExitsWith64NamingTheValue) {
     EXPECT_EQ(r.Code, 64);
     EXPECT_EQ(r.Out, "");
     EXPECT_THAT(r.Err, HasSubstr(GetParam().Named));
-    EXPECT_THAT(r.Err, HasSubstr("robot-solve: "));
-    EXPECT_EQ(r.Err.back(), '\n');
+    EXPECT_THAT(r.Err, StartsWith("robot-solve: "));
+    // One line saying what is wrong, in Russian, then where the usage is.
+    EXPECT_THAT(r.Err, EndsWith("\nСправка: robot-solve --help\n"));
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 2) << r.Err;
+    EXPECT_THAT(r.Err, ContainsRegex("[а-я]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,16 +206,53 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{{"--target", ""}, "''"}, TBadCase{{"--form", "2012"}, "'2012'"},
         TBadCase{{"--form", "2011", "--compiled"}, "--compiled"}, TBadCase{{"--json=1"}, "--json"},
         TBadCase{{"--json", "--json"}, "--json"},
-        TBadCase{{"--program", "no such file.txt"}, "'no such file.txt'"}));
+        TBadCase{{"--program", "no such file.txt"}, "'no such file.txt'"},
+        TBadCase{{"--program"}, "--program: нужно значение FILE"},
+        TBadCase{{"--json", "-"}, "'-': лишний аргумент"}));
 
 TEST(RobotSolve, HelpGoesToStdoutWithExitZero) {
     for (const std::string flag : {"--help", "-h"}) {
         const TRun r = RunSolve({flag});
         EXPECT_EQ(r.Code, 0);
-        EXPECT_THAT(r.Out, HasSubstr("Usage: robot-solve"));
-        EXPECT_THAT(r.Out, HasSubstr("--walls"));
+        EXPECT_THAT(r.Out, HasSubstr("Использование: robot-solve [ПАРАМЕТРЫ]"));
         EXPECT_THAT(r.Out, HasSubstr("\"error\": null"));
         EXPECT_EQ(r.Err, "");
+        // Every option has its line, and no line is left in English.
+        for (const auto& option : cli::OptionTable())
+            EXPECT_THAT(r.Out, HasSubstr("\n  " + std::string(option.Name) + " ")) << option.Name;
+        EXPECT_THAT(r.Out, Not(HasSubstr("Usage")));
+        EXPECT_THAT(r.Out, Not(HasSubstr(" the ")));
+    }
+    // Help wins over what follows it, not over an error before it.
+    EXPECT_EQ(RunSolve({"--json", "--help", "--bogus"}).Code, 0);
+    EXPECT_EQ(RunSolve({"--bogus", "--help"}).Code, 64);
+}
+
+TEST(RobotSolve, ModeTableNamesOnlyOptionsOfTheOptionTable) {
+    auto known = [](std::string_view name) {
+        for (const auto& o : cli::OptionTable())
+            if (o.Name == name)
+                return true;
+        return false;
+    };
+    int plain = 0;
+    for (const auto& m : cli::ModeTable()) {
+        EXPECT_TRUE(m.Name.empty() || known(m.Name)) << m.Name;
+        EXPECT_TRUE(m.Run) << m.Name;
+        plain += m.Name.empty() ? 1 : 0;
+        for (const auto* list : {&m.Takes, &m.Needs, &m.Excludes})
+            for (const auto name : *list)
+                EXPECT_TRUE(known(name)) << m.Name << ": " << name;
+    }
+    EXPECT_EQ(plain, 1); // the solve run, when no output mode is given
+}
+
+TEST(RobotSolve, TwoOutputModesAreRefusedWhicheverComesFirst) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--explain", "--compiled"}, {"--compiled", "--explain"}}) {
+        const TRun r = RunSolve(args);
+        EXPECT_EQ(r.Code, 64);
+        EXPECT_THAT(r.Err, StartsWith("robot-solve: --compiled: не сочетается с --explain\n"));
     }
 }
 

@@ -106,12 +106,13 @@ TEST_F(RobotSolveTask, BadTaskFilesAreBadArguments) {
         {{"--task", Task(R"(, "walls": ["f6g6"])")}, "--task: Ключ \"walls\", элемент 1:"},
         // Values of the file must fit a size given on the command line.
         {{"--task", Task(R"(, "walls": ["e5f5"])"), "--size", "5x5"},
-         "--task: a wall of the task file does not fit --size 5x5: wall 'e5f5': cell 'f5' is "
-         "outside the 5x5 field"},
+         "--task: стенка файла задания не помещается в поле --size 5x5: стенка 'e5f5': клетка "
+         "'f5' лежит вне поля 5x5"},
         {{"--task", Task(R"(, "target": "f6")"), "--size", "5x6"},
-         "--task: the target of the task file does not fit --size 5x6: cell 'f6' is outside"},
-        {{"--task", Task(""), "--size", "10x1"}, "--size: '10x1' is not a field size"},
-        {{"--task", Task(""), "--task", Task("")}, "--task: given more than once"},
+         "--task: конечная клетка файла задания не помещается в поле --size 5x6: клетка 'f6' "
+         "лежит вне поля"},
+        {{"--task", Task(""), "--size", "10x1"}, "--size: '10x1' — не размер поля"},
+        {{"--task", Task(""), "--task", Task("")}, "--task: параметр указан больше одного раза"},
         {{"--task"}, "--task"},
     };
     for (const auto& c : cases) {
@@ -211,12 +212,12 @@ TEST_F(RobotSolveTask, SaveTaskRefusals) {
         std::string In, Err;
     };
     const TCase cases[] = {
-        {{"--with-answer"}, "", "--with-answer: stores the answer in the file of --save-task"},
-        {{"--save-task", out, "--json"}, "", "--json cannot go with it"},
-        {{"--save-task", out, "--compiled"}, "", "--compiled cannot go with it"},
+        {{"--with-answer"}, "", "--with-answer: работает только вместе с --save-task"},
+        {{"--save-task", out, "--json"}, "", "--save-task: не сочетается с --json"},
+        {{"--save-task", out, "--compiled"}, "", "--compiled: не сочетается с --save-task"},
         {{"--save-task", out, "--form", "2011", "--program", "-"},
          "ur\nrd\ndl\n",
-         "--save-task: a task file holds the 2011 program as four commands"},
+         "--save-task: файл задания хранит программу формы 2011 как четыре команды"},
         {{"--save-task", out, "--size", "2x2", "--target", "c1"}, "", "--target:"},
         {{"--save-task", PathIn("folder.robot.json")},
          "",

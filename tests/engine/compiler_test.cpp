@@ -198,6 +198,51 @@ TEST(Compiler, FailedCompilationKeepsWhatWasAppendedAndTheNextOneStartsAfresh) {
     EXPECT_EQ(compiler.SourceLine, 0);
 }
 
+// Text after the top-level КОНЕЦ compiles as before, and the compiler tells where it is.
+TEST(Compiler, TellsWhereTextFollowsTheTopLevelEnd) {
+    struct Case {
+        const char* what;
+        TStrings source;
+        int strayEnd, ignoredFrom;
+    };
+    const Case cases[] = {
+        {"moves after a second КОНЕЦ",
+         {u"ЕСЛИ СЛЕВА СВОБОДНО ТО ВЛЕВО КОНЕЦ", u"КОНЕЦ", u"вправо", u"вправо"},
+         1,
+         2},
+        {"on the same line", {u"ВЛЕВО КОНЕЦ ВПРАВО"}, 0, 0},
+        {"blank lines in between", {u"ВЛЕВО", u"конец", u"", u"  ", u"	ВПРАВО"}, 1, 4},
+        {"any word, not only a command", {u"КОНЕЦ", u"ЕРУНДА"}, 0, 1},
+        {"a superfluous КОНЕЦ at the end", {u"ВЛЕВО", u"КОНЕЦ", u"", u" "}, -1, -1},
+        {"the start-up program", DefaultProgram2013(), -1, -1},
+        {"empty source", {}, -1, -1},
+        {"blank lines only", {u"", u" "}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        TCompiler compiler;
+        TStrings target;
+        compiler.CompileProgram(c.source, target);
+        EXPECT_EQ(compiler.StrayEndLine, c.strayEnd) << c.what;
+        EXPECT_EQ(compiler.IgnoredFromLine, c.ignoredFrom) << c.what;
+    }
+
+    // An error forgets it; an engine that does not compile an unchanged source again keeps it.
+    TCompiler compiler;
+    TStrings target;
+    compiler.CompileProgram({u"КОНЕЦ ВЛЕВО"}, target);
+    EXPECT_NE(Outcome([&] { compiler.CompileProgram({u"ИНАЧЕ КОНЕЦ ВЛЕВО"}, target); }), "ok");
+    EXPECT_EQ(compiler.StrayEndLine, -1);
+    TRobotEngine e;
+    const TStrings stray = {u"ВВЕРХ", u"КОНЕЦ", u"ВНИЗ"};
+    e.Prepare(6, 6, stray);
+    e.Prepare(6, 6, DefaultProgram2013());
+    EXPECT_EQ(e.Compiler.StrayEndLine, -1);
+    e.Prepare(6, 6, stray);
+    e.Prepare(6, 6, stray);
+    EXPECT_EQ(e.Compiler.StrayEndLine, 1);
+    EXPECT_EQ(e.Compiler.IgnoredFromLine, 2);
+}
+
 // The parser recurses once per ПОКА or ЕСЛИ level: a pasted program nested far deeper than
 // any real one is refused as a syntax error instead of exhausting the stack.
 TEST(Compiler, NestingDeeperThanTheLimitIsASyntaxError) {

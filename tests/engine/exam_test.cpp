@@ -125,6 +125,23 @@ TEST(ExamTranslator, TranslatesEveryVariantOfTheNotation) {
          u"пока снизу свободно пока <слева свободно> влево конец пока вниз конец пока",
          {"ПОКА снизу свободно", "  ПОКА слева свободно", "    влево", "  КОНЕЦ", "  вниз",
           "КОНЕЦ"}},
+        {"squashed: a block loop holding an ЕСЛИ with a one-line loop inside",
+         u"пока снизу свободно если слева свободно то пока <сверху свободно> вверх конец если "
+         u"вниз конец пока",
+         {"ПОКА снизу свободно", "  ЕСЛИ слева свободно ТО", "    ПОКА сверху свободно",
+          "      вверх", "    КОНЕЦ", "  КОНЕЦ", "  вниз", "КОНЕЦ"}},
+        {"squashed: a one-line loop after an ЕСЛИ closed on the line, then a block",
+         u"если слева свободно то пока <сверху свободно> вверх конец если пока справа свободно "
+         u"вправо конец пока",
+         {"ЕСЛИ слева свободно ТО", "  ПОКА сверху свободно", "    вверх", "  КОНЕЦ", "КОНЕЦ",
+          "ПОКА справа свободно", "  вправо", "КОНЕЦ"}},
+        {"a block whose body starts on the condition's line",
+         u"ПОКА снизу свободно ПОКА <слева свободно> влево\nвниз\nКОНЕЦ ПОКА",
+         {"ПОКА снизу свободно", "  ПОКА слева свободно", "    влево", "  КОНЕЦ", "  вниз",
+          "КОНЕЦ"}},
+        {"brackets around each term of a one-line loop",
+         u"ПОКА ‹снизу свободно> ИЛИ ‹справа свободно> вниз",
+         {"ПОКА снизу свободно ИЛИ справа свободно", "  вниз", "КОНЕЦ"}},
         {"a block loop closed on its own line",
          u"ПОКА справа свободно вправо КОНЕЦ ПОКА",
          {"ПОКА справа свободно", "  вправо", "КОНЕЦ"}},
@@ -166,10 +183,12 @@ void ExpectError(const TExamTranslation& t, const ErrorCase& c) {
 
 TEST(ExamTranslator, ErrorsNameTheirLine) {
     const ErrorCase cases[] = {
-        {"НЕ in a condition", u"НАЧАЛО\nПОКА НЕ снизу свободно\nвниз\nКОНЕЦ ПОКА\nКОНЕЦ",
-         "Отрицания НЕ в языке робота нет: условие с НЕ перевести нельзя.", 2},
+        {"НЕ in a loop", u"НАЧАЛО\nПОКА НЕ снизу свободно\nвниз\nКОНЕЦ ПОКА\nКОНЕЦ",
+         "Отрицания НЕ в языке робота нет: цикл ПОКА с условием НЕ перевести нельзя.", 2},
         {"НЕ after the side", u"НАЧАЛО\nвниз\nЕСЛИ снизу НЕ свободно ТО вниз КОНЕЦ ЕСЛИ\nКОНЕЦ",
-         "Отрицания НЕ…", 3},
+         "НЕ относится только к части условия: так условие перевести нельзя, перепишите его "
+         "без НЕ.",
+         3},
         {"unknown word inside a block", u"ПОКА слева свободно\nвлевo\nпрыжок\nКОНЕЦ ПОКА",
          "Неизвестное слово «прыжок».", 3},
         {"unknown word before the closing line of a frame",
@@ -192,8 +211,8 @@ TEST(ExamTranslator, ErrorsNameTheirLine) {
         {"unclosed bracket", u"ПОКА <слева свободно влево", "Нет закрывающей скобки условия.", 1},
         {"stray closing bracket", u"ПОКА слева свободно> влево", "Лишняя закрывающая скобка «>».",
          1},
-        {"one-line loop followed by a keyword", u"ПОКА <слева свободно> ЕСЛИ",
-         "После условия ПОКА в той же строке ожидается одна команда движения вместо «ЕСЛИ».", 1},
+        {"a block on the loop's line, cut off", u"ПОКА <слева свободно> ЕСЛИ",
+         "Условие не закончено: нет условия.", 1},
         {"condition cut off by the end of the text", u"ПОКА слева",
          "Условие не закончено: нет слова «свободно».", 1},
         {"no program at all", u"Сколько клеток?\n\n", "Программа не найдена…", 1},
@@ -203,6 +222,224 @@ TEST(ExamTranslator, ErrorsNameTheirLine) {
         SCOPED_TRACE(c.what);
         ExpectError(Translate(c.text), c);
     }
+}
+
+// Every program line is translated, skipped with a note or an error on its line: a word that
+// cannot be read is never taken for the end of the program, wherever it stands.
+TEST(ExamTranslator, AnUnreadableLineInsideTheProgramIsAnErrorOnThatLine) {
+    const ErrorCase cases[] = {
+        {"misspelt side word", u"НАЧАЛО\nПОКА ‹сверху свабодно> вверх\nПОКА ‹слева свободно> влево\nКОНЕЦ",
+         "После «сверху» ожидается слово «свободно» вместо «свабодно».", 2},
+        {"misspelt КОНЕЦ ПОКА",
+         u"НАЧАЛО\nПОКА снизу свободно\nЕСЛИ слева свободно\nТО влево\nКОНЕЦ ЕСЛИ\nКОНЕЦ ПОКК\nКОНЕЦ",
+         "Неизвестное слово «ПОКК».", 6},
+        {"misspelt КОНЕЦ ЕСЛИ",
+         u"НАЧАЛО\nЕСЛИ слева свободно\nТО влево\nКОНЕЦ ЕСЛЕ\nКОНЕЦ", "Неизвестное слово «ЕСЛЕ».", 4},
+        {"misspelt closing КОНЕЦ", u"НАЧАЛО\nПОКА <справа свободно> вправо\nКАНЕЦ",
+         "Неизвестное слово «КАНЕЦ».", 3},
+        {"misspelt keyword at a line start", u"НАЧАЛО\nвниз\nПОКК <справа свободно> вправо\nКОНЕЦ",
+         "Неизвестное слово «ПОКК».", 3},
+        {"misspelt move", u"НАЧАЛО\nПОКА <справа свободно> вверз\nКОНЕЦ", "Неизвестное слово «вверз».",
+         2},
+        {"misspelt move of an unframed program, last line", u"ПОКА <справа свободно> вправо\nвверз",
+         "Неизвестное слово «вверз».", 2},
+        {"misspelt ТО", u"НАЧАЛО\nЕСЛИ слева свободно\nТОО влево\nКОНЕЦ ЕСЛИ\nКОНЕЦ",
+         "Неизвестное слово «ТОО».", 3},
+        {"misspelt ИНАЧЕ",
+         u"ЕСЛИ слева свободно\nТО влево\nИНАЧЕЕ вверх\nКОНЕЦ ЕСЛИ", "Неизвестное слово «ИНАЧЕЕ».", 3},
+        {"stray word between loops", u"ПОКА <справа свободно> вправо\nпрыгнуть\nПОКА <сверху свободно> вверх",
+         "Неизвестное слово «прыгнуть».", 2},
+        {"another notation's word", u"НАЧАЛО\nнц пока справа свободно\nвправо\nкц\nКОНЕЦ",
+         "Неизвестное слово «нц».", 2},
+        {"a comment between loops",
+         u"ПОКА <справа свободно> вправо\n// обходим стену\nПОКА <сверху свободно> вверх",
+         "Неизвестное слово «//».", 2},
+        {"a comment in a frame", u"НАЧАЛО\nвниз // вниз\nКОНЕЦ", "Неизвестное слово «//».", 2},
+        {"all-Latin word between loops", u"ПОКА <справа свободно> вправо\nBBEPX\nПОКА <сверху свободно> вверх",
+         "Неизвестное слово «BBEPX».", 2},
+        {"task text between loops",
+         u"ПОКА <справа свободно> вправо\nРобот идёт дальше.\nПОКА <сверху свободно> вверх",
+         "Неизвестное слово «Робот».", 2},
+        {"task text inside an open block", u"ПОКА справа свободно\nвправо\nОн идёт дальше\nКОНЕЦ ПОКА",
+         "Неизвестное слово «Он».", 3},
+        {"КОНЕЦ of an unframed program before more loops",
+         u"ПОКА <справа свободно> вправо\nКОНЕЦ\nПОКА <сверху свободно> вверх",
+         "Слово «КОНЕЦ» стоит внутри программы: после него есть команды ПОКА или ЕСЛИ.", 2},
+        {"words after the closing КОНЕЦ on its line", u"НАЧАЛО\nвниз\nКОНЕЦ вверх",
+         "После КОНЕЦ программы в той же строке стоит «вверх».", 3},
+        {"a frame inside the frame is a second program: the first is not closed", 
+         u"НАЧАЛО\nПОКА справа свободно\nНАЧАЛО\nКОНЕЦ", "Цикл ПОКА не закрыт: нет КОНЕЦ ПОКА.", 2},
+        {"a 1 MB text is read at once",
+         nullptr, "Неизвестное слово «x».", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.text)
+            ExpectError(Translate(c.text), c);
+        else {
+            Text big;
+            while (big.size() < 1'000'000)
+                big += u"НАЧАЛО\nx\n";
+            ExpectError(Translate(big), c);
+        }
+    }
+}
+
+struct NotedCase {
+    const char* what;
+    const char16_t* text;
+    std::vector<std::string> lines;
+    std::vector<std::string> notes;
+};
+
+TEST(ExamTranslator, SkipsFootersAndLineNumbersWithANote) {
+    const NotedCase cases[] = {
+        {"a page footer between two loops",
+         u"НАЧАЛО\nПОКА <справа свободно> вправо\nСтраница 7 из 20\n\nПОКА <сверху свободно> "
+         u"вверх\nКОНЕЦ",
+         {"ПОКА справа свободно", "  вправо", "КОНЕЦ", "ПОКА сверху свободно", "  вверх", "КОНЕЦ"},
+         {"2: Цикл ПОКА в одну строку записан блоком ПОКА … КОНЕЦ.",
+          "3: Строка пропущена: это номер страницы, а не текст программы.",
+          "5: Цикл ПОКА в одну строку записан блоком ПОКА … КОНЕЦ."}},
+        {"dashes around a page number and a lone number, no frame",
+         u"ПОКА снизу свободно\n— 12 —\nвниз\n13\nКОНЕЦ ПОКА",
+         {"ПОКА снизу свободно", "  вниз", "КОНЕЦ"},
+         {"2: Строка пропущена: это номер страницы, а не текст программы.",
+          "4: Строка пропущена: это номер страницы, а не текст программы."}},
+        {"the list of commands, then numbered lines",
+         u"Система команд:\nвверх вниз влево вправо\nПрограмма:\n1 НАЧАЛО\n2. ПОКА снизу "
+         u"свободно\n3)\tвниз\n4 КОНЕЦ ПОКА\n5 КОНЕЦ\n1) 1 2) 2",
+         {"ПОКА снизу свободно", "  вниз", "КОНЕЦ"},
+         {"4: Номера в начале строк программы убраны."}},
+        {"НАЧАЛО and numbered lines without КОНЕЦ",
+         u"1 НАЧАЛО\n2 ПОКА <справа свободно> вправо\n3 ПОКА <снизу свободно> вниз\nОтвет: 2",
+         {"ПОКА справа свободно", "  вправо", "КОНЕЦ", "ПОКА снизу свободно", "  вниз", "КОНЕЦ"},
+         {"1: Номера в начале строк программы убраны.",
+          "2: Цикл ПОКА в одну строку записан блоком ПОКА … КОНЕЦ.",
+          "3: Нет завершающего слова КОНЕЦ: программа закончена на строке 3.",
+          "3: Цикл ПОКА в одну строку записан блоком ПОКА … КОНЕЦ."}},
+        {"no false note of a missing КОНЕЦ without НАЧАЛО",
+         u"ПОКА <слева свободно> вниз",
+         {"ПОКА слева свободно", "  вниз", "КОНЕЦ"},
+         {"1: Цикл ПОКА в одну строку записан блоком ПОКА … КОНЕЦ."}},
+        {"an unframed program followed by task text and a lone КОНЕЦ",
+         u"ПОКА справа свободно\nвправо\nКОНЕЦ ПОКА\nОтвет запишите числом.\nКОНЕЦ",
+         {"ПОКА справа свободно", "  вправо", "КОНЕЦ"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto t = Translate(c.text);
+        ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
+        EXPECT_EQ(U8(t.Lines), c.lines);
+        EXPECT_EQ(Notes(t), c.notes);
+        EXPECT_NO_THROW(Compiled(t));
+    }
+}
+
+TEST(ExamTranslator, NotBeforeTheWholeConditionOfIfExchangesTheBranches) {
+    const NotedCase cases[] = {
+        {"НЕ before a bracketed side, with ИНАЧЕ",
+         u"ЕСЛИ НЕ ‹слева свободно›\nТО влево\nИНАЧЕ вверх\nКОНЕЦ ЕСЛИ",
+         {"ЕСЛИ слева свободно ТО", "  вверх", "ИНАЧЕ", "  влево", "КОНЕЦ"},
+         {"1: ЕСЛИ НЕ … переведено без НЕ: ветви ТО и ИНАЧЕ обменялись местами."}},
+        {"НЕ inside the bracket, no ИНАЧЕ: an empty ТО",
+         u"ЕСЛИ ‹НЕ слева свободно› ТО влево КОНЕЦ ЕСЛИ",
+         {"ЕСЛИ слева свободно ТО", "ИНАЧЕ", "  влево", "КОНЕЦ"},
+         {"1: ЕСЛИ НЕ … переведено без НЕ: ветви ТО и ИНАЧЕ обменялись местами."}},
+        {"НЕ before a bracketed condition of two terms",
+         u"ЕСЛИ НЕ (сверху свободно ИЛИ слева свободно) ТО вниз КОНЕЦ ЕСЛИ",
+         {"ЕСЛИ сверху свободно ИЛИ слева свободно ТО", "ИНАЧЕ", "  вниз", "КОНЕЦ"},
+         {"1: ЕСЛИ НЕ … переведено без НЕ: ветви ТО и ИНАЧЕ обменялись местами."}},
+        {"НЕ before a single unbracketed term, inside a loop",
+         u"ПОКА снизу свободно\nЕСЛИ НЕ слева свободно ТО вниз ИНАЧЕ влево КОНЕЦ ЕСЛИ\nКОНЕЦ ПОКА",
+         {"ПОКА снизу свободно", "  ЕСЛИ слева свободно ТО", "    влево", "  ИНАЧЕ", "    вниз",
+          "  КОНЕЦ", "КОНЕЦ"},
+         {"2: ЕСЛИ НЕ … переведено без НЕ: ветви ТО и ИНАЧЕ обменялись местами."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto t = Translate(c.text);
+        ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
+        EXPECT_EQ(U8(t.Lines), c.lines);
+        EXPECT_EQ(Notes(t), c.notes);
+        EXPECT_NO_THROW(Compiled(t));
+    }
+    // The exchange runs like the negated test would: from every cell of the start-up field.
+    TRobotEngine negated, plain;
+    const auto t = Translate(u"ПОКА снизу свободно ИЛИ слева свободно\nЕСЛИ НЕ <снизу свободно>\nТО "
+                             u"влево\nИНАЧЕ вниз\nКОНЕЦ ЕСЛИ\nКОНЕЦ ПОКА");
+    ASSERT_TRUE(t.Ok);
+    EXPECT_EQ(negated.Solve(6, 6, t.Lines),
+              plain.Solve(6, 6, {u"ПОКА снизу свободно ИЛИ слева свободно", u"ЕСЛИ снизу свободно ТО",
+                                 u"вниз ИНАЧЕ влево КОНЕЦ", u"КОНЕЦ"}));
+    EXPECT_EQ(negated.Results, plain.Results);
+
+    const char* const partial = "НЕ относится только к части условия: так условие перевести "
+                                "нельзя, перепишите его без НЕ.";
+    const char* const loop = "Отрицания НЕ в языке робота нет: цикл ПОКА с условием НЕ перевести "
+                             "нельзя.";
+    const ErrorCase refused[] = {
+        {"НЕ before one term of two", u"вниз\nЕСЛИ НЕ слева свободно И сверху свободно ТО вниз КОНЕЦ ЕСЛИ",
+         partial, 2},
+        {"НЕ before the second term", u"ЕСЛИ слева свободно ИЛИ НЕ сверху свободно ТО вниз КОНЕЦ ЕСЛИ",
+         partial, 1},
+        {"НЕ inside the first term's bracket",
+         u"ЕСЛИ <НЕ слева свободно> И <сверху свободно> ТО вниз КОНЕЦ ЕСЛИ", partial, 1},
+        {"НЕ before the first term's bracket",
+         u"ЕСЛИ НЕ <слева свободно> И <сверху свободно> ТО вниз КОНЕЦ ЕСЛИ", partial, 1},
+        {"НЕ twice", u"ЕСЛИ НЕ <НЕ слева свободно> ТО вниз КОНЕЦ ЕСЛИ", partial, 1},
+        {"НЕ in a one-line loop", u"НАЧАЛО\nвниз\nПОКА НЕ ‹слева свободно› вниз\nвверх\nКОНЕЦ",
+         loop, 3},
+        {"НЕ inside a loop's bracket", u"ПОКА <НЕ слева свободно> вниз", loop, 1},
+        {"НЕ as a command", u"НАЧАЛО\nНЕ вниз\nКОНЕЦ", "Слово «НЕ» стоит вне условия.", 2},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        ExpectError(Translate(c.text), c);
+    }
+}
+
+TEST(ExamTranslator, OfTwoProgramsTakesTheOneTheQuestionNames) {
+    const Text two = u"Программа А\nНАЧАЛО\nПОКА <справа свободно> вправо\nКОНЕЦ\nПрограмма "
+                     u"Б:\nНАЧАЛО\nПОКА <сверху свободно> вверх\nКОНЕЦ\n";
+    auto t = Translate(two + u"Сколько клеток подходят для программы Б?");
+    ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage);
+    EXPECT_EQ(U8(t.Lines), (std::vector<std::string>{"ПОКА сверху свободно", "  вверх", "КОНЕЦ"}));
+    EXPECT_EQ(t.ProgramFirstLine, 6);
+    EXPECT_THAT(Notes(t), ::testing::Contains("6: В тексте несколько программ (строки 2, 6): "
+                                              "переведена программа Б, о которой вопрос."));
+    t = Translate(two + u"Сколько клеток подходят?");
+    EXPECT_EQ(t.ProgramFirstLine, 2);
+    EXPECT_THAT(Notes(t), ::testing::Contains("2: В тексте несколько программ (строки 2, 6): "
+                                              "переведена первая."));
+    // Labels "А)" before unframed programs; the question names the second.
+    t = Translate(u"А)\nПОКА <справа свободно> вправо\nБ) ПОКА <сверху свободно> вверх\nвлево\nДля "
+                  u"программы Б ответ?");
+    ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage);
+    EXPECT_EQ(U8(t.Lines),
+              (std::vector<std::string>{"ПОКА сверху свободно", "  вверх", "КОНЕЦ", "влево"}));
+    // Two frames without labels: the first.
+    t = Translate(u"НАЧАЛО\nвниз\nКОНЕЦ\nНАЧАЛО\nвверх\nКОНЕЦ");
+    EXPECT_EQ(U8(t.Lines), (std::vector<std::string>{"вниз"}));
+}
+
+TEST(ExamTranslator, NestingUpToTheCompilersLimit) {
+    auto nested = [](int depth) {
+        Text s;
+        for (int i = 0; i < depth; ++i)
+            s += u"ПОКА снизу свободно\n";
+        s += u"вниз\n";
+        for (int i = 0; i < depth; ++i)
+            s += u"КОНЕЦ ПОКА\n";
+        return s;
+    };
+    const auto t = Translate(nested(TCompiler::MaxNesting));
+    ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage);
+    EXPECT_EQ(Compiled(t).size(), static_cast<std::size_t>(3 * TCompiler::MaxNesting + 1));
+    ExpectError(Translate(nested(TCompiler::MaxNesting + 1)),
+                {"", nullptr, "Слишком глубокая вложенность команд ПОКА и ЕСЛИ.",
+                 TCompiler::MaxNesting + 1});
 }
 
 TEST(ExamTranslator, TwoThousandElevenFormTakesOneToFourSingleSideLoops) {
@@ -319,11 +556,16 @@ TEST(ExamTranslator, ReadsTheQuestion) {
          2, 3, u'c', 4},
         {"the label split", u"остановится в клетке\nВ 2", TExamForm::ef2013, 1, 2, u'b', 5},
         {"lower-case label", u"в клетке e5", TExamForm::ef2013, 4, 5, u'e', 2},
+        {"Cyrillic А", u"в клетке А2", TExamForm::ef2013, 0, 2, u'a', 5},
+        {"Cyrillic В", u"в клетке В6", TExamForm::ef2013, 1, 6, u'b', 1},
+        {"Cyrillic Е", u"в клетке Е1", TExamForm::ef2013, 4, 1, u'e', 6},
+        {"Cyrillic Н", u"в клетке Н3", TExamForm::ef2013, 7, 3, u'h', 4},
         {"no question", u"Сколько клеток в лабиринте?", TExamForm::efNone, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TExamOptions o;
+        o.W = 9; // columns up to I, rows of a field 6 high
         const auto t = TranslateExam(Text(c.question) + u"\n" + FourLoops, o);
         ASSERT_TRUE(t.Ok);
         EXPECT_EQ(t.Question.Form, c.form);
@@ -421,6 +663,76 @@ TEST(ExamTranslator, ReadsBackWhatTheExamPrinterWrites) {
         for (const auto& c : commands)
             expected.push_back(LowerCase(Trim(c)));
         EXPECT_EQ(U8(t.Lines), U8(expected));
+    }
+}
+
+} // namespace
+} // namespace robot::test
+
+namespace robot::test {
+namespace {
+
+// The printed program with its conditions in brackets, as some tasks print them (kept as it
+// is when the printer brackets them already).
+TStrings Bracketed(TStrings lines) {
+    for (Text& l : lines) {
+        const std::size_t at = l.find_first_not_of(u' ');
+        const Text head = l.substr(at, 5);
+        if ((head == u"ПОКА " || head == u"ЕСЛИ ") && l.find(u'<') == Text::npos)
+            l = l.substr(0, at + 5) + u"<" + l.substr(at + 5) + u">";
+    }
+    return lines;
+}
+
+// One line of the printed program spoilt the way a pupil's paste spoils it.
+Text Corrupt(const Text& line, TRandom& random) {
+    std::vector<std::pair<std::size_t, std::size_t>> words; // words with letters: [from, to)
+    for (std::size_t i = 0; i < line.size();) {
+        std::size_t j = i;
+        while (j < line.size() && line[j] != u' ')
+            ++j;
+        if (j > i && line[i] != u'<' && line[i] != u'>')
+            words.emplace_back(i, j);
+        i = j + 1;
+    }
+    const auto [from, to] = words[random.Below(static_cast<std::uint32_t>(words.size()))];
+    switch (random.Below(4)) {
+    case 0: // a letter typed twice
+        return line.substr(0, to) + line[to - 1] + line.substr(to);
+    case 1:
+        return u"прыгнуть";
+    case 2: // a word of another notation
+        return line.substr(0, from) + u"нц " + line.substr(from);
+    default:
+        return line + u" // комментарий";
+    }
+}
+
+TEST(ExamTranslator, ACorruptedLineOfAPrintedProgramIsTheErrorLine) {
+    // Random programs as the exam prints them, behind the question: unchanged they translate
+    // into the same command list; with one line inside НАЧАЛО … КОНЕЦ spoilt, the translation
+    // fails naming that line.
+    TRandom random(21);
+    for (int i = 0; i < 400; ++i) {
+        const TStrings source = DrawProgram2013(random);
+        TStrings printed = ExamProgram2013(source);
+        if (i % 2 == 1)
+            printed = Bracketed(printed);
+        const Text question = ExamQuestion(true, 6, u'a', 6) + u"\n";
+        SCOPED_TRACE(U8(JoinLines(printed)));
+        const auto t = TranslateExam(question + JoinLines(printed), TExamOptions{});
+        ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
+        TCompiler c;
+        TStrings expected;
+        c.CompileProgram(source, expected);
+        EXPECT_EQ(U8(Compiled(t)), U8(expected));
+
+        const std::size_t k = 1 + random.Below(static_cast<std::uint32_t>(printed.size() - 2));
+        printed[k] = Corrupt(printed[k], random);
+        const auto bad = TranslateExam(question + JoinLines(printed), TExamOptions{});
+        SCOPED_TRACE(U8(printed[k]));
+        EXPECT_FALSE(bad.Ok);
+        EXPECT_EQ(bad.ErrorLine, static_cast<int>(k) + 2) << U8(bad.ErrorMessage);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine_test_util.h"
+#include "random_task.h"
 #include "robot_explain.h"
+#include "robot_labels.h"
 #include "startup_answer.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +225,98 @@ TEST(Explain, SentencesAndPluralForms) {
     EXPECT_EQ(U8(DescribeOutcome(o, true)), "ошибка: Неверное условие 'lr'.");
 }
 
+// What the window says about one start cell, label first, on a W x H field with the start-up
+// walls that fit it and the target in the top-left cell.
+std::string WindowSentence(int W, int H, const TStrings& Walls, bool Is2013,
+                           const TStrings& Program, const char* Label) {
+    TRobotEngine e;
+    e.Is2013 = Is2013;
+    e.Field.SetWalls(Walls);
+    e.Field.TargetCol = u'a';
+    e.Field.TargetRow = H;
+    if (!Is2013)
+        e.ProgMemo = Program;
+    e.Prepare(W, H, Is2013 ? Program : TStrings{});
+    char16_t col = 0;
+    int row = 0;
+    if (!CellOfLabel(FromUtf8(Label), W, H, col, row))
+        return "no such label";
+    for (const TCellOutcome& o : AnalyseField(e).Cells)
+        if (o.StartCol == col && o.StartRow == row)
+            return U8(CellLabel(col, row, H) + u": " + DescribeOutcomeInLabels(o, Is2013, H));
+    return "no such cell";
+}
+
+TEST(Explain, WindowSentencesNameCellsAsThePictureDoesAndTellLoopsInMoves) {
+    struct Case {
+        const char* what;
+        int W, H;
+        bool startUpWalls, is2013;
+        TStrings program;
+        const char* label;
+        std::string expected;
+    };
+    const TStrings pingPong = {u"ВВЕРХ ПОКА СПРАВА СВОБОДНО ВПРАВО ВЛЕВО КОНЕЦ"};
+    // Right to the border and back, for ever: a round of 16 moves on a 9-wide row.
+    const TStrings sweep = {u"ПОКА СПРАВА СВОБОДНО ИЛИ СЛЕВА СВОБОДНО",
+                            u"  ПОКА СПРАВА СВОБОДНО ВПРАВО КОНЕЦ",
+                            u"  ПОКА СЛЕВА СВОБОДНО ВЛЕВО КОНЕЦ", u"КОНЕЦ"};
+    const Case cases[] = {
+        {"stops in the top row (e6)", 6, 6, true, true, DefaultProgram2013(), "E1",
+         "E1: останавливается в E1"},
+        {"c3 stops in b4", 6, 6, true, true, DefaultProgram2013(), "C4",
+         "C4: останавливается в B3"},
+        {"qualifies", 6, 6, true, true, DefaultProgram2013(), "A6",
+         "A6: приходит в отмеченную клетку за 5 ходов"},
+        {"breaks",
+         6,
+         6,
+         true,
+         true,
+         {u"ВПРАВО"},
+         "A5",
+         "A5: разбивается у стены, пытаясь пойти "
+         "вправо из A5"},
+        {"a loop of two moves after one", 6, 6, true, true, pingPong, "A3",
+         "A3: зацикливается: ходит по кругу A2 → B2 → A2 (2 хода)"},
+        {"the same loop on a lower field", 6, 4, false, true, pingPong, "A4",
+         "A4: зацикливается: ходит по кругу A3 → B3 → A3 (2 хода)"},
+        {"a loop without a move",
+         6,
+         6,
+         true,
+         true,
+         {u"ПОКА СЛЕВА СВОБОДНО КОНЕЦ"},
+         "B6",
+         "B6: зацикливается: стоит на месте, повторяя проверки"},
+        {"a long round names its first cells and the last", 9, 9, false, true, sweep, "A9",
+         "A9: зацикливается: ходит по кругу A9 → B9 → C9 → D9 → E9 → F9 → G9 → H9 → I9 → H9 → … "
+         "→ A9 (16 ходов)"},
+        {"the step limit",
+         6,
+         6,
+         true,
+         true,
+         {Repeated(u"ВПРАВО ВЛЕВО ", 501)},
+         "A6",
+         "A6: превышает 1000 команд"},
+        {"2011: breaks",
+         6,
+         6,
+         true,
+         false,
+         {u"ur"},
+         "A5",
+         "A5: разбивается у стены, пытаясь пойти вправо из A5"},
+        {"2011: stops", 6, 6, true, false, {u"rr", u"ll"}, "C2", "C2: останавливается в A2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowSentence(c.W, c.H, c.startUpWalls ? DefaultWalls() : TStrings{}, c.is2013,
+                                 c.program, c.label),
+                  c.expected)
+            << c.what;
+}
+
 TEST(WhatIf, StartUpTaskSegmentsInRunOrderWithTheirCounts) {
     TRobotEngine e;
     e.Prepare(6, 6, DefaultProgram2013());
@@ -250,98 +344,11 @@ TEST(WhatIf, StartUpTaskSegmentsInRunOrderWithTheirCounts) {
 // Random tasks: the outcomes agree with the solve run, and every what-if count with a solve
 // run on the toggled field.
 
-struct TTask {
-    int W, H;
-    bool Is2013;
-    TStrings Walls, Source, Commands;
-    char16_t TargetCol;
-    int TargetRow;
-};
-
-Text RandomCondition(std::mt19937& rng) {
-    static const char16_t* const sides[] = {u"СЛЕВА", u"СПРАВА", u"СВЕРХУ", u"СНИЗУ"};
-    Text c;
-    const int n = 1 + static_cast<int>(rng() % 2);
-    for (int i = 0; i < n; ++i) {
-        if (i > 0)
-            c += rng() % 2 ? u" И " : u" ИЛИ ";
-        c += Text(sides[rng() % 4]) + u" СВОБОДНО";
-    }
-    return c;
-}
-
-Text RandomStatements(std::mt19937& rng, int depth) {
-    static const char16_t* const moves[] = {u"ВЛЕВО", u"ВПРАВО", u"ВВЕРХ", u"ВНИЗ"};
-    Text s;
-    const int n = 1 + static_cast<int>(rng() % 3);
-    for (int i = 0; i < n; ++i) {
-        const auto kind = rng() % 6;
-        if (kind < 3 || depth > 2)
-            s += Text(moves[rng() % 4]) + u" ";
-        else if (kind < 5)
-            s += u"ПОКА " + RandomCondition(rng) + u" " + RandomStatements(rng, depth + 1) +
-                 u"КОНЕЦ ";
-        else
-            s += u"ЕСЛИ " + RandomCondition(rng) + u" ТО " + RandomStatements(rng, depth + 1) +
-                 (rng() % 2 ? u"ИНАЧЕ " + RandomStatements(rng, depth + 1) : Text()) + u"КОНЕЦ ";
-    }
-    return s;
-}
-
-TTask RandomTask(std::mt19937& rng, int maxSide) {
-    TTask t;
-    t.W = 2 + static_cast<int>(rng() % static_cast<unsigned>(maxSide - 1));
-    t.H = 2 + static_cast<int>(rng() % static_cast<unsigned>(maxSide - 1));
-    t.Is2013 = rng() % 4 != 0;
-    for (int c = 0; c < t.W; ++c)
-        for (int r = 1; r <= t.H; ++r) {
-            const auto col = static_cast<char16_t>(u'a' + c);
-            if (c + 1 < t.W && rng() % 4 == 0)
-                t.Walls.push_back(CellAddress(col, r) + CellAddress(col + 1, r));
-            if (r < t.H && rng() % 4 == 0)
-                t.Walls.push_back(CellAddress(col, r + 1) + CellAddress(col, r));
-        }
-    t.Source = {RandomStatements(rng, 0)};
-    static const char16_t letters[] = u"lrud";
-    for (int i = 0; i < 4; ++i)
-        t.Commands.push_back(Text{letters[rng() % 4], letters[rng() % 4]});
-    if (rng() % 10 == 0)
-        t.Commands[rng() % 4] = rng() % 2 ? u"" : u"x";
-    t.TargetCol = static_cast<char16_t>(u'a' + rng() % static_cast<unsigned>(t.W));
-    t.TargetRow = 1 + static_cast<int>(rng() % static_cast<unsigned>(t.H));
-    return t;
-}
-
-TRobotEngine EngineFor(const TTask& t, const TStrings& walls) {
-    TRobotEngine e;
-    e.Field.SetWalls(walls);
-    e.Field.TargetCol = t.TargetCol;
-    e.Field.TargetRow = t.TargetRow;
-    e.Is2013 = t.Is2013;
-    if (!t.Is2013)
-        e.ProgMemo = t.Commands;
-    return e;
-}
-
-// The solve run's answer: the results and, when it stops, the message.
-struct TSolveAnswer {
-    TStrings Results;
-    std::string Stop;
-};
-
-TSolveAnswer SolveTask(const TTask& t, const TStrings& walls) {
-    TRobotEngine e = EngineFor(t, walls);
-    TSolveAnswer a;
-    a.Stop = Outcome([&] { e.Solve(t.W, t.H, t.Source); });
-    a.Results = e.Results;
-    return a;
-}
-
 TEST(Explain, RandomTasksAgreeWithTheSolveRun) {
     std::mt19937 rng(20131);
     int stopped = 0, looping = 0;
     for (int i = 0; i < 400; ++i) {
-        const TTask t = RandomTask(rng, 9);
+        const TRandomTask t = RandomTask(rng, 9);
         const TSolveAnswer solved = SolveTask(t, t.Walls);
         TRobotEngine e = EngineFor(t, t.Walls);
         e.Prepare(t.W, t.H, t.Source);
@@ -369,6 +376,16 @@ TEST(Explain, RandomTasksAgreeWithTheSolveRun) {
             }
             if (o.Kind == okLoops) {
                 EXPECT_EQ(o.Entries, o.CycleStart + o.CycleLength);
+                // The cycle starts in the cell of the repeated state, where the run stands.
+                const auto k = static_cast<std::size_t>(o.CycleStartMoves);
+                ASSERT_LE(o.CycleStartMoves, o.Moves);
+                EXPECT_EQ(k == 0 ? CellAddress(o.StartCol, o.StartRow)
+                                 : o.Path.substr(2 * k - 2, 2),
+                          CellAddress(o.EndCol, o.EndRow));
+                const Text round = CyclePath(o);
+                EXPECT_EQ(round.size(),
+                          2 * static_cast<std::size_t>(o.Moves - o.CycleStartMoves + 1));
+                EXPECT_EQ(round.substr(round.size() - 2), round.substr(0, 2));
             }
             if (!o.Path.empty()) {
                 EXPECT_EQ(o.Path.substr(o.Path.size() - 2), CellAddress(o.EndCol, o.EndRow));
@@ -382,7 +399,7 @@ TEST(Explain, RandomTasksAgreeWithTheSolveRun) {
 TEST(WhatIf, RandomTasksAgreeWithSolvingTheToggledField) {
     std::mt19937 rng(2011);
     for (int i = 0; i < 60; ++i) {
-        const TTask t = RandomTask(rng, 7);
+        const TRandomTask t = RandomTask(rng, 7);
         TRobotEngine e = EngineFor(t, t.Walls);
         e.Prepare(t.W, t.H, t.Source);
         const TWhatIf w = AnalyseWalls(e);

@@ -1,4 +1,5 @@
 #include "engine_test_util.h"
+#include "robot_directions.h"
 #include "startup_answer.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,71 @@ TEST(Solve, The2011ProgramIsBuiltFromTheLetterPlaces) {
     e.ProgMemo = {u"old", u"store", u"of", u"five", u"entries"};
     e.Build2011Program({{{3, 3}, {2, 2}, {1, 1}, {0, 0}}});
     EXPECT_EQ(U8(e.ProgMemo), (std::vector<std::string>{"dd", "uu", "rr", "ll"}));
+}
+
+TEST(Solve, ProblemSetsUpEveryPartOfTheEngineItNames) {
+    // An engine used before keeps nothing of its old task but its compiled program cache.
+    TRobotEngine e;
+    e.Field.SetWalls({u"a1a2"});
+    e.Field.TargetCol = u'f';
+    e.ProgMemo = {u"stale"};
+    TProblem p{2,
+               2,
+               {u"A1B1", u"B2b1"},
+               u'b',
+               2,
+               true,
+               {u"ПОКА СПРАВА СВОБОДНО ВПРАВО КОНЕЦ", u"ПОКА СВЕРХУ СВОБОДНО ВВЕРХ КОНЕЦ"}};
+    EXPECT_EQ(SolveProblem(e, p), 2);
+    EXPECT_EQ(U8(e.Results), (std::vector<std::string>{"a2b2", "b2"}));
+    EXPECT_EQ(U8(e.Field.Walls()), (std::vector<std::string>{"a1b1", "b2b1"}));
+
+    // The 2011 form: the commands become the store, a 2013 form set before is gone.
+    p.Is2013 = false;
+    p.Program = {u"", u"ur"};
+    EXPECT_EQ(SolveProblem(e, p), 4);
+    EXPECT_FALSE(e.Is2013);
+    EXPECT_EQ(U8(e.ProgMemo), (std::vector<std::string>{"", "ur"}));
+    p.Program = TRobotEngine::Program2011(DefaultPairs2011());
+    p.W = p.H = 6;
+    p.Walls = DefaultWalls();
+    EXPECT_EQ(SolveProblem(e, p), 0);
+}
+
+TEST(Solve, PathCellsReadTwoCharactersPerCell) {
+    const struct {
+        const char16_t* entry;
+        std::vector<TCellAddress> cells;
+    } cases[] = {
+        {u"", {}},
+        {u"a6", {{u'a', 6}}},
+        {u"e4e5d5", {{u'e', 4}, {u'e', 5}, {u'd', 5}}},
+        {u"b2b", {{u'b', 2}}}, // half a cell is none
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathCells(c.entry), c.cells) << U8(Text(c.entry));
+}
+
+TEST(Solve, DirectionWordsAreOneTableForCompilerAndEditorLists) {
+    // Every side and move word compiles to its letter, in either case.
+    for (const TDirection& d : Directions) {
+        TCompiler c;
+        TStrings out;
+        c.CompileProgram({u"ПОКА " + Text(d.Side) + u" СВОБОДНО " + Text(d.MoveUpper) + u" КОНЕЦ"},
+                         out);
+        EXPECT_EQ(out[0].substr(0, 2), u"?" + Text(1, d.Letter)) << U8(Text(d.Side));
+        EXPECT_EQ(out[1], Text(1, d.Letter)) << U8(Text(d.Move));
+        EXPECT_EQ(DirectionOf(d.Letter).Move, d.Move);
+        EXPECT_EQ(Directions[static_cast<std::size_t>(DirectionIndex(d.Letter))].Letter, d.Letter);
+    }
+    EXPECT_EQ(DirectionIndex(u'x'), -1);
+    EXPECT_EQ(DirectionIndex(u'L'), -1) << "letters are lower case";
+    // The editor's lists keep their order.
+    EXPECT_EQ(U8(SideWords2013()),
+              (std::vector<std::string>{"СЛЕВА", "СПРАВА", "СВЕРХУ", "СНИЗУ", "слева", "справа",
+                                        "сверху", "снизу", "СВОБОДНО", "свободно"}));
+    EXPECT_EQ(U8(MoveWords2013()), (std::vector<std::string>{"ВВЕРХ", "ВНИЗ", "ВЛЕВО", "ВПРАВО",
+                                                             "вверх", "вниз", "влево", "вправо"}));
 }
 
 } // namespace

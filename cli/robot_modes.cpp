@@ -1,0 +1,263 @@
+#include "robot_modes.h"
+
+#include "robot_exam_cli.h"
+#include "robot_explain_cli.h"
+#include "robot_generate_cli.h"
+#include "robot_json_strings.h"
+#include "robot_trace_cli.h"
+#include "run_report.h"
+
+#include <algorithm>
+
+namespace robot::cli {
+
+const std::vector<TOptionSpec>& OptionTable() {
+    static const std::vector<TOptionSpec> options = {
+        {"--size", "WxH", "Ширина и высота поля, каждая от 2 до 9 (по умолчанию 6x6)"},
+        {"--walls", "LIST",
+         "Стенки, например \"a2b2, b5b4\"; \"\" — без стенок (по умолчанию: стенки начального "
+         "поля на 6x6, на других размерах никаких)"},
+        {"--target", "CELL", "Конечная клетка формы 2013 (по умолчанию столбец a верхней строки)"},
+        {"--form", "FORM", "Форма программы: 2013 или 2011 (по умолчанию 2013)"},
+        {"--program", "FILE",
+         "Файл программы, - для стандартного ввода (по умолчанию начальная программа)"},
+        {"--compiled", "", "Вывести откомпилированную программу формы 2013 вместо запуска"},
+        {"--json", "", "Вывести один объект JSON вместо текста"},
+        {"--explain", "",
+         "Вместо подходящих клеток сказать о каждой начальной клетке, что делает робот"},
+        {"--what-if", "",
+         "Вместо подходящих клеток — их число при каждой внутренней стенке, поставленной или "
+         "убранной"},
+        {"--trace", "CELL",
+         "Вместо подходящих клеток — путь робота из этой начальной клетки, элемент за "
+         "элементом программы"},
+        {"--task", "FILE",
+         "Файл задания (.robot.json); параметры выше, заданные вместе с ним, заменяют его "
+         "значения"},
+        {"--save-task", "FILE", "Записать задание в файл задания вместо решения"},
+        {"--with-answer", "", "С --save-task: решить задание и записать в файл его ответ"},
+        {"--generate", "N", "Составить N различных вариантов задания с ответами вместо решения"},
+        {"--seed", "S", "С --generate: начальное число случайного выбора (по умолчанию 1)"},
+        {"--answer", "A..B",
+         "С --generate: диапазон ответа каждого варианта (по умолчанию 1..W*H-1)"},
+        {"--walls-count", "A..B", "С --generate: число стенок варианта (по умолчанию 6..12)"},
+        {"--out", "DIR",
+         "С --generate: папка для файлов заданий и answers.txt (создаётся, если её нет; без "
+         "неё — строки JSON на стандартный вывод)"},
+        {"--exam", "",
+         "Файл --program — задание в том виде, как его печатают на экзамене: перевести и решить"},
+        {"--translate", "", "С --exam: вывести перевод вместо решения"},
+    };
+    return options;
+}
+
+const std::string* TArguments::Find(std::string_view Name) const {
+    for (const auto& [name, value] : FGiven)
+        if (name == Name)
+            return &value;
+    return nullptr;
+}
+
+void TArguments::Add(std::string Name, std::string Value) {
+    FGiven.emplace_back(std::move(Name), std::move(Value));
+}
+
+TProblem ProblemOf(const TSolveOptions& O, const TStrings& Lines) {
+    TProblem p{O.W, O.H, {}, O.TargetCol, O.TargetRow, O.Is2013, Lines};
+    if (O.HasWalls)
+        p.Walls = O.Walls;
+    else if (O.W == 6 && O.H == 6)
+        p.Walls = DefaultWalls();
+    if (!O.HasProgram)
+        p.Program = O.Is2013 ? DefaultProgram2013() : TRobotEngine::Program2011(DefaultPairs2011());
+    return p;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Output modes
+
+int Solve(TRun& R, const TNext&) {
+    const TSolveOptions& o = R.Task;
+    TRobotEngine engine;
+
+    Json result = Json::object();
+    result["form"] = o.Is2013 ? "2013" : "2011";
+    int code = ExitCompleted;
+    Json error = nullptr;
+    int count = 0;
+    try {
+        count = SolveProblem(engine, ProblemOf(o, R.Lines));
+    } catch (const ESyntaxError& e) {
+        code = ExitSyntaxError;
+        error = ErrorJson(SyntaxError(e));
+        if (!o.Json)
+            R.Err += ErrorText(SyntaxError(e));
+    } catch (const EInOutError& e) {
+        code = ExitRuntimeError;
+        error = ErrorJson(RuntimeError(e));
+        if (!o.Json)
+            R.Err += ErrorText(RuntimeError(e));
+    }
+    if (code == ExitSyntaxError)
+        engine.Results.clear(); // nothing has run
+    if (o.Json) {
+        result["count"] = code == ExitCompleted ? Json(count) : Json(nullptr);
+        result["results"] = JsonStrings(engine.Results);
+        result["error"] = error;
+        if (R.Extra.is_object())
+            for (const auto& [key, value] : R.Extra.items())
+                result[key] = value;
+        WriteJson(result, R.Out);
+        R.Out += '\n';
+    } else {
+        for (const auto& r : engine.Results)
+            R.Out += ToUtf8(r) + "\n";
+        if (code == ExitCompleted)
+            R.Out += "Подходит клеток: " + std::to_string(count) + "\n";
+    }
+    return code;
+}
+
+int Compile(TRun& R, const TNext&) {
+    TCompiler compiler;
+    TStrings compiled;
+    const TStrings& source = R.Task.HasProgram ? R.Lines : DefaultProgram2013();
+    Json result = Json::object();
+    try {
+        compiler.CompileProgram(source, compiled);
+    } catch (const ESyntaxError& e) {
+        if (R.Task.Json) {
+            result["compiled"] = nullptr;
+            result["error"] = ErrorJson(SyntaxError(e));
+            WriteJson(result, R.Out);
+            R.Out += '\n';
+        } else {
+            R.Err += ErrorText(SyntaxError(e));
+        }
+        return ExitSyntaxError;
+    }
+    if (R.Task.Json) {
+        result["compiled"] = JsonStrings(compiled);
+        result["error"] = nullptr;
+        WriteJson(result, R.Out);
+        R.Out += '\n';
+    } else {
+        for (const auto& entry : compiled)
+            R.Out += ToUtf8(entry) + "\n";
+    }
+    return ExitCompleted;
+}
+
+int Explain(TRun& R, bool WhatIf) {
+    TRobotEngine engine;
+    const TProblem problem = ProblemOf(R.Task, R.Lines);
+    SetUpEngine(engine, problem);
+    return RunExplain(engine, R.Task.W, R.Task.H, problem.Program, WhatIf, R.Task.Json, R.Out,
+                      R.Err);
+}
+
+int ExplainCells(TRun& R, const TNext&) {
+    return Explain(R, false);
+}
+
+int WhatIfWalls(TRun& R, const TNext&) {
+    return Explain(R, true);
+}
+
+int SaveTask(TRun& R, const TNext&) {
+    const TSolveOptions& o = R.Task;
+    SaveTaskOption(*R.Args.Find("--save-task"),
+                   TaskToSave(R.Source, o.W, o.H, o.HasWalls ? &o.Walls : nullptr, o.TargetCol,
+                              o.TargetRow, o.Is2013, o.HasProgram ? &R.Lines : nullptr),
+                   R.Args.Has("--with-answer"));
+    return ExitCompleted;
+}
+
+int Generate(TRun& R, const TNext&) {
+    TGenerateRequest g;
+    g.Count = R.Args.Find("--generate");
+    g.Seed = R.Args.Find("--seed");
+    g.Answer = R.Args.Find("--answer");
+    g.WallsCount = R.Args.Find("--walls-count");
+    g.OutDir = R.Args.Find("--out");
+    g.W = R.Task.W;
+    g.H = R.Task.H;
+    g.Is2013 = R.Task.Is2013;
+    g.HasProgram = R.Task.HasProgram;
+    g.Program = R.Lines;
+    g.Json = R.Task.Json;
+    return RunGenerate(g, R.Out, R.Err);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input modes
+
+void LoadTask(TRun& R) {
+    R.Source = ReadTaskOption(*R.Args.Find("--task"));
+    TakeTaskValues(R.Source, R.Values);
+}
+
+// Without --program the task file's own program runs.
+int RunTask(TRun& R, const TNext& Next) {
+    if (!R.Task.HasProgram) {
+        R.Lines = TaskProgramLines(R.Source, R.Task.Is2013);
+        R.Task.HasProgram = true;
+    }
+    return Next(R);
+}
+
+int RunExamText(TRun& R, const TNext& Next) {
+    const TSolveOptions& o = R.Task;
+    const TExamRequest e{o.W,
+                         o.H,
+                         o.Is2013,
+                         R.Values.FormGiven,
+                         o.TargetCol,
+                         o.TargetRow,
+                         R.Values.TargetGiven,
+                         R.Args.Has("--translate"),
+                         o.Json};
+    return RunExam(e, R.Lines, R.Out, R.Err, [&](const TExamSolve& s) {
+        R.Task.Is2013 = s.Is2013;
+        R.Task.TargetCol = s.TargetCol;
+        R.Task.TargetRow = s.TargetRow;
+        R.Lines = s.Lines;
+        R.Extra = s.Extra;
+        return Next(R);
+    });
+}
+
+} // namespace
+
+const std::vector<TMode>& ModeTable() {
+    // Input modes run in this order, each around the ones below it; at most one output mode
+    // is given.
+    static const std::vector<TMode> modes = {
+        {"--task", true, {}, {}, {}, LoadTask, RunTask},
+        {"--exam",
+         true,
+         {"--translate"},
+         {"--program"},
+         {"--save-task", "--generate"},
+         nullptr,
+         RunExamText},
+        {"", false, {}, {}, {}, nullptr, Solve},
+        {"--compiled", false, {}, {}, {"--translate"}, nullptr, Compile},
+        {"--explain", false, {}, {}, {"--translate"}, nullptr, ExplainCells},
+        {"--what-if", false, {}, {}, {"--translate"}, nullptr, WhatIfWalls},
+        {"--trace", false, {}, {}, {"--translate"}, nullptr, TraceMode},
+        {"--save-task", false, {"--with-answer"}, {}, {"--json"}, nullptr, SaveTask},
+        {"--generate",
+         false,
+         {"--seed", "--answer", "--walls-count", "--out"},
+         {},
+         {"--task", "--walls", "--target"},
+         nullptr,
+         Generate},
+    };
+    return modes;
+}
+
+} // namespace robot::cli
