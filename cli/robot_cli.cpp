@@ -132,7 +132,9 @@ const char* const HelpFooter =
   robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
 
 std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    std::string q = "'";
+    q.append(s);
+    return q.append("'");
 }
 
 const TOptionSpec* FindOption(std::string_view name) {
@@ -146,7 +148,7 @@ std::string HelpText() {
     std::vector<std::pair<std::string, std::string_view>> rows = {
         {"-h,--help", "Вывести эту справку и выйти с кодом 0"}};
     for (const TOptionSpec& o : OptionTable())
-        rows.emplace_back(std::string(o.Name) + (o.Value.empty() ? "" : " " + std::string(o.Value)),
+        rows.emplace_back(std::string(o.Name).append(o.Value.empty() ? "" : " ").append(o.Value),
                           o.Help);
     std::string s = std::string(HelpDescription) + "\n\nИспользование: " + ProgramName +
                     " [ПАРАМЕТРЫ]\n\nПараметры:\n";

@@ -184,7 +184,7 @@ TEST(Solve, DirectionWordsAreOneTableForCompilerAndEditorLists) {
         TStrings out;
         c.CompileProgram({u"ПОКА " + Text(d.Side) + u" СВОБОДНО " + Text(d.MoveUpper) + u" КОНЕЦ"},
                          out);
-        EXPECT_EQ(out[0].substr(0, 2), u"?" + Text(1, d.Letter)) << U8(Text(d.Side));
+        EXPECT_EQ(out[0].substr(0, 2), Text(u"?").append(1, d.Letter)) << U8(Text(d.Side));
         EXPECT_EQ(out[1], Text(1, d.Letter)) << U8(Text(d.Move));
         EXPECT_EQ(DirectionOf(d.Letter).Move, d.Move);
         EXPECT_EQ(Directions[static_cast<std::size_t>(DirectionIndex(d.Letter))].Letter, d.Letter);
