@@ -107,17 +107,19 @@ const char* const HelpFooter =
   сохраняется, только пока задание остаётся тем же.
 
 Варианты задания (--generate N):
-  Составляет N различных вариантов на поле --size в форме --form: случайные стенки, в
-  форме 2013 конечная клетка и программа вроде экзаменационной, если --program не задаёт
-  одну на все. Каждый вариант решается; он остаётся, если решение доходит до конца, ответ
-  лежит в --answer и вариант не повторяет поле и программу прежнего (в том числе
-  отражённые или повёрнутые). Одно и то же --seed даёт одни и те же варианты на любой
-  машине. С --out DIR: файлы заданий variant-01.robot.json ... с заполненным "answer" и
-  answers.txt с строкой на вариант — его номер и ответ; ничего не выводится (с --json один
-  объект: {"seed": 7, "tries": 40, "variants": [{"file": "...", "answer": 12}, ...],
-  "error": null}). Без --out: по объекту задания на вариант и строку на stdout. Код 64,
-  если N вариантов не найдено за 1000*N попыток, код 2 для --program с синтаксической
-  ошибкой.
+  Составляет N (от 1 до 999) различных вариантов на поле --size в форме --form: случайные
+  стенки, в форме 2013 конечная клетка и программа вроде экзаменационной, если --program
+  не задаёт одну на все. Ответ каждого варианта выбирается сначала, поровну по всему
+  --answer, затем ищется вариант с этим ответом; вариант, решение которого
+  останавливается на ошибке или который повторяет задание прежнего (в том числе
+  отражённое или повёрнутое вместе с ходами и сторонами программы), отбрасывается. Одно
+  и то же --seed даёт одни и те же варианты на любой машине. С --out DIR: файлы заданий
+  variant-01.robot.json ... с заполненным "answer" и answers.txt с строкой на вариант —
+  его номер и ответ; ничего не выводится (с --json один объект: {"seed": 7, "tries": 40,
+  "variants": [{"file": "...", "answer": 12}, ...], "error": null}). Без --out: по
+  объекту задания на вариант и строку на stdout. Код 64, если N вариантов не найдено за
+  отведённые попытки, код 2 для --program с синтаксической ошибкой. В терминале работа
+  дольше секунды показывает ход поиска на stderr.
 
 Примеры:
   robot-solve
@@ -400,7 +402,7 @@ bool ParseWalls(std::string_view S, int W, int H, TStrings& Walls, std::string& 
 }
 
 int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out,
-                  std::ostream& Err) {
+                  std::ostream& Err, bool ErrIsTerminal) {
     std::string out, err;
     int code = ExitCompleted;
     try {
@@ -413,7 +415,7 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
             return ExitCompleted;
         }
         const TMode& output = CheckModes(args);
-        TRun r{args, In, out, err, {}, {}, {}, {}, nullptr};
+        TRun r{args, In, out, err, {}, {}, {}, {}, nullptr, ErrIsTerminal ? &Err : nullptr};
         auto value = [&args](std::string_view name, std::string& to, bool* given = nullptr) {
             if (const std::string* v = args.Find(name))
                 to = *v;
