@@ -9,6 +9,7 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 namespace robot::cli {
 
@@ -134,7 +135,9 @@ const char* const HelpFooter =
   robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
 
 std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    std::string q(1, '\'');
+    q.append(s).push_back('\'');
+    return q;
 }
 
 const TOptionSpec* FindOption(std::string_view name) {
@@ -147,9 +150,12 @@ const TOptionSpec* FindOption(std::string_view name) {
 std::string HelpText() {
     std::vector<std::pair<std::string, std::string_view>> rows = {
         {"-h,--help", "Вывести эту справку и выйти с кодом 0"}};
-    for (const TOptionSpec& o : OptionTable())
-        rows.emplace_back(std::string(o.Name) + (o.Value.empty() ? "" : " " + std::string(o.Value)),
-                          o.Help);
+    for (const TOptionSpec& o : OptionTable()) {
+        std::string name(o.Name);
+        if (!o.Value.empty())
+            name.append(" ").append(o.Value);
+        rows.emplace_back(std::move(name), o.Help);
+    }
     std::string s = std::string(HelpDescription) + "\n\nИспользование: " + ProgramName +
                     " [ПАРАМЕТРЫ]\n\nПараметры:\n";
     // The text of each option wrapped at 90 columns (counted in characters) beside its name.
