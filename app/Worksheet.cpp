@@ -200,7 +200,8 @@ void DrawVariant(QPainter& p, const TSheetVariant& v, int number, const TPlaceme
                 c.Brush = {TargetShade, bsSolid};
                 c.FillRect(centre.x() - 20, centre.y() - 20, centre.x() + 20, centre.y() + 20);
             };
-        FieldPicture::Compose(canvas, picture, state, walls, &shade);
+        const FieldPicture::TExtraLayers* layers[] = {&shade};
+        FieldPicture::Compose(canvas, picture, state, walls, layers);
     }
     p.restore();
 
