@@ -4,6 +4,9 @@
 // "Программа" and Ctrl+Shift+V anywhere in the window (the dialog then starts with the
 // clipboard's text) open it; OK or Ctrl+Enter puts the translation into the program of the
 // page, Cancel changes nothing. Nothing is solved until F9.
+//
+// Reads the task's form and size; on OK changes the task's form, the program of that form and,
+// for a question that names a cell, the target, as one change of the task.
 #include "robot_exam.h"
 
 #include <QDialog>
@@ -11,7 +14,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class TMainForm;
+class TTask;
 
 class TExamDialog : public QDialog {
 public:
@@ -41,12 +44,11 @@ private:
     robot::TExamTranslation FTranslation;
 };
 
-// Opens the dialog over the window, not waiting for it (window-modal); with FromClipboard the
-// text box starts with the clipboard's text. On OK the translation goes into the window.
-void OpenExamDialog(TMainForm& Form, bool FromClipboard);
+// Opens the dialog over Parent, not waiting for it (window-modal); with FromClipboard the
+// text box starts with the clipboard's text. On OK the translation goes into the task.
+void OpenExamDialog(QWidget* Parent, TTask& Task, bool FromClipboard);
 
-// Puts an accepted translation into the window: on the 2013 page the editor's whole text is
-// replaced through its editing commands and a target of the question moves the target as a
-// Ctrl+click would; on the 2011 page the four pairs of lists take the four commands. Switches
-// to the page of Dialog's form first.
-void ApplyExamTranslation(TMainForm& Form, const TExamDialog& Dialog);
+// Puts an accepted translation into the task, in one change: the form of the dialog; in the
+// 2013 form the program's lines and, for a question that names a cell of the field, the
+// target (moved as a Ctrl+click moves it); in the 2011 form the four pairs.
+void ApplyExamTranslation(TTask& Task, const TExamDialog& Dialog);
