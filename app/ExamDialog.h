@@ -50,5 +50,5 @@ void OpenExamDialog(QWidget* Parent, TTask& Task, bool FromClipboard);
 
 // Puts an accepted translation into the task, in one change: the form of the dialog; in the
 // 2013 form the program's lines and, for a question that names a cell of the field, the
-// target (the marked cells stay, as after a Ctrl+click); in the 2011 form the four pairs.
+// target (moved as a Ctrl+click moves it); in the 2011 form the four pairs.
 void ApplyExamTranslation(TTask& Task, const TExamDialog& Dialog);

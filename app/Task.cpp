@@ -52,10 +52,21 @@ void TTask::PruneWalls() {
 }
 
 void TTask::SetSize(int W, int H) {
+    std::optional<TSizeSlip::TState> back;
+    if (W != FW || H != FH)
+        back =
+            FSizeSlip.Changed(QSize(FW, FH), QSize(W, H), {WallTexts(), TargetCol(), TargetRow()});
     FieldGeometry::FollowHeight(FWalls, Engine.Field.TargetRow, FH, H);
     FH = H;
     FieldGeometry::FollowWidth(FWalls, Engine.Field.TargetCol, FW, W);
     FW = W;
+    if (back) {
+        FWalls.clear();
+        for (const QString& wall : back->Walls)
+            FWalls.push_back({wall, nullptr});
+        Engine.Field.TargetCol = back->TargetCol;
+        Engine.Field.TargetRow = back->TargetRow;
+    }
     PruneWalls();
     Changed(tcSize);
 }
@@ -86,6 +97,8 @@ void TTask::LowerCaseWalls() {
 }
 
 void TTask::SetTarget(char16_t Col, int Row) {
+    if (Col == TargetCol() && Row == TargetRow())
+        return;
     Engine.Field.TargetCol = Col;
     Engine.Field.TargetRow = Row;
     Changed(tcTarget);
@@ -137,6 +150,8 @@ void TTask::Changed(TTaskChanges What) {
         FAnswer.reset();
     if (What & (tcForm | tcProgram))
         RebuildProgramStore();
+    if (What & tcEdit & ~tcSize)
+        FSizeSlip.Forget();
     FPending |= What;
     if (FEditDepth == 0)
         Announce();

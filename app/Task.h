@@ -8,10 +8,12 @@
 // the kinds of change it made. Changes made while a TTaskEdit is open are announced once, when
 // the last one closes, with all their kinds together; a change made by an observer while the
 // task announces is announced after that round. Before it announces, the task applies its own
-// rules, so that observers find it consistent: a change of size or walls empties the results
-// and hides the answer, a change of form empties the results; a change of form or program
-// rebuilds the program store.
+// rules, so that observers find it consistent: a change of size, walls or target empties the
+// results and hides the answer, a change of form empties the results; a change of form or
+// program rebuilds the program store; a size change straight back brings back what the one
+// before it removed (SizeSlip.h), and any other edit forgets that.
 #include "FieldGeometry.h"
+#include "SizeSlip.h"
 #include "robot_engine.h"
 
 #include <QStringList>
@@ -35,9 +37,9 @@ using TTaskChanges = unsigned;
 // The kinds a user's edit of the task makes (everything but what a solve run leaves).
 inline constexpr TTaskChanges tcEdit = tcSize | tcWalls | tcTarget | tcForm | tcProgram;
 // The edits after which the results of a run no longer belong to the task, and those after
-// which the answer is hidden as well. A target move keeps both, as a Ctrl+click always has.
-inline constexpr TTaskChanges tcEmptiesResults = tcSize | tcWalls | tcForm;
-inline constexpr TTaskChanges tcHidesAnswer = tcSize | tcWalls;
+// which the answer is hidden as well (a change of form keeps the count of the other page).
+inline constexpr TTaskChanges tcEmptiesResults = tcSize | tcWalls | tcTarget | tcForm;
+inline constexpr TTaskChanges tcHidesAnswer = tcSize | tcWalls | tcTarget;
 
 // The 2011 program as four (side, move) pairs, each an index into robot::Directions (a list
 // index of the page; -1 for none).
@@ -71,8 +73,10 @@ public:
     int TargetRow() const { return Engine.Field.TargetRow; }
 
     // A new size: rows come and go at the bottom, columns on the right, and walls and target
-    // follow; walls that then lie outside the field are deleted. Announced even when the
-    // size stays, as every change of the size boxes clears the results.
+    // follow; walls that then lie outside the field are deleted. A change that undoes the
+    // size change just before it puts back the walls and target from before that one.
+    // Announced even when the size stays, as every change of the size boxes clears the
+    // results.
     void SetSize(int W, int H);
     // Adds the wall a click named, or removes the wall of that name (letter case ignored).
     // A wall outside the field is never kept.
@@ -82,6 +86,7 @@ public:
     // Lower-cases every wall text, as the solve run reads them; no announcement, as the walls
     // stay the same.
     void LowerCaseWalls();
+    // No change when the target is there already.
     void SetTarget(char16_t Col, int Row);
 
     // The form and the programs.
@@ -120,6 +125,7 @@ private:
     robot::TStrings FProgram2013;
     TPairs FPairs2011{};
     bool FProgramUndoable = false;
+    TSizeSlip FSizeSlip;
     std::optional<int> FAnswer;
 
     std::vector<std::pair<int, TObserver>> FObservers;

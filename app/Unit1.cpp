@@ -13,6 +13,7 @@
 #include "robot_directions.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -105,6 +106,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     StepRun->OnSyntaxError = [this](const robot::ESyntaxError& e) { ShowSyntaxError(e); };
     Task.Observe([this](TTaskChanges What) { TaskChanged(What); });
     FormCreate();
+    setTabOrder(GoBtn, Analysis->CheckBox());
     FCreated = true;
 }
 
@@ -154,7 +156,7 @@ void TMainForm::CreateControls() {
     ExamBtn->setObjectName(QStringLiteral("ExamBtn"));
     ExamBtn->setFont(sans13);
     ExamBtn->setToolTip(QStringLiteral("Программа из условия задачи (Ctrl+Shift+V)"));
-    ExamBtn->setFocusPolicy(Qt::NoFocus); // keeps the designed tab order
+    ExamBtn->setFocusPolicy(Qt::TabFocus); // reached with Tab; a click leaves the focus
     connect(ExamBtn, &QPushButton::clicked, this,
             [this] { Guarded([this] { OpenExamDialog(this, Task, false); }); });
     {
@@ -302,10 +304,12 @@ void TMainForm::CreateControls() {
         qxURLLabel1->SetCaption(address);
     }
 
-    // Tab order inside Panel1: the button, the two spin edits, the pages.
-    setTabOrder(GoBtn, WSpinEdit);
+    // Tab order inside Panel1: the two spin edits, the pages, "Из условия…", the button (and
+    // after it the check box "Разбор", see the constructor).
     setTabOrder(WSpinEdit, HSpinEdit);
     setTabOrder(HSpinEdit, PageControl1);
+    setTabOrder(PageControl1, ExamBtn);
+    setTabOrder(ExamBtn, GoBtn);
     GoBtn->setFocus();
 
     // Event handlers. Every handler runs guarded, so that no exception unwinds through Qt.
@@ -693,8 +697,12 @@ void TMainForm::FieldMouseUp(Qt::MouseButton /*Button*/, Qt::KeyboardModifiers S
             return;
         bool ok = false;
         const int row = cell.mid(1).toInt(&ok);
-        Task.SetTarget(cell[0].unicode(), ok ? row : 1);
+        MoveTarget(cell[0].unicode(), ok ? row : 1);
     }
+}
+
+void TMainForm::MoveTarget(char16_t Col, int Row) {
+    Task.SetTarget(Col, Row);
 }
 
 void TMainForm::HSpinEditChange() {

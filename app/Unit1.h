@@ -141,6 +141,9 @@ public:
     void FieldMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void HSpinEditChange();
     void ApplyFieldSize();
+    // The target to (Col, Row), as a Ctrl+click on that cell: when it moves, the results of
+    // the last run go with the answer (the task's rule).
+    void MoveTarget(char16_t Col, int Row);
 
     // The lines of the program editor.
     robot::TStrings ProgramLines() const;

@@ -137,9 +137,9 @@ TEST_F(ExamDialogTest, TranslationFollowsTheTextAndErrorsDisableOk) {
     EXPECT_EQ(Form->TargetCol, u'a');
 }
 
-TEST_F(ExamDialogTest, OkMovesTheTargetOfTheQuestionAndKeepsTheMarkedCells) {
+TEST_F(ExamDialogTest, OkMovesTheTargetOfTheQuestionAndClearsTheMarkedCells) {
     Form->GoBtnClick();
-    const QStringList marked = Results();
+    ASSERT_FALSE(Results().empty());
     TExamDialog* d = OpenWithButton();
     ASSERT_NE(d, nullptr);
     d->SourceEdit->setPlainText(QStringLiteral("окажется в закрашенной клетке (клетка F6)?\n") +
@@ -147,7 +147,8 @@ TEST_F(ExamDialogTest, OkMovesTheTargetOfTheQuestionAndKeepsTheMarkedCells) {
     d->OkButton->click();
     EXPECT_EQ(Form->TargetCol, u'f');
     EXPECT_EQ(Form->TargetRow, 1);
-    EXPECT_EQ(Results(), marked);
+    EXPECT_TRUE(Results().empty()) << "as after a Ctrl+click: they were for the old target";
+    EXPECT_FALSE(Form->AnswerLabel->isVisible());
     EXPECT_EQ(Pixel(25 + 5 * 40, 25 + 5 * 40), Red); // the target's disc in f1
 }
 
@@ -211,14 +212,15 @@ TEST(ExamOnTask, OkChangesFormProgramAndTargetAsOneChange) {
                        QStringLiteral("окажется в закрашенной клетке (клетка F6)?\n") +
                            StartUpExam);
     ApplyExamTranslation(task, to2013);
-    EXPECT_EQ(seen, std::vector<TTaskChanges>{tcProgram | tcTarget});
+    EXPECT_EQ(seen, std::vector<TTaskChanges>{tcProgram | tcTarget | tcResults});
     EXPECT_EQ(task.Program2013().size(), 7u);
     EXPECT_TRUE(task.ProgramChangeUndoable()) << "taken back as a paste is";
     EXPECT_EQ(task.TargetCol(), u'f');
     EXPECT_EQ(task.TargetRow(), 1);
-    EXPECT_EQ(task.Results().size(), 1u) << "the marked cells stay, as after a Ctrl+click";
+    EXPECT_TRUE(task.Results().empty()) << "as after a Ctrl+click: they were for the old target";
 
     seen.clear();
+    task.Engine.Results = {u"a1"};
     TExamDialog to2011(nullptr, robot::TExamForm::ef2011, 6, 6, FourLoops);
     ApplyExamTranslation(task, to2011);
     EXPECT_EQ(seen, std::vector<TTaskChanges>{tcForm | tcProgram | tcResults});

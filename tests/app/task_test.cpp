@@ -39,7 +39,7 @@ TEST_F(TaskTest, EachEditAnnouncesItsKindAndEmptiesWhatItMakesStale) {
         {"walls", [](TTask& t) { t.SetWalls({"a1b1"}); }, tcWalls | tcResults, false, false},
         {"size", [](TTask& t) { t.SetSize(6, 6); }, tcSize | tcResults, false, false},
         {"form", [](TTask& t) { t.SetIs2013(false); }, tcForm | tcResults, false, true},
-        {"target", [](TTask& t) { t.SetTarget(u'c', 2); }, tcTarget, true, true},
+        {"target", [](TTask& t) { t.SetTarget(u'c', 2); }, tcTarget | tcResults, false, false},
         {"program", [](TTask& t) { t.SetProgram2013({u"ВВЕРХ"}); }, tcProgram, true, true},
         {"pairs", [](TTask& t) { t.SetPairs2011({}); }, tcProgram, true, true},
         {"run", [](TTask& t) { t.StartSolveRun(); }, tcResults, false, false},
@@ -55,6 +55,7 @@ TEST_F(TaskTest, EachEditAnnouncesItsKindAndEmptiesWhatItMakesStale) {
     // Setting what is there already is no change; a size always is (the size boxes' event).
     Seen.clear();
     Task.SetIs2013(true);
+    Task.SetTarget(Task.TargetCol(), Task.TargetRow());
     Task.SetProgram2013(Task.Program2013());
     EXPECT_TRUE(Seen.empty());
 }
@@ -79,7 +80,7 @@ TEST_F(TaskTest, AnEditGroupAnnouncesOnceAndObserversChangesComeNext) {
             Task.SetProgram2013({u"ВЛЕВО"});
     });
     Task.SetTarget(u'a', 1);
-    EXPECT_EQ(Seen, (std::vector<TTaskChanges>{tcTarget, tcProgram}));
+    EXPECT_EQ(Seen, (std::vector<TTaskChanges>{tcTarget | tcResults, tcProgram}));
     EXPECT_EQ(second, Seen);
     Task.StopObserving(id);
     Task.SetTarget(u'a', 2);
