@@ -1118,9 +1118,11 @@ TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& O
                 which += (which.empty() ? u"" : u", ") + IntToText(s.FirstLine);
             t.Notes.push_back(
                 {u"В тексте несколько программ (строки " + which + u"): переведена " +
-                     (named && section->Label == named
+                     (!named ? Text(u"первая.")
+                      : section->Label == named
                           ? u"программа " + Text(1, named) + u", о которой вопрос."
-                          : Text(u"первая.")),
+                          : u"первая: программы " + Text(1, named) + u", о которой вопрос, в "
+                                                                       u"тексте нет."),
                  t.ProgramFirstLine});
         }
         bool numbered = false;

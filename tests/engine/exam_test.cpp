@@ -413,6 +413,11 @@ TEST(ExamTranslator, OfTwoProgramsTakesTheOneTheQuestionNames) {
     EXPECT_EQ(t.ProgramFirstLine, 2);
     EXPECT_THAT(Notes(t), ::testing::Contains("2: В тексте несколько программ (строки 2, 6): "
                                               "переведена первая."));
+    t = Translate(two + u"Сколько клеток подходят для программы В?");
+    EXPECT_EQ(t.ProgramFirstLine, 2);
+    EXPECT_THAT(Notes(t), ::testing::Contains("2: В тексте несколько программ (строки 2, 6): "
+                                              "переведена первая: программы В, о которой "
+                                              "вопрос, в тексте нет."));
     // Labels "А)" before unframed programs; the question names the second.
     t = Translate(u"А)\nПОКА <справа свободно> вправо\nБ) ПОКА <сверху свободно> вверх\nвлево\nДля "
                   u"программы Б ответ?");
