@@ -292,6 +292,16 @@ struct NotedCase {
     std::vector<std::string> notes;
 };
 
+// The case translates into its lines with exactly its notes, and the lines compile.
+void ExpectNoted(const NotedCase& c) {
+    SCOPED_TRACE(c.what);
+    const auto t = Translate(c.text);
+    ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
+    EXPECT_EQ(U8(t.Lines), c.lines);
+    EXPECT_EQ(Notes(t), c.notes);
+    EXPECT_NO_THROW(Compiled(t));
+}
+
 TEST(ExamTranslator, SkipsFootersAndLineNumbersWithANote) {
     const NotedCase cases[] = {
         {"a page footer between two loops",
@@ -327,14 +337,8 @@ TEST(ExamTranslator, SkipsFootersAndLineNumbersWithANote) {
          {"ПОКА справа свободно", "  вправо", "КОНЕЦ"},
          {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto t = Translate(c.text);
-        ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
-        EXPECT_EQ(U8(t.Lines), c.lines);
-        EXPECT_EQ(Notes(t), c.notes);
-        EXPECT_NO_THROW(Compiled(t));
-    }
+    for (const auto& c : cases)
+        ExpectNoted(c);
 }
 
 TEST(ExamTranslator, NotBeforeTheWholeConditionOfIfExchangesTheBranches) {
@@ -357,14 +361,8 @@ TEST(ExamTranslator, NotBeforeTheWholeConditionOfIfExchangesTheBranches) {
           "  КОНЕЦ", "КОНЕЦ"},
          {"2: ЕСЛИ НЕ … переведено без НЕ: ветви ТО и ИНАЧЕ обменялись местами."}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto t = Translate(c.text);
-        ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
-        EXPECT_EQ(U8(t.Lines), c.lines);
-        EXPECT_EQ(Notes(t), c.notes);
-        EXPECT_NO_THROW(Compiled(t));
-    }
+    for (const auto& c : cases)
+        ExpectNoted(c);
     // The exchange runs like the negated test would: from every cell of the start-up field.
     TRobotEngine negated, plain;
     const auto t = Translate(u"ПОКА снизу свободно ИЛИ слева свободно\nЕСЛИ НЕ <снизу свободно>\nТО "
