@@ -109,7 +109,8 @@ TExamDialog::TExamDialog(QWidget* Parent, robot::TExamForm Form, int W, int H, c
 }
 
 bool TExamDialog::Acceptable() const {
-    return FTranslation.Ok && (Form() == robot::TExamForm::ef2013 || FTranslation.Lines.size() == 4);
+    return FTranslation.Ok &&
+           (Form() == robot::TExamForm::ef2013 || FTranslation.Lines.size() == 4);
 }
 
 void TExamDialog::Flush() {

@@ -73,7 +73,8 @@ void TExamSourceView::SetMarks(std::vector<robot::TExamLineRole> Roles, int Erro
     FMargin->update();
     // After the edit that led here has placed the caret and scrolled to it.
     if (ErrorLine > 0)
-        QMetaObject::invokeMethod(this, [this] { ScrollToError(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ScrollToError(); }, Qt::QueuedConnection);
 }
 
 void TExamSourceView::ScrollToError() {
