@@ -48,8 +48,9 @@ TAnalysisLayer::TAnalysisLayer(TMainForm& Form) : FForm(Form) {
     FCheckBox->setToolTip(
         QStringLiteral("Показать, что делает робот из каждой клетки и почему она подходит или "
                        "нет (Ctrl+R)"));
-    // Reached with the mouse or Ctrl+R; the tab order of the window stays as designed.
-    FCheckBox->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab after the solve button, with the mouse or with Ctrl+R; a click leaves
+    // the focus where it is.
+    FCheckBox->setFocusPolicy(Qt::TabFocus);
     FCheckBox->setChecked(false);
     FCheckBox->show();
     FNotice = Form.Label4->text();

@@ -204,6 +204,7 @@ void ApplyExamTranslation(TMainForm& Form, const TExamDialog& Dialog) {
         return;
     const robot::TExamTranslation& t = Dialog.Translation();
     const bool to2013 = Dialog.Form() == robot::TExamForm::ef2013;
+    Form.SizeSlip.Forget(); // an edit of the task like any other
     QWidget* page = to2013 ? Form.Page2013 : Form.Page2011;
     if (Form.PageControl1->currentWidget() != page)
         Form.PageControl1->setCurrentWidget(page); // the page change runs as the user's would
@@ -227,12 +228,8 @@ void ApplyExamTranslation(TMainForm& Form, const TExamDialog& Dialog) {
         memo.ScrollToCaret();
         Form.whileCB1Change();
         const robot::TExamQuestion& q = t.Question;
-        if (q.HasTarget && q.TargetInside) {
-            // As a Ctrl+click: the marked cells of an earlier run stay.
-            Form.TargetCol = q.TargetCol;
-            Form.TargetRow = q.TargetRow;
-            Form.DrawField();
-        }
+        if (q.HasTarget && q.TargetInside)
+            Form.MoveTarget(q.TargetCol, q.TargetRow); // as a Ctrl+click
     } else {
         const std::array<QComboBox*, 4> whiles = {Form.whileCB1, Form.whileCB2, Form.whileCB3,
                                                   Form.whileCB4};

@@ -1,5 +1,6 @@
 #include "TaskFiles.h"
 
+#include "AnalysisLayer.h"
 #include "Application.h"
 #include "MessageDlg.h"
 #include "Unit1.h"
@@ -151,7 +152,12 @@ void TTaskFiles::ShowTask(const robot::TTask& Task) {
     FForm.PageControl1->setCurrentWidget(Task.Is2013 ? FForm.Page2013 : FForm.Page2011);
     FForm.whileCB1Change();
     FForm.Results.clear();
+    // The outcomes were for another program, also where size, page, walls and target agree.
+    if (FForm.Analysis)
+        FForm.Analysis->Clear();
     FForm.AnswerLabel->hide();
+    // Nothing of the field before it comes back with a change of the size.
+    FForm.SizeSlip.Forget();
     FForm.DrawField();
 }
 

@@ -12,6 +12,7 @@
 #include "robot_directions.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -96,6 +97,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     FormCreate();
     TaskFiles = std::make_unique<TTaskFiles>(*this);
     Analysis = std::make_unique<TAnalysisLayer>(*this);
+    setTabOrder(GoBtn, Analysis->CheckBox());
 }
 
 TMainForm::~TMainForm() {
@@ -141,7 +143,7 @@ void TMainForm::CreateControls() {
     ExamBtn->setObjectName(QStringLiteral("ExamBtn"));
     ExamBtn->setFont(sans13);
     ExamBtn->setToolTip(QStringLiteral("Программа из условия задачи (Ctrl+Shift+V)"));
-    ExamBtn->setFocusPolicy(Qt::NoFocus); // keeps the designed tab order
+    ExamBtn->setFocusPolicy(Qt::TabFocus); // reached with Tab; a click leaves the focus
     connect(ExamBtn, &QPushButton::clicked, this,
             [this] { Guarded([this] { OpenExamDialog(*this, false); }); });
     {
@@ -289,10 +291,12 @@ void TMainForm::CreateControls() {
         qxURLLabel1->SetCaption(address);
     }
 
-    // Tab order inside Panel1: the button, the two spin edits, the pages.
-    setTabOrder(GoBtn, WSpinEdit);
+    // Tab order inside Panel1: the two spin edits, the pages, "Из условия…", the button (and
+    // after it the check box "Разбор", see the constructor).
     setTabOrder(WSpinEdit, HSpinEdit);
     setTabOrder(HSpinEdit, PageControl1);
+    setTabOrder(PageControl1, ExamBtn);
+    setTabOrder(ExamBtn, GoBtn);
     GoBtn->setFocus();
 
     // Event handlers. Every handler runs guarded, so that no exception unwinds through Qt.
@@ -678,19 +682,30 @@ void TMainForm::FieldMouseUp(Qt::MouseButton /*Button*/, Qt::KeyboardModifiers S
             Walls.erase(found);
         else
             Walls.push_back({line.Name, std::make_unique<TWallLine>(line)});
+        SizeSlip.Forget();
         DrawField();
     } else if (ctrl) {
         const QString cell = CellAt(X, Y);
         if (cell.isEmpty())
             return;
-        TargetCol = cell[0].unicode();
         bool ok = false;
         const int row = cell.mid(1).toInt(&ok);
-        TargetRow = ok ? row : 1;
-        if (Analysis)
-            Analysis->Clear(); // the results stay, the outcomes were for the old target
-        DrawField();
+        MoveTarget(cell[0].unicode(), ok ? row : 1);
     }
+}
+
+void TMainForm::MoveTarget(char16_t Col, int Row) {
+    if (Col == TargetCol && Row == TargetRow)
+        return; // the target stays where it is: so does the answer
+    TargetCol = Col;
+    TargetRow = Row;
+    SizeSlip.Forget();
+    // The cells of the last run were for the old target.
+    Results.clear();
+    if (Analysis)
+        Analysis->Clear();
+    AnswerLabel->hide();
+    DrawField();
 }
 
 void TMainForm::HSpinEditChange() {
@@ -710,10 +725,22 @@ void TMainForm::ApplyFieldSize() {
     const int W = FieldWidth(), H = FieldHeight();
     *FieldBitmap = MakeFieldBitmap(FieldGeometry::PictureSize(W, H));
 
+    // A change straight back puts back what the change before it removed.
+    std::optional<TSizeSlip::TState> back;
+    if (W != PrevCols || H != PrevRows)
+        back = SizeSlip.Changed(QSize(PrevCols, PrevRows), QSize(W, H),
+                                {WallTexts(), TargetCol, TargetRow});
     FieldGeometry::FollowHeight(Walls, TargetRow, PrevRows, H);
     PrevRows = H;
     FieldGeometry::FollowWidth(Walls, TargetCol, PrevCols, W);
     PrevCols = W;
+    if (back) {
+        Walls.clear();
+        for (const QString& wall : back->Walls)
+            Walls.push_back({wall, nullptr});
+        TargetCol = back->TargetCol;
+        TargetRow = back->TargetRow;
+    }
 
     DrawField();
     Field->resize(FieldPictureSize());

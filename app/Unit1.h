@@ -3,6 +3,7 @@
 // both forms, the solve run and its answer, and the off-screen field picture.
 #include "Controls.h"
 #include "FieldPicture.h"
+#include "SizeSlip.h"
 #include "SpinEdit.h"
 #include "qxSyntMemo.h"
 #include "qxURLLabel.h"
@@ -132,6 +133,12 @@ public:
     void FieldMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void HSpinEditChange();
     void ApplyFieldSize();
+    // The target to (Col, Row), as a Ctrl+click on that cell: when it moves, the results of
+    // the last run go with the answer.
+    void MoveTarget(char16_t Col, int Row);
+    // What the last size change removed, for a change straight back (any other edit of the
+    // field forgets it).
+    TSizeSlip SizeSlip;
 
     // The lines of the program editor.
     robot::TStrings ProgramLines() const;

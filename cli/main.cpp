@@ -38,5 +38,6 @@ int main(int argc, char** argv) {
 #endif
     std::ios::sync_with_stdio(true);
     robot::cli::TStdStreams streams;
-    return robot::cli::RunRobotSolve(args, streams.In(), streams.Out(), streams.Err());
+    return robot::cli::RunRobotSolve(args, streams.In(), streams.Out(), streams.Err(),
+                                     robot::cli::StdErrIsTerminal());
 }

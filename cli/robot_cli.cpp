@@ -1,6 +1,7 @@
 #include "robot_cli.h"
 #include "robot_exam_cli.h"
 #include "robot_modes.h"
+#include "robot_trace_cli.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 namespace robot::cli {
 
@@ -106,17 +108,19 @@ const char* const HelpFooter =
   сохраняется, только пока задание остаётся тем же.
 
 Варианты задания (--generate N):
-  Составляет N различных вариантов на поле --size в форме --form: случайные стенки, в
-  форме 2013 конечная клетка и программа вроде экзаменационной, если --program не задаёт
-  одну на все. Каждый вариант решается; он остаётся, если решение доходит до конца, ответ
-  лежит в --answer и вариант не повторяет поле и программу прежнего (в том числе
-  отражённые или повёрнутые). Одно и то же --seed даёт одни и те же варианты на любой
-  машине. С --out DIR: файлы заданий variant-01.robot.json ... с заполненным "answer" и
-  answers.txt с строкой на вариант — его номер и ответ; ничего не выводится (с --json один
-  объект: {"seed": 7, "tries": 40, "variants": [{"file": "...", "answer": 12}, ...],
-  "error": null}). Без --out: по объекту задания на вариант и строку на stdout. Код 64,
-  если N вариантов не найдено за 1000*N попыток, код 2 для --program с синтаксической
-  ошибкой.
+  Составляет N (от 1 до 999) различных вариантов на поле --size в форме --form: случайные
+  стенки, в форме 2013 конечная клетка и программа вроде экзаменационной, если --program
+  не задаёт одну на все. Ответ каждого варианта выбирается сначала, поровну по всему
+  --answer, затем ищется вариант с этим ответом; вариант, решение которого
+  останавливается на ошибке или который повторяет задание прежнего (в том числе
+  отражённое или повёрнутое вместе с ходами и сторонами программы), отбрасывается. Одно
+  и то же --seed даёт одни и те же варианты на любой машине. С --out DIR: файлы заданий
+  variant-01.robot.json ... с заполненным "answer" и answers.txt с строкой на вариант —
+  его номер и ответ; ничего не выводится (с --json один объект: {"seed": 7, "tries": 40,
+  "variants": [{"file": "...", "answer": 12}, ...], "error": null}). Без --out: по
+  объекту задания на вариант и строку на stdout. Код 64, если N вариантов не найдено за
+  отведённые попытки, код 2 для --program с синтаксической ошибкой. В терминале работа
+  дольше секунды показывает ход поиска на stderr.
 
 Примеры:
   robot-solve
@@ -125,12 +129,15 @@ const char* const HelpFooter =
   robot-solve --compiled --program prog.txt
   robot-solve --explain --program prog.txt
   robot-solve --what-if --json
+  robot-solve --trace a1
   robot-solve --task task.robot.json --form 2011
   robot-solve --size 4x3 --walls "a1b1" --save-task task.robot.json --with-answer
   robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
 
 std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    std::string q(1, '\'');
+    q.append(s).push_back('\'');
+    return q;
 }
 
 const TOptionSpec* FindOption(std::string_view name) {
@@ -143,15 +150,19 @@ const TOptionSpec* FindOption(std::string_view name) {
 std::string HelpText() {
     std::vector<std::pair<std::string, std::string_view>> rows = {
         {"-h,--help", "Вывести эту справку и выйти с кодом 0"}};
-    for (const TOptionSpec& o : OptionTable())
-        rows.emplace_back(std::string(o.Name) + (o.Value.empty() ? "" : " " + std::string(o.Value)),
-                          o.Help);
+    for (const TOptionSpec& o : OptionTable()) {
+        std::string name(o.Name);
+        if (!o.Value.empty())
+            name.append(" ").append(o.Value);
+        rows.emplace_back(std::move(name), o.Help);
+    }
     std::string s = std::string(HelpDescription) + "\n\nИспользование: " + ProgramName +
                     " [ПАРАМЕТРЫ]\n\nПараметры:\n";
     // The text of each option wrapped at 90 columns (counted in characters) beside its name.
     const std::size_t indent = 28, width = 90;
     for (const auto& [name, help] : rows) {
-        std::string line = "  " + name + std::string(name.size() + 2 < indent ? indent - 2 - name.size() : 1, ' ');
+        std::string line =
+            "  " + name + std::string(name.size() + 2 < indent ? indent - 2 - name.size() : 1, ' ');
         std::size_t column = indent;
         std::size_t start = 0;
         while (start < help.size()) {
@@ -175,6 +186,7 @@ std::string HelpText() {
         s += line + "\n";
     }
     std::string footer = HelpFooter;
+    footer.insert(footer.find("Файлы заданий"), std::string(TraceHelp) + "\n");
     footer.insert(footer.find("Примеры:"), std::string(ExamHelp) + "\n");
     return s + "\n" + footer + "\n";
 }
@@ -194,8 +206,8 @@ TArguments ParseArguments(const std::vector<std::string>& args, bool& help) {
         }
         const auto eq = a.find('=');
         const std::string name = a.substr(0, eq);
-        const TOptionSpec* option = a.size() > 2 && a.compare(0, 2, "--") == 0 ? FindOption(name)
-                                                                                : nullptr;
+        const TOptionSpec* option =
+            a.size() > 2 && a.compare(0, 2, "--") == 0 ? FindOption(name) : nullptr;
         if (!option) {
             if (a.empty() || a[0] != '-' || a == "-")
                 throw TBadArgument{Quoted(a) +
@@ -276,9 +288,9 @@ std::string ReadProgramBytes(const std::string& name, std::istream& in) {
             throw TBadArgument{"--program: не удаётся прочитать " + Quoted(name)};
     }
     if (bytes.size() > MaxProgramBytes)
-        throw TBadArgument{"--program: " +
-                           (name == "-" ? std::string("стандартный ввод") : Quoted(name)) +
-                           " длиннее " + std::to_string(MaxProgramBytes) + " байт"};
+        throw TBadArgument{
+            "--program: " + (name == "-" ? std::string("стандартный ввод") : Quoted(name)) +
+            " длиннее " + std::to_string(MaxProgramBytes) + " байт"};
     return bytes;
 }
 
@@ -384,8 +396,8 @@ bool ParseWalls(std::string_view S, int W, int H, TStrings& Walls, std::string& 
                     " лежит вне поля " + SizeText(W, H);
             return false;
         case TWallFault::wfNotNeighbours:
-            Error = "стенка " + Quoted(record) + ": клетки " + Quoted(record.substr(0, 2)) +
-                    " и " + Quoted(record.substr(2, 2)) + " не соседние";
+            Error = "стенка " + Quoted(record) + ": клетки " + Quoted(record.substr(0, 2)) + " и " +
+                    Quoted(record.substr(2, 2)) + " не соседние";
             return false;
         }
         Walls.push_back(FromUtf8(record));
@@ -393,9 +405,8 @@ bool ParseWalls(std::string_view S, int W, int H, TStrings& Walls, std::string& 
     return true;
 }
 
-
 int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out,
-                  std::ostream& Err) {
+                  std::ostream& Err, bool ErrIsTerminal) {
     std::string out, err;
     int code = ExitCompleted;
     try {
@@ -408,7 +419,7 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
             return ExitCompleted;
         }
         const TMode& output = CheckModes(args);
-        TRun r{args, In, out, err, {}, {}, {}, {}, nullptr};
+        TRun r{args, In, out, err, {}, {}, {}, {}, nullptr, ErrIsTerminal ? &Err : nullptr};
         auto value = [&args](std::string_view name, std::string& to, bool* given = nullptr) {
             if (const std::string* v = args.Find(name))
                 to = *v;
@@ -434,8 +445,8 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
         code = RunModes(r, output);
     } catch (const TBadArgument& e) {
         out.clear();
-        err = std::string(ProgramName) + ": " + e.Message + "\nСправка: " + ProgramName +
-              " --help\n";
+        err =
+            std::string(ProgramName) + ": " + e.Message + "\nСправка: " + ProgramName + " --help\n";
         code = ExitBadArgument;
     } catch (const std::exception& e) {
         out.clear();

@@ -18,7 +18,8 @@ namespace robot::cli {
 inline constexpr int ExitCompleted = 0;    // the run completed (or --compiled, --help)
 inline constexpr int ExitRuntimeError = 1; // the robot program failed while running
 inline constexpr int ExitSyntaxError = 2;  // the robot program does not compile
-inline constexpr int ExitBadArgument = 64; // a bad argument, or a file that cannot be read or written
+inline constexpr int ExitBadArgument =
+    64; // a bad argument, or a file that cannot be read or written
 inline constexpr int ExitInternalError = 70;
 
 // Longest program text read, in bytes. Real programs are a few hundred bytes; the cap keeps a
@@ -34,9 +35,10 @@ struct TBadArgument {
 
 // Runs robot-solve. Args are the command-line arguments after the program name, UTF-8. In is
 // read only for "--program -". Out and Err receive exactly the bytes of standard output and
-// standard error (UTF-8, "\n" line ends). Returns the exit code.
+// standard error (UTF-8, "\n" line ends). ErrIsTerminal: Err is a terminal, where a long
+// --generate run shows its progress. Returns the exit code.
 int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out,
-                  std::ostream& Err);
+                  std::ostream& Err, bool ErrIsTerminal = false);
 
 // Program text from the bytes of a file: UTF-8 with a leading byte-order mark dropped, or
 // Windows-1251 when the bytes are not valid UTF-8.

@@ -41,28 +41,6 @@ Json SolveErrorJson(char16_t Col, int Row, const Text& Message) {
     return e;
 }
 
-// One cell's outcome on a field H rows high; "label" names the start cell as the window's
-// picture does.
-Json OutcomeJson(const TCellOutcome& o, int H) {
-    Json j = Json::object();
-    j["start"] = Cell(o.StartCol, o.StartRow);
-    j["label"] = ToUtf8(CellLabel(o.StartCol, o.StartRow, H));
-    j["outcome"] = KindName(o.Kind);
-    j["end"] = Cell(o.EndCol, o.EndRow);
-    j["moves"] = o.Moves;
-    j["entries"] = o.Entries;
-    j["path"] = ToUtf8(o.Path);
-    if (o.Kind == okBreaks)
-        j["blocked"] = ToUtf8(Text(1, o.Blocked));
-    if (o.Kind == okLoops) {
-        j["cycle_start"] = o.CycleStart;
-        j["cycle_length"] = o.CycleLength;
-    }
-    if (o.Kind == okError)
-        j["message"] = ToUtf8(o.Message);
-    return j;
-}
-
 std::string CountLine(int Count) {
     return "Подходит клеток: " + std::to_string(Count) + "\n";
 }
@@ -119,6 +97,26 @@ void PrintToggles(TRobotEngine& E, bool AsJson, std::string& Out) {
 }
 
 } // namespace
+
+Json OutcomeJson(const TCellOutcome& o, int H) {
+    Json j = Json::object();
+    j["start"] = Cell(o.StartCol, o.StartRow);
+    j["label"] = ToUtf8(CellLabel(o.StartCol, o.StartRow, H));
+    j["outcome"] = KindName(o.Kind);
+    j["end"] = Cell(o.EndCol, o.EndRow);
+    j["moves"] = o.Moves;
+    j["entries"] = o.Entries;
+    j["path"] = ToUtf8(o.Path);
+    if (o.Kind == okBreaks)
+        j["blocked"] = ToUtf8(Text(1, o.Blocked));
+    if (o.Kind == okLoops) {
+        j["cycle_start"] = o.CycleStart;
+        j["cycle_length"] = o.CycleLength;
+    }
+    if (o.Kind == okError)
+        j["message"] = ToUtf8(o.Message);
+    return j;
+}
 
 int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool WhatIf, bool AsJson,
                std::string& Out, std::string& Err) {

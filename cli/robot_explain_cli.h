@@ -2,7 +2,9 @@
 // cells would qualify with each interior wall toggled.
 #pragma once
 
+#include "json_layout.h"
 #include "robot_cli.h"
+#include "robot_explain.h"
 
 #include <string>
 
@@ -15,5 +17,18 @@ namespace robot::cli {
 // it).
 int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool WhatIf, bool AsJson,
                std::string& Out, std::string& Err);
+
+// The --explain object of one cell on a field H rows high: {"start", "label", "outcome",
+// "end", "moves", "entries", "path"} and the kind's own keys.
+Json OutcomeJson(const TCellOutcome& Outcome, int H);
+
+// A syntax error as robot-solve reports it: {"kind": "syntax", "message", "line"} and, in
+// plain text, "Ошибка: " + message, then "строка K" (Line is 1-based).
+Json SyntaxErrorJson(const Text& Message, int Line);
+std::string SyntaxErrorText(const Text& Message, int Line);
+
+// The --explain object of one cell on a field H rows high: {"start", "label", "outcome",
+// "end", "moves", "entries", "path"} and the kind's own keys.
+Json OutcomeJson(const TCellOutcome& Outcome, int H);
 
 } // namespace robot::cli

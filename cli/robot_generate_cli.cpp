@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <system_error>
 
 namespace robot::cli {
@@ -67,6 +69,30 @@ bool IsVariantFileName(const std::string& name) {
 
 } // namespace
 
+TProgressLine::TProgressLine(std::ostream& To, int Count, std::function<TClock::time_point()> Now)
+    : FTo(To), FCount(Count), FNow(std::move(Now)), FStart(FNow()), FLast(FStart) {}
+
+void TProgressLine::Tell(int Found, long long Tries) {
+    const TClock::time_point now = FNow();
+    if (now - FStart < std::chrono::seconds(1) ||
+        (FWidth > 0 && now - FLast < std::chrono::milliseconds(100)))
+        return;
+    FLast = now;
+    const Text line = FromUtf8("Найдено вариантов: " + std::to_string(Found) + " из " +
+                               std::to_string(FCount) + ", попыток: " + std::to_string(Tries));
+    // Blanks over what a longer line before left.
+    const Text pad(FWidth > line.size() ? FWidth - line.size() : 0, u' ');
+    FTo << '\r' << ToUtf8(line + pad) << std::flush;
+    FWidth = std::max(FWidth, line.size());
+}
+
+void TProgressLine::Clear() {
+    if (FWidth == 0)
+        return;
+    FTo << '\r' << std::string(FWidth, ' ') << '\r' << std::flush;
+    FWidth = 0;
+}
+
 bool ParseRange(std::string_view S, int& Min, int& Max) {
     const auto dots = S.find("..");
     long long lo = 0, hi = 0;
@@ -98,7 +124,7 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
     const int cells = o.W * o.H, sides = InnerSides(o.W, o.H);
     const std::string field = "поля " + SizeText(o.W, o.H);
     o.Answer = R.Answer ? RangeOption("--answer", *R.Answer, cells, "числа клеток " + field)
-                        : TRange{1, cells - 1};
+                        : DefaultAnswerRange(o.W, o.H);
     o.WallsCount = R.WallsCount ? RangeOption("--walls-count", *R.WallsCount, sides,
                                               "числа внутренних сторон клеток " + field)
                                 : TRange{std::min(6, sides), std::min(12, sides)};
@@ -121,7 +147,13 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
             return ExitSyntaxError;
         }
     }
+    std::optional<TProgressLine> progress;
+    if (R.Progress) {
+        progress.emplace(*R.Progress, o.Count);
+        o.OnProgress = [&progress](int found, long long tries) { progress->Tell(found, tries); };
+    }
     const TGenerateResult g = GenerateVariants(o);
+    progress.reset();
     if (static_cast<int>(g.Variants.size()) < o.Count)
         throw TBadArgument{"--generate: найдено только " + std::to_string(g.Variants.size()) +
                            " из " + std::to_string(o.Count) + " различных вариантов за " +

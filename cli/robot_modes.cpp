@@ -4,6 +4,7 @@
 #include "robot_explain_cli.h"
 #include "robot_generate_cli.h"
 #include "robot_json_strings.h"
+#include "robot_trace_cli.h"
 #include "run_report.h"
 
 #include <algorithm>
@@ -22,10 +23,14 @@ const std::vector<TOptionSpec>& OptionTable() {
          "Файл программы, - для стандартного ввода (по умолчанию начальная программа)"},
         {"--compiled", "", "Вывести откомпилированную программу формы 2013 вместо запуска"},
         {"--json", "", "Вывести один объект JSON вместо текста"},
-        {"--explain", "", "Вместо подходящих клеток сказать о каждой начальной клетке, что делает робот"},
+        {"--explain", "",
+         "Вместо подходящих клеток сказать о каждой начальной клетке, что делает робот"},
         {"--what-if", "",
          "Вместо подходящих клеток — их число при каждой внутренней стенке, поставленной или "
          "убранной"},
+        {"--trace", "CELL",
+         "Вместо подходящих клеток — путь робота из этой начальной клетки, элемент за "
+         "элементом программы"},
         {"--task", "FILE",
          "Файл задания (.robot.json); параметры выше, заданные вместе с ним, заменяют его "
          "значения"},
@@ -34,7 +39,7 @@ const std::vector<TOptionSpec>& OptionTable() {
         {"--generate", "N", "Составить N различных вариантов задания с ответами вместо решения"},
         {"--seed", "S", "С --generate: начальное число случайного выбора (по умолчанию 1)"},
         {"--answer", "A..B",
-         "С --generate: диапазон ответа каждого варианта (по умолчанию 1..W*H-1)"},
+         "С --generate: диапазон ответа каждого варианта (по умолчанию 2..W*H-2)"},
         {"--walls-count", "A..B", "С --generate: число стенок варианта (по умолчанию 6..12)"},
         {"--out", "DIR",
          "С --generate: папка для файлов заданий и answers.txt (создаётся, если её нет; без "
@@ -183,6 +188,7 @@ int Generate(TRun& R, const TNext&) {
     g.HasProgram = R.Task.HasProgram;
     g.Program = R.Lines;
     g.Json = R.Task.Json;
+    g.Progress = R.Progress;
     return RunGenerate(g, R.Out, R.Err);
 }
 
@@ -205,10 +211,15 @@ int RunTask(TRun& R, const TNext& Next) {
 
 int RunExamText(TRun& R, const TNext& Next) {
     const TSolveOptions& o = R.Task;
-    const TExamRequest e{o.W,         o.H,           o.Is2013,
-                         R.Values.FormGiven,         o.TargetCol,
-                         o.TargetRow, R.Values.TargetGiven,
-                         R.Args.Has("--translate"),  o.Json};
+    const TExamRequest e{o.W,
+                         o.H,
+                         o.Is2013,
+                         R.Values.FormGiven,
+                         o.TargetCol,
+                         o.TargetRow,
+                         R.Values.TargetGiven,
+                         R.Args.Has("--translate"),
+                         o.Json};
     return RunExam(e, R.Lines, R.Out, R.Err, [&](const TExamSolve& s) {
         R.Task.Is2013 = s.Is2013;
         R.Task.TargetCol = s.TargetCol;
@@ -226,12 +237,18 @@ const std::vector<TMode>& ModeTable() {
     // is given.
     static const std::vector<TMode> modes = {
         {"--task", true, {}, {}, {}, LoadTask, RunTask},
-        {"--exam", true, {"--translate"}, {"--program"}, {"--save-task", "--generate"}, nullptr,
+        {"--exam",
+         true,
+         {"--translate"},
+         {"--program"},
+         {"--save-task", "--generate"},
+         nullptr,
          RunExamText},
         {"", false, {}, {}, {}, nullptr, Solve},
         {"--compiled", false, {}, {}, {"--translate"}, nullptr, Compile},
         {"--explain", false, {}, {}, {"--translate"}, nullptr, ExplainCells},
         {"--what-if", false, {}, {}, {"--translate"}, nullptr, WhatIfWalls},
+        {"--trace", false, {}, {}, {"--translate"}, nullptr, TraceMode},
         {"--save-task", false, {"--with-answer"}, {}, {"--json"}, nullptr, SaveTask},
         {"--generate",
          false,

@@ -336,11 +336,17 @@ void TCompiler::PushBackWord(const Text& Word) {
 }
 
 void TCompiler::Append(Text entry) {
+    Append(std::move(entry), SourceLine);
+}
+
+void TCompiler::Append(Text entry, int Line) {
     FTarget->push_back(std::move(entry));
+    EntryLines.push_back(Line);
 }
 
 void TCompiler::CompileProgram(const TStrings& Source, TStrings& Target) {
     Target.clear();
+    EntryLines.clear();
     FTarget = &Target;
     SourceLine = 0;
     StrayEndLine = IgnoredFromLine = -1;
@@ -386,9 +392,9 @@ Text TCompiler::ParseStatements() {
             if (++FDepth > MaxNesting)
                 throw ESyntaxError(u"Слишком глубокая вложенность команд ПОКА и ЕСЛИ.");
             if (w == u"ПОКА")
-                ParseWhile();
+                ParseWhile(SourceLine);
             else
-                ParseIf();
+                ParseIf(SourceLine);
             --FDepth;
         } else if (const char16_t move = MoveLetterOf(w)) {
             Append(Text(1, move));
@@ -431,10 +437,10 @@ void TCompiler::PatchJump(std::size_t Entry) {
 
 // while = condition statements   (after "ПОКА")
 // at h: ?c M; the body; >h; at M: 0
-void TCompiler::ParseWhile() {
+void TCompiler::ParseWhile(int Line) {
     const Text cond = ParseCondition();
     const std::size_t h = FTarget->size();
-    Append(u"?" + cond + u" ");
+    Append(u"?" + cond + u" ", Line);
     const Text w = ParseStatements();
     if (!w.empty())
         throw ESyntaxError(u"Неверная команда '" + w + u"'.");
@@ -446,10 +452,10 @@ void TCompiler::ParseWhile() {
 // if = condition "ТО" statements [ "ИНАЧЕ" statements ]   (after "ЕСЛИ"; one КОНЕЦ closes it)
 // at h: ?c M; then-part; at M: 0                 without ИНАЧЕ
 // at h: ?c E; then-part; at j: >M; at E: 0; else-part; at M: 0
-void TCompiler::ParseIf() {
+void TCompiler::ParseIf(int Line) {
     const Text cond = ParseCondition();
     const std::size_t h = FTarget->size();
-    Append(u"?" + cond + u" ");
+    Append(u"?" + cond + u" ", Line);
     if (NextWord() != u"ТО")
         throw ESyntaxError(u"Ожидается слово ТО после условия.");
     Text w = ParseStatements();
@@ -579,6 +585,7 @@ void TRobotEngine::Prepare(int W, int H, const TStrings& Source) {
         return;
     if (FCompiled && Source == FCompiledSource && ProgMemo == FCompiledProgram) {
         Compiler.SourceLine = FCompiledSourceLine;
+        Compiler.EntryLines = FCompiledLines;
         Compiler.StrayEndLine = FCompiledStrayEndLine;
         Compiler.IgnoredFromLine = FCompiledIgnoredFromLine;
         return;
@@ -587,6 +594,7 @@ void TRobotEngine::Prepare(int W, int H, const TStrings& Source) {
     Compiler.CompileProgram(Source, ProgMemo);
     FCompiledSource = Source;
     FCompiledProgram = ProgMemo;
+    FCompiledLines = Compiler.EntryLines;
     FCompiledSourceLine = Compiler.SourceLine;
     FCompiledStrayEndLine = Compiler.StrayEndLine;
     FCompiledIgnoredFromLine = Compiler.IgnoredFromLine;

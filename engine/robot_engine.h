@@ -119,6 +119,10 @@ public:
     void CompileProgram(const TStrings& Source, TStrings& Target);
     // 0-based index of the source line of the last word read; kept after the compilation.
     int SourceLine = 0;
+    // For each entry of the last Target, the 0-based source line it was compiled from: the
+    // line of the move word, of ПОКА or ЕСЛИ for a loop's or a test's header, of ИНАЧЕ or
+    // КОНЕЦ for the jumps and no-operations that close a construct.
+    std::vector<int> EntryLines;
     // After a compilation without error, when text follows the top-level КОНЕЦ (text the
     // program ignores): the 0-based line of that КОНЕЦ and the line where the text after it
     // starts. Both -1 when nothing follows, and after an error.
@@ -135,9 +139,10 @@ private:
     void PushBackWord(const Text& Word);
     Text ParseStatements();
     Text ParseCondition();
-    void ParseWhile();
-    void ParseIf();
+    void ParseWhile(int Line);
+    void ParseIf(int Line);
     void Append(Text entry);
+    void Append(Text entry, int Line);
     void PatchJump(std::size_t Entry);
 
     std::vector<TWord> FWords; // the remaining text, front at FPos
@@ -189,6 +194,7 @@ private:
     // compiled again.
     TStrings FCompiledSource;
     TStrings FCompiledProgram;
+    std::vector<int> FCompiledLines;
     int FCompiledSourceLine = 0;
     int FCompiledStrayEndLine = -1, FCompiledIgnoredFromLine = -1;
     bool FCompiled = false;

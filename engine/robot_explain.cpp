@@ -12,63 +12,6 @@ namespace robot {
 
 namespace {
 
-// The states (cell, entry index) one 2013 run has been in, each with the number of entries
-// executed before its first visit. Cells of the largest field with entry indexes below
-// TabledIndexes live in a flat table stamped with the run's number, so that a new run costs
-// nothing; any other state goes to a map.
-class TLoopWatch {
-public:
-    static constexpr bool Active = true;
-
-    explicit TLoopWatch(std::size_t ProgramSize)
-        : FIndexes(std::min(ProgramSize, TabledIndexes)), FSlots(81 * FIndexes) {}
-
-    void NewRun() {
-        if (++FRun == RunLimit) {
-            std::fill(FSlots.begin(), FSlots.end(), 0u);
-            FRun = 1;
-        }
-        FOthers.clear();
-    }
-
-    // True when the state was visited before in this run (FirstVisit then tells when);
-    // otherwise remembers it, Executed entries in.
-    bool Repeats(char16_t Col, int Row, std::size_t Index, int Executed) {
-        if (Col >= u'a' && Col <= u'i' && Row >= 1 && Row <= 9 && Index < FIndexes) {
-            std::uint32_t& slot =
-                FSlots[static_cast<std::size_t>((Col - u'a') * 9 + Row - 1) * FIndexes + Index];
-            if (slot >> CountBits == FRun) {
-                FirstVisit = static_cast<int>(slot & CountMask);
-                return true;
-            }
-            slot = FRun << CountBits | static_cast<std::uint32_t>(Executed);
-            return false;
-        }
-        const std::uint64_t key =
-            (static_cast<std::uint64_t>(Col) << 48) ^
-            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(Row)) << 32) ^ Index;
-        const auto [at, added] = FOthers.try_emplace(key, Executed);
-        if (!added)
-            FirstVisit = at->second;
-        return !added;
-    }
-
-    int FirstVisit = 0;
-
-private:
-    // A run asks at most StepLimit + 1 times, with Executed at most StepLimit.
-    static constexpr unsigned CountBits = 10;
-    static_assert(StepLimit < (1 << CountBits));
-    static constexpr std::uint32_t CountMask = (1u << CountBits) - 1;
-    static constexpr std::uint32_t RunLimit = 1u << (32 - CountBits);
-    static constexpr std::size_t TabledIndexes = 4096;
-
-    std::size_t FIndexes;
-    std::vector<std::uint32_t> FSlots; // 0: never visited
-    std::uint32_t FRun = 0;
-    std::unordered_map<std::uint64_t, int> FOthers;
-};
-
 // Interior segments of the largest field: for cell (c, r), 0-based, the segment to its right
 // has the number 2 * (9c + r) and the one above it that number + 1.
 using TSegments = std::bitset<2 * 81>;
@@ -119,51 +62,28 @@ public:
     int Height() const { return FEngine.Field.LastRow; }
 
     // The full outcome; Asked, when given, gets the segments the run asked about.
-    TCellOutcome Trace(char16_t Col, int Row, TSegments* Asked) {
-        TCellOutcome o;
-        o.StartCol = Col;
-        o.StartRow = Row;
+    // Flattened: the step function and the loop watch belong in the loop of the run.
+    [[gnu::flatten]] TCellOutcome Trace(char16_t Col, int Row, TSegments* Asked) {
         run::TFreeSides sides(FEngine.Field);
         run::TRunState s;
         s.Col = Col;
         s.Row = Row;
+        Text path;
+        TCellOutcome o;
         try {
             run::TRunEnd end;
             if (FEngine.Is2013) {
                 FLoops.NewRun();
-                end = run::Run2013<true>(FProgram, sides, s, o.Path, FLoops);
+                end = run::Run2013<true>(FProgram, sides, s, path, FLoops);
             } else {
-                end = run::Run2011<true>(FEngine.ProgMemo, sides, s, o.Path);
+                end = run::Run2011<true>(FEngine.ProgMemo, sides, s, path);
             }
-            switch (end) {
-            case run::TRunEnd::reNotRun:
-                o.Kind = okStops;
-                break;
-            case run::TRunEnd::reEnded:
-                o.Kind = Arrived(s, Col, Row) ? okQualifies : okStops;
-                break;
-            case run::TRunEnd::reBroken:
-                o.Kind = okBreaks;
-                o.Blocked = LowerDirection(s.Blocked);
-                break;
-            case run::TRunEnd::reLooped:
-                o.Kind = okLoops;
-                o.CycleStart = FLoops.FirstVisit;
-                o.CycleLength = s.Executed - FLoops.FirstVisit;
-                o.CycleStartMoves = MovesWithin(Col, Row, o.CycleStart);
-                break;
-            case run::TRunEnd::reStepLimit:
-                o.Kind = okStepLimit;
-                break;
-            }
+            o = run::OutcomeOf(FProgram, FEngine.Field, FEngine.Is2013, Col, Row, end, s,
+                               FLoops.FirstVisit);
         } catch (const EInOutError& e) {
-            o.Kind = okError;
-            o.Message = e.Message();
+            o = run::ErrorOutcome(Col, Row, s, e.Message());
         }
-        o.EndCol = s.Col;
-        o.EndRow = s.Row;
-        o.Moves = s.Moves;
-        o.Entries = s.Executed;
+        o.Path = std::move(path);
         if (Asked)
             *Asked = AskedSegments(sides, Width(), Height());
         return o;
@@ -192,7 +112,8 @@ public:
             }
             if (end == run::TRunEnd::reStepLimit)
                 v.Stop = LoopingMessage();
-            v.Qualifies = end == run::TRunEnd::reEnded && Arrived(s, Col, Row, &Field);
+            v.Qualifies =
+                end == run::TRunEnd::reEnded && run::Arrived(Field, FEngine.Is2013, Col, Row, s);
         } catch (const EInOutError& e) {
             v.Stop = e.Message();
         }
@@ -200,28 +121,9 @@ public:
     }
 
 private:
-    // The moves a 2013 run from (Col, Row) makes in its first Entries entries.
-    int MovesWithin(char16_t Col, int Row, int Entries) {
-        TStopAt stop{Entries};
-        run::TFreeSides sides(FEngine.Field);
-        run::TRunState s;
-        s.Col = Col;
-        s.Row = Row;
-        Text none;
-        run::Run2013<false>(FProgram, sides, s, none, stop);
-        return s.Moves;
-    }
-
-    bool Arrived(const run::TRunState& s, char16_t Col, int Row,
-                 const TField* Field = nullptr) const {
-        const TField& f = Field ? *Field : FEngine.Field;
-        return FEngine.Is2013 ? s.Col == f.TargetCol && s.Row == f.TargetRow
-                              : s.Col == Col && s.Row == Row;
-    }
-
     TRobotEngine& FEngine;
     run::TProgram FProgram;
-    TLoopWatch FLoops;
+    run::TLoopWatch FLoops;
 };
 
 // The wall list with the wall between two neighbours toggled: every record of it (either
@@ -239,6 +141,73 @@ TStrings Toggled(const TStrings& Walls, const Text& Record, bool Present) {
 }
 
 } // namespace
+
+namespace run {
+
+bool Arrived(const TField& Field, bool Is2013, char16_t Col, int Row, const TRunState& S) {
+    return Is2013 ? S.Col == Field.TargetCol && S.Row == Field.TargetRow
+                  : S.Col == Col && S.Row == Row;
+}
+
+// The moves a 2013 run from (Col, Row) makes in its first Entries entries.
+int MovesWithin(TProgram& Program, const TField& Field, char16_t Col, int Row, int Entries) {
+    TStopAt stop{Entries};
+    TFreeSides sides(Field);
+    TRunState s;
+    s.Col = Col;
+    s.Row = Row;
+    Text none;
+    Run2013<false>(Program, sides, s, none, stop);
+    return s.Moves;
+}
+
+TCellOutcome OutcomeOf(TProgram& Program, const TField& Field, bool Is2013, char16_t Col, int Row,
+                       TRunEnd End, const TRunState& S, int FirstVisit) {
+    TCellOutcome o;
+    switch (End) {
+    case TRunEnd::reNotRun:
+        o.Kind = okStops;
+        break;
+    case TRunEnd::reEnded:
+        o.Kind = Arrived(Field, Is2013, Col, Row, S) ? okQualifies : okStops;
+        break;
+    case TRunEnd::reBroken:
+        o.Kind = okBreaks;
+        o.Blocked = LowerDirection(S.Blocked);
+        break;
+    case TRunEnd::reLooped:
+        o.Kind = okLoops;
+        o.CycleStart = FirstVisit;
+        o.CycleLength = S.Executed - FirstVisit;
+        o.CycleStartMoves = MovesWithin(Program, Field, Col, Row, o.CycleStart);
+        break;
+    case TRunEnd::reStepLimit:
+        o.Kind = okStepLimit;
+        break;
+    }
+    o.StartCol = Col;
+    o.StartRow = Row;
+    o.EndCol = S.Col;
+    o.EndRow = S.Row;
+    o.Moves = S.Moves;
+    o.Entries = S.Executed;
+    return o;
+}
+
+TCellOutcome ErrorOutcome(char16_t Col, int Row, const TRunState& S, const Text& Message) {
+    TCellOutcome o;
+    o.Kind = okError;
+    o.Message = Message;
+    o.StartCol = Col;
+    o.StartRow = Row;
+    o.EndCol = S.Col;
+    o.EndRow = S.Row;
+    o.Moves = S.Moves;
+    o.Entries = S.Executed;
+    return o;
+}
+
+} // namespace run
 
 Text CellAddress(char16_t Col, int Row) {
     Text s;

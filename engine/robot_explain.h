@@ -50,6 +50,8 @@ struct TCellOutcome {
     bool StopsSolveRun() const { return Kind == okLoops || Kind == okStepLimit || Kind == okError; }
     // The message of that box, without its "Ошибка: " in front.
     const Text& SolveMessage() const { return Kind == okError ? Message : LoopingMessage(); }
+
+    bool operator==(const TCellOutcome&) const = default;
 };
 
 // Every cell of the field in run order (a1, a2 .. a-top, b1 ..).

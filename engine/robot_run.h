@@ -4,11 +4,13 @@
 #pragma once
 
 #include "robot_engine.h"
+#include "robot_explain.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace robot::run {
@@ -143,7 +145,8 @@ enum class TRunEnd : std::uint8_t {
     reStepLimit, // 2013: the 1001st execution was due
 };
 
-// Where a run stands: filled in as it ends (or raises).
+// Where a run stands: the state the step functions advance, filled in as a run ends (or
+// raises).
 struct TRunState {
     char16_t Col = u'a';
     int Row = 1;
@@ -151,12 +154,99 @@ struct TRunState {
     int Executed = 0;      // 2013: entries started; 2011: commands taken up
     int Moves = 0;
     char16_t Blocked = 0; // reBroken: the direction the robot could not go
+    // 2011: the command in hand (its letters), and whether its move is due next
+    bool InCommand = false;
+    bool MoveDue = false;
+    char16_t Test = 0, Move = 0;
 };
+
+// What one step did. The first five go on with the run; the others end it.
+enum class TStepDone : std::uint8_t {
+    sdNop,
+    sdJump,
+    sdMove,
+    sdTestTrue,
+    sdTestFalse,
+    sdBroken,    // a move ran into a wall or the border: the robot stays
+    sdLooped,    // 2013: the state repeats; the entry due is not executed
+    sdStepLimit, // 2013: the entry due would be the 1001st execution
+    sdEnded,     // 2011: no command left (the list ended or a blank command)
+};
+
+inline TRunEnd EndOf(TStepDone Done) {
+    switch (Done) {
+    case TStepDone::sdBroken:
+        return TRunEnd::reBroken;
+    case TStepDone::sdLooped:
+        return TRunEnd::reLooped;
+    case TStepDone::sdStepLimit:
+        return TRunEnd::reStepLimit;
+    default:
+        return TRunEnd::reEnded;
+    }
+}
 
 // A watch that never sees a repeat: the solve run's own behaviour.
 struct TNoLoopWatch {
     static constexpr bool Active = false;
     bool Repeats(char16_t, int, std::size_t, int) { return false; }
+};
+
+// The states (cell, entry index) one 2013 run has been in, each with the number of entries
+// executed before its first visit. Cells of the largest field with entry indexes below
+// TabledIndexes live in a flat table stamped with the run's number, so that a new run costs
+// nothing; any other state goes to a map.
+class TLoopWatch {
+public:
+    static constexpr bool Active = true;
+
+    explicit TLoopWatch(std::size_t ProgramSize)
+        : FIndexes(std::min(ProgramSize, TabledIndexes)), FSlots(81 * FIndexes) {}
+
+    void NewRun() {
+        if (++FRun == RunLimit) {
+            std::fill(FSlots.begin(), FSlots.end(), 0u);
+            FRun = 1;
+        }
+        FOthers.clear();
+    }
+
+    // True when the state was visited before in this run (FirstVisit then tells when);
+    // otherwise remembers it, Executed entries in.
+    bool Repeats(char16_t Col, int Row, std::size_t Index, int Executed) {
+        if (Col >= u'a' && Col <= u'i' && Row >= 1 && Row <= 9 && Index < FIndexes) {
+            std::uint32_t& slot =
+                FSlots[static_cast<std::size_t>((Col - u'a') * 9 + Row - 1) * FIndexes + Index];
+            if (slot >> CountBits == FRun) {
+                FirstVisit = static_cast<int>(slot & CountMask);
+                return true;
+            }
+            slot = FRun << CountBits | static_cast<std::uint32_t>(Executed);
+            return false;
+        }
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(Col) << 48) ^
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(Row)) << 32) ^ Index;
+        const auto [at, added] = FOthers.try_emplace(key, Executed);
+        if (!added)
+            FirstVisit = at->second;
+        return !added;
+    }
+
+    int FirstVisit = 0;
+
+private:
+    // A run asks at most StepLimit + 1 times, with Executed at most StepLimit.
+    static constexpr unsigned CountBits = 10;
+    static_assert(StepLimit < (1 << CountBits));
+    static constexpr std::uint32_t CountMask = (1u << CountBits) - 1;
+    static constexpr std::uint32_t RunLimit = 1u << (32 - CountBits);
+    static constexpr std::size_t TabledIndexes = 4096;
+
+    std::size_t FIndexes;
+    std::vector<std::uint32_t> FSlots; // 0: never visited
+    std::uint32_t FRun = 0;
+    std::unordered_map<std::uint64_t, int> FOthers;
 };
 
 // The decoded command list of one program store, kept across the runs of every cell.
@@ -183,103 +273,159 @@ private:
     TStep FUncached;
 };
 
-// One run of the 2013 form from S.Col, S.Row (S otherwise as constructed). Appends each new
-// cell to Path when KeepPath. Before every execution the watch may report that the state
-// (cell, entry index) repeats, which ends the run as reLooped before that entry counts.
-// Run-time errors raise EInOutError with S describing the entry that raised.
+// 2013: a store whose entry 0 is blank (or that is empty) does not run the robot.
+inline bool NotRun2013(const TStrings& ProgMemo) {
+    return ProgMemo.empty() || Trim(ProgMemo[0]).empty();
+}
+
+// One step of the 2013 form: the entry S.Index (below the size of the list) is executed,
+// unless the watch reports that the state (cell, entry index) repeats or the step limit is
+// reached, which end the run before that entry counts. Appends the new cell to Path after a
+// move when KeepPath. Run-time errors raise EInOutError with S describing the entry that
+// raised.
+template <bool KeepPath, class TWatch>
+inline TStepDone Step2013(TProgram& Program, TFreeSides& Sides, TRunState& S, Text& Path,
+                          TWatch& Watch) {
+    if constexpr (TWatch::Active)
+        if (Watch.Repeats(S.Col, S.Row, S.Index, S.Executed))
+            return TStepDone::sdLooped;
+    if (++S.Executed > StepLimit)
+        return TStepDone::sdStepLimit;
+    const TStep& step = Program.Step(S.Index);
+    // A chain rather than a switch: the kinds follow each other in patterns that the branch
+    // predictor learns better than one indirect jump.
+    if (step.Kind == TStep::skTest) {
+        if (step.Simple ? EvalSimple(Sides, S.Col, S.Row, step.Condition)
+                        : EvalCondition(Sides, S.Col, S.Row, step.Condition)) {
+            ++S.Index;
+            return TStepDone::sdTestTrue;
+        }
+        S.Index = static_cast<std::size_t>(step.Target);
+        return TStepDone::sdTestFalse;
+    }
+    if (step.Kind == TStep::skMove) {
+        if (!Sides.IsFree(S.Col, S.Row, step.Letter)) {
+            S.Blocked = step.Letter;
+            return TStepDone::sdBroken;
+        }
+        TField::MoveRobot(S.Col, S.Row, step.Letter);
+        ++S.Moves;
+        if constexpr (KeepPath)
+            AppendAddress(Path, S.Col, S.Row);
+        ++S.Index;
+        return TStepDone::sdMove;
+    }
+    if (step.Kind == TStep::skJump) {
+        S.Index = static_cast<std::size_t>(step.Target);
+        return TStepDone::sdJump;
+    }
+    if (step.Kind == TStep::skNop) {
+        ++S.Index;
+        return TStepDone::sdNop;
+    }
+    if (step.Kind == TStep::skMalformed)
+        throw EInOutError(u"Неверная внутренняя команда '" + Program.Memo()[S.Index] + u"'.");
+    throw EInOutError(u"Неизвестная внутренняя команда '" + Program.Memo()[S.Index] + u"'.");
+}
+
+// One run of the 2013 form from S.Col, S.Row (S otherwise as constructed): Step2013 until
+// the list ends or a step ends the run.
 template <bool KeepPath, class TWatch>
 TRunEnd Run2013(TProgram& Program, TFreeSides& Sides, TRunState& S, Text& Path, TWatch& Watch) {
-    const TStrings& memo = Program.Memo();
-    if (memo.empty() || Trim(memo[0]).empty())
+    if (NotRun2013(Program.Memo()))
         return TRunEnd::reNotRun;
-    char16_t col = S.Col;
-    int row = S.Row;
-    std::size_t index = 0;
-    int executed = 0, moves = 0;
-    auto keep = [&] {
-        S.Col = col;
-        S.Row = row;
-        S.Index = index;
-        S.Executed = executed;
-        S.Moves = moves;
-    };
+    // The state is advanced in a local copy, which can stay in registers, and handed back
+    // however the run ends.
+    TRunState s = S;
     struct TKeep {
-        decltype(keep)& Keep;
-        ~TKeep() { Keep(); }
-    } keepOnExit{keep};
-    const std::size_t count = memo.size();
-    while (index < count) {
-        if constexpr (TWatch::Active)
-            if (Watch.Repeats(col, row, index, executed))
-                return TRunEnd::reLooped;
-        if (++executed > StepLimit)
-            return TRunEnd::reStepLimit;
-        const TStep& step = Program.Step(index);
-        // A chain rather than a switch: the kinds follow each other in patterns that the
-        // branch predictor learns better than one indirect jump.
-        if (step.Kind == TStep::skTest) {
-            if (step.Simple ? EvalSimple(Sides, col, row, step.Condition)
-                            : EvalCondition(Sides, col, row, step.Condition))
-                ++index;
-            else
-                index = static_cast<std::size_t>(step.Target);
-        } else if (step.Kind == TStep::skMove) {
-            if (!Sides.IsFree(col, row, step.Letter)) {
-                S.Blocked = step.Letter;
-                return TRunEnd::reBroken;
-            }
-            TField::MoveRobot(col, row, step.Letter);
-            ++moves;
-            if constexpr (KeepPath)
-                AppendAddress(Path, col, row);
-            ++index;
-        } else if (step.Kind == TStep::skJump) {
-            index = static_cast<std::size_t>(step.Target);
-        } else if (step.Kind == TStep::skNop) {
-            ++index;
-        } else if (step.Kind == TStep::skMalformed) {
-            throw EInOutError(u"Неверная внутренняя команда '" + memo[index] + u"'.");
-        } else {
-            throw EInOutError(u"Неизвестная внутренняя команда '" + memo[index] + u"'.");
-        }
+        const TRunState& From;
+        TRunState& To;
+        ~TKeep() { To = From; }
+    } keepOnExit{s, S};
+    const std::size_t count = Program.Memo().size();
+    while (s.Index < count) {
+        const TStepDone done = Step2013<KeepPath>(Program, Sides, s, Path, Watch);
+        if (done >= TStepDone::sdBroken)
+            return EndOf(done);
     }
     return TRunEnd::reEnded;
 }
 
-// One run of the 2011 form from S.Col, S.Row. Path gets the cell after each command (also
-// after the one that breaks). Run-time errors raise EInOutError.
+// 2011: the run ends before command S.Index when the list has ended or that command is blank
+// (later commands are not read).
+inline bool NoCommandLeft2011(const TStrings& ProgMemo, const TRunState& S) {
+    return S.Index >= ProgMemo.size() || Trim(ProgMemo[S.Index]).empty();
+}
+
+// One step of the 2011 form: a test of the side of the command in hand (taking up the next
+// command first when none is in hand), or the move that a true test made due. A false test
+// finishes the command, and Path gets the cell (as it does after a move that breaks).
+// Run-time errors raise EInOutError.
 template <bool KeepPath>
-TRunEnd Run2011(const TStrings& ProgMemo, TFreeSides& Sides, TRunState& S, Text& Path) {
-    S.Executed = 0;
-    S.Moves = 0;
-    for (const Text& raw : ProgMemo) {
-        const Text entry = Trim(raw);
-        if (entry.empty())
-            break;
-        ++S.Executed;
-        if (entry.size() != 2) {
-            Text m = u"Неверная команда '%s'. Команда должна содержать два символа.";
-            m.replace(m.find(u"%s"), 2, entry);
-            throw EInOutError(m);
-        }
-        const char16_t test = entry[0], move = entry[1];
-        bool broken = false;
-        while (Sides.IsFree(S.Col, S.Row, test)) {
-            if (!Sides.IsFree(S.Col, S.Row, move)) {
-                broken = true;
-                break;
+TStepDone Step2011(const TStrings& ProgMemo, TFreeSides& Sides, TRunState& S, Text& Path) {
+    if (!S.MoveDue) {
+        if (!S.InCommand) {
+            if (NoCommandLeft2011(ProgMemo, S))
+                return TStepDone::sdEnded;
+            const Text entry = Trim(ProgMemo[S.Index]);
+            ++S.Executed;
+            if (entry.size() != 2) {
+                Text m = u"Неверная команда '%s'. Команда должна содержать два символа.";
+                m.replace(m.find(u"%s"), 2, entry);
+                throw EInOutError(m);
             }
-            TField::MoveRobot(S.Col, S.Row, move);
-            ++S.Moves;
+            S.Test = entry[0];
+            S.Move = entry[1];
+            S.InCommand = true;
+        }
+        if (Sides.IsFree(S.Col, S.Row, S.Test)) {
+            S.MoveDue = true;
+            return TStepDone::sdTestTrue;
         }
         if constexpr (KeepPath)
             AppendAddress(Path, S.Col, S.Row);
-        if (broken) {
-            S.Blocked = move;
-            return TRunEnd::reBroken;
-        }
+        S.InCommand = false;
+        ++S.Index;
+        return TStepDone::sdTestFalse;
     }
-    return TRunEnd::reEnded;
+    S.MoveDue = false;
+    if (!Sides.IsFree(S.Col, S.Row, S.Move)) {
+        if constexpr (KeepPath)
+            AppendAddress(Path, S.Col, S.Row);
+        S.Blocked = S.Move;
+        return TStepDone::sdBroken;
+    }
+    TField::MoveRobot(S.Col, S.Row, S.Move);
+    ++S.Moves;
+    return TStepDone::sdMove;
 }
+
+// One run of the 2011 form from S.Col, S.Row: Step2011 until the commands end or the robot
+// breaks. Path gets the cell after each command (also after the one that breaks).
+template <bool KeepPath>
+TRunEnd Run2011(const TStrings& ProgMemo, TFreeSides& Sides, TRunState& S, Text& Path) {
+    S.Index = 0;
+    S.Executed = 0;
+    S.Moves = 0;
+    S.InCommand = S.MoveDue = false;
+    for (;;) {
+        const TStepDone done = Step2011<KeepPath>(ProgMemo, Sides, S, Path);
+        if (done == TStepDone::sdEnded || done == TStepDone::sdBroken)
+            return EndOf(done);
+    }
+}
+
+// True when a run that ended normally in S qualifies its start cell (Col, Row): on the
+// target in the 2013 form, back on the start cell in the 2011 one.
+bool Arrived(const TField& Field, bool Is2013, char16_t Col, int Row, const TRunState& S);
+
+// The analysis's account of a run of Program from (Col, Row) on Field that ended as End, with
+// S as the run left it; FirstVisit is the loop watch's for reLooped (a loop's moves before
+// its cycle are counted by running the program again that far). Path is left empty for the
+// caller.
+TCellOutcome OutcomeOf(TProgram& Program, const TField& Field, bool Is2013, char16_t Col, int Row,
+                       TRunEnd End, const TRunState& S, int FirstVisit);
+// The same for a run that raised Message.
+TCellOutcome ErrorOutcome(char16_t Col, int Row, const TRunState& S, const Text& Message);
 
 } // namespace robot::run

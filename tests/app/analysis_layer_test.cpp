@@ -1,6 +1,8 @@
 // "Разбор": the outcome layer of the field picture, its check box, Ctrl+R, the path under the
 // mouse and when the outcomes go.
 #include "AnalysisLayer.h"
+#include "TaskFiles.h"
+#include "robot_taskfile.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>
@@ -148,13 +150,12 @@ TEST_F(AnalysisTest, OutcomesGoWithTheResultsAndWhenTheTargetMoves) {
     struct TCase {
         const char* what;
         std::function<void()> change;
-        bool resultsStay;
     };
     const TCase cases[] = {
-        {"wall toggled", [this] { Click(60, 85); }, false},
-        {"size changed", [this] { F().WSpinEdit->SetValue(7); }, false},
-        {"page changed", [this] { SelectPage(F().Page2011); }, false},
-        {"target moved", [this] { Click(100, 200, Qt::ControlModifier); }, true},
+        {"wall toggled", [this] { Click(60, 85); }},
+        {"size changed", [this] { F().WSpinEdit->SetValue(7); }},
+        {"page changed", [this] { SelectPage(F().Page2011); }},
+        {"target moved", [this] { Click(100, 200, Qt::ControlModifier); }},
     };
     for (const TCase& c : cases) {
         Form = std::make_unique<TMainForm>(); // the start-up task each time
@@ -167,8 +168,21 @@ TEST_F(AnalysisTest, OutcomesGoWithTheResultsAndWhenTheTargetMoves) {
         EXPECT_EQ(Layer().Outcomes(), nullptr) << c.what;
         EXPECT_EQ(CellPixel("b2"), White) << c.what;
         EXPECT_EQ(F().Label4->text(), QStringLiteral("Тренажёр задачи ЕГЭ о роботе")) << c.what;
-        EXPECT_EQ(CellPixel("a1"), c.resultsStay ? Lime : White) << c.what;
+        EXPECT_EQ(CellPixel("a1"), White) << c.what;
     }
+}
+
+TEST_F(AnalysisTest, OpeningATaskOfTheSameSizeAndPageClearsTheOutcomes) {
+    // No cell qualifies, so the results were empty before the task came and are after it.
+    SetProgram(QStringLiteral("ВНИЗ"));
+    Box().setChecked(true);
+    Solve();
+    ASSERT_TRUE(F().Results.empty());
+    ASSERT_EQ(CellPixel("b2"), LightYellow);
+    // The start-up task: the same size, page, walls and target, another program.
+    F().TaskFiles->ShowTask(robot::TTask{});
+    EXPECT_EQ(Layer().Outcomes(), nullptr);
+    EXPECT_EQ(CellPixel("b2"), White);
 }
 
 TEST_F(AnalysisTest, CtrlRTogglesFromAnywhereAndTheEditorNeverSeesIt) {

@@ -138,9 +138,9 @@ TEST_F(ExamDialogTest, TranslationFollowsTheTextAndErrorsDisableOk) {
     EXPECT_EQ(Form->TargetCol, u'a');
 }
 
-TEST_F(ExamDialogTest, OkMovesTheTargetOfTheQuestionAndKeepsTheMarkedCells) {
+TEST_F(ExamDialogTest, OkMovesTheTargetOfTheQuestionAndClearsTheMarkedCells) {
     Form->GoBtnClick();
-    const QStringList marked = Results();
+    ASSERT_FALSE(Results().empty());
     TExamDialog* d = OpenWithButton();
     ASSERT_NE(d, nullptr);
     d->SourceEdit->setPlainText(QStringLiteral("окажется в закрашенной клетке (клетка F6)?\n") +
@@ -148,7 +148,8 @@ TEST_F(ExamDialogTest, OkMovesTheTargetOfTheQuestionAndKeepsTheMarkedCells) {
     d->OkButton->click();
     EXPECT_EQ(Form->TargetCol, u'f');
     EXPECT_EQ(Form->TargetRow, 1);
-    EXPECT_EQ(Results(), marked);
+    EXPECT_TRUE(Results().empty()) << "as after a Ctrl+click: they were for the old target";
+    EXPECT_FALSE(Form->AnswerLabel->isVisible());
     EXPECT_EQ(Pixel(25 + 5 * 40, 25 + 5 * 40), Red); // the target's disc in f1
 }
 

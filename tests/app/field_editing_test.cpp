@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -30,17 +31,25 @@ TEST_F(WindowTest, ClicksOnGridLinesToggleWalls) {
     EXPECT_EQ(Pixel(60, 85), Black) << "drawn again";
 }
 
-TEST_F(WindowTest, WallToggleClearsTheAnswerButTargetMoveKeepsIt) {
+TEST_F(WindowTest, WallToggleAndTargetMoveClearTheAnswer) {
     ReleaseF9(F().GoBtn);
     ASSERT_TRUE(F().AnswerLabel->isVisible());
+    // A Ctrl+click on the target itself moves nothing and keeps the answer.
+    Click(12, 12, Qt::ControlModifier);
+    EXPECT_EQ(F().Results.size(), 21u);
+    EXPECT_TRUE(F().AnswerLabel->isVisible());
 
+    // Moved to c2, where the marked cells of the last run no longer arrive: they go with the
+    // count, as after a wall change.
     Click(100, 200, Qt::ControlModifier);
     EXPECT_EQ(F().TargetCol, u'c');
     EXPECT_EQ(F().TargetRow, 2);
-    EXPECT_EQ(F().Results.size(), 21u);
-    EXPECT_TRUE(F().AnswerLabel->isVisible());
+    EXPECT_TRUE(F().Results.empty());
+    EXPECT_FALSE(F().AnswerLabel->isVisible());
     EXPECT_EQ(Pixel(105, 185), Red);
-    EXPECT_EQ(Pixel(12, 12), Lime) << "the marks of the last run stay";
+    EXPECT_EQ(Pixel(12, 12), White) << "no marks of the last run";
+    ReleaseF9(F().GoBtn);
+    EXPECT_EQ(F().AnswerLabel->text(), QStringLiteral("Подходит клеток: 0"));
 
     // A click on the extension of a line in the label strip adds nothing for good, but it is
     // a wall change all the same.
@@ -143,10 +152,73 @@ TEST_F(WindowTest, HeightChangesShiftWallsAndTargetKeepingTheTopEdge) {
     EXPECT_EQ(F().height(), height) << "below 6 the window keeps its height";
 
     F().HSpinEdit->SetValue(6);
-    F().TargetCol = u'a';
-    F().TargetRow = 6;
+    F().MoveTarget(u'a', 6);
     F().HSpinEdit->SetValue(5);
     EXPECT_EQ(F().TargetRow, 5);
+}
+
+TEST_F(WindowTest, SizeChangeStraightBackRestoresWhatTheSlipRemoved) {
+    const QStringList withA1B1 = DefaultWalls + QStringList{"a1b1"};
+    struct TCase {
+        const char* what;
+        std::function<void()> between; // after 6 -> 5, before 5 -> 6
+        QStringList walls;             // after 5 -> 6
+        const char16_t* target;
+    };
+    const TCase cases[] = {
+        {"nothing in between: walls and target come back", [] {}, withA1B1, u"c1"},
+        {"a wall click in between", [this] { Click(42, 60); }, DefaultWalls + QStringList{"a5b5"},
+         u"c2"},
+        {"a target move in between", [this] { Click(100, 140, Qt::ControlModifier); }, DefaultWalls,
+         u"c3"},
+        {"another size change in between",
+         [this] {
+             F().WSpinEdit->SetValue(7);
+             F().WSpinEdit->SetValue(6);
+         },
+         DefaultWalls, u"c2"},
+    };
+    for (const TCase& c : cases) {
+        Form = std::make_unique<TMainForm>();
+        Form->show();
+        Click(42, 230);                       // a1b1
+        Click(100, 230, Qt::ControlModifier); // target c1
+        ASSERT_EQ(F().WallTexts(), withA1B1);
+        F().HSpinEdit->SetValue(5); // a1b1 goes, c1 stays c1
+        c.between();
+        F().HSpinEdit->SetValue(6);
+        EXPECT_EQ(F().WallTexts(), c.walls) << c.what;
+        EXPECT_EQ(QString(QChar(F().TargetCol)) + QString::number(F().TargetRow),
+                  QString::fromUtf16(c.target))
+            << c.what;
+    }
+    // Restored walls are drawn; the same holds for the width and for typing.
+    Form = std::make_unique<TMainForm>();
+    Form->show();
+    Click(42, 230);
+    F().HSpinEdit->SetValue(5);
+    F().HSpinEdit->SetText(QStringLiteral("6"));
+    EXPECT_EQ(F().WallTexts(), withA1B1);
+    EXPECT_EQ(Pixel(45, 225), Black) << "a1b1 on the picture again";
+    Click(202, 140); // e3f3
+    F().WSpinEdit->SetValue(5);
+    F().WSpinEdit->SetValue(6);
+    EXPECT_EQ(F().WallTexts(), withA1B1 + QStringList{"e3f3"});
+}
+
+TEST_F(WindowTest, OnlyTheLastSizeChangeIsMadeGood) {
+    // 6 -> 5 -> 4 -> 5 -> 6: 4 -> 5 brings back what 5 -> 4 removed (the default a2b2, then in
+    // row 1), 5 -> 6 is no change straight back, so a1b1, lost by 6 -> 5, stays lost.
+    Click(42, 230); // a1b1
+    for (int h : {5, 4, 5, 6})
+        F().HSpinEdit->SetValue(h);
+    EXPECT_EQ(F().WallTexts(), DefaultWalls);
+    // Back to 5 after that is a change straight back again.
+    F().HSpinEdit->SetValue(5);
+    F().HSpinEdit->SetValue(4);
+    F().HSpinEdit->SetValue(5);
+    EXPECT_EQ(F().WallTexts(),
+              QStringList({"a1b1", "a2b2", "a3b3", "b4b3", "d5e5", "d3e3", "d1e1"}));
 }
 
 TEST_F(WindowTest, TypedHeightTwoKeepsTheTargetOnTheField) {

@@ -97,7 +97,7 @@ TEST_F(WindowTest, ControlsSitWhereTheDesignPutsThem) {
     }
 }
 
-TEST_F(WindowTest, ButtonFollowsThePanelWidthAndTabOrderRunsButtonSpinsPages) {
+TEST_F(WindowTest, ButtonFollowsThePanelWidthAndTabOrderRunsSpinsPagesExamButtonAnalysis) {
     F().resize(F().width() + 100, F().height());
     EXPECT_EQ(F().Panel1->width(), 443);
     EXPECT_EQ(F().GoBtn->width(), 413);
@@ -105,16 +105,35 @@ TEST_F(WindowTest, ButtonFollowsThePanelWidthAndTabOrderRunsButtonSpinsPages) {
 
     F().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&F()));
-    F().GoBtn->setFocus();
-    std::vector<QWidget*> order;
-    for (int i = 0; i < 3; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), F().GoBtn) << "the button has the focus at start-up";
+    QWidget* analysis = F().Panel2->findChild<QWidget*>(QStringLiteral("AnalysisBox"));
+    ASSERT_NE(analysis, nullptr);
+    const std::vector<QWidget*> stops = {F().WSpinEdit, F().HSpinEdit, F().PageControl1,
+                                         F().ExamBtn,   F().GoBtn,     analysis};
+    // The stop a Tab from the focused control reaches; the program pages' own controls count
+    // as the pages.
+    auto tab = [&](Qt::Key key = Qt::Key_Tab) {
+        QTest::keyClick(QApplication::focusWidget(), key,
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         QWidget* w = QApplication::focusWidget();
-        while (w && w != F().WSpinEdit && w != F().HSpinEdit && w != F().PageControl1)
+        while (w && std::find(stops.begin(), stops.end(), w) == stops.end())
             w = w->parentWidget();
-        order.push_back(w);
-    }
-    EXPECT_EQ(order, std::vector<QWidget*>({F().WSpinEdit, F().HSpinEdit, F().PageControl1}));
+        return w;
+    };
+    std::vector<QWidget*> order;
+    for (int i = 0; i < 4; ++i)
+        order.push_back(tab());
+    EXPECT_EQ(order,
+              (std::vector<QWidget*>{analysis, F().WSpinEdit, F().HSpinEdit, F().PageControl1}));
+    // The program editor keeps Tab for itself; on the 2011 page the last list leads on.
+    SelectPage(F().Page2011);
+    F().doCB4->setFocus();
+    order.clear();
+    for (int i = 0; i < 4; ++i)
+        order.push_back(tab());
+    EXPECT_EQ(order, (std::vector<QWidget*>{F().ExamBtn, F().GoBtn, analysis, F().WSpinEdit}));
+    EXPECT_EQ(tab(Qt::Key_Backtab), analysis) << "Shift+Tab goes back the same way";
+    EXPECT_EQ(tab(Qt::Key_Backtab), F().GoBtn);
 }
 
 TEST_F(WindowTest, SizeLimitsCoverTheWorkAreaPlusOnePixel) {

@@ -94,7 +94,7 @@ TEST_F(Worksheet, RealProgramWritesPagesWithBorderWallsTextAndAnswerKey) {
     EXPECT_TRUE(pages[0].contains("Вариант 1") && pages[0].contains("Вариант 2"));
     EXPECT_TRUE(pages[0].contains("в закрашенной") && pages[0].contains("(клетка A1)?"));
     EXPECT_TRUE(pages[0].contains("в той же клетке, с которой он начал"));
-    for (const char* line : {"НАЧАЛО", "ПОКА слева свободно ИЛИ сверху свободно", "    ТО влево",
+    for (const char* line : {"НАЧАЛО", "ПОКА <слева свободно ИЛИ сверху свободно>", "    ТО влево",
                              "    ИНАЧЕ вверх", "  КОНЕЦ ЕСЛИ", "КОНЕЦ ПОКА",
                              "ПОКА <сверху свободно> вправо", "ПОКА <слева свободно> вверх"})
         EXPECT_TRUE(pages[0].contains(QString::fromUtf8(line))) << line;

@@ -1,0 +1,107 @@
+#include "robot_trace_cli.h"
+
+#include "json_layout.h"
+#include "robot_explain_cli.h"
+#include "robot_step.h"
+#include "run_report.h"
+
+namespace robot::cli {
+
+namespace {
+
+const char* KindName(TStepKind Kind) {
+    switch (Kind) {
+    case stMove:
+        return "move";
+    case stTest:
+        return "test";
+    case stJump:
+        return "jump";
+    case stEnd:
+        return "end";
+    }
+    return "";
+}
+
+} // namespace
+
+const char* const TraceHelp =
+    R"(Путь робота из одной клетки (--trace CELL):
+  Текстом: по строке на выполненный элемент программы — его номер, строка программы, из
+  которой он получен (в форме 2011 — номер команды, "цикл 1"), и что он сделал:
+  "5: строка 4, вверх → a2", "0: строка 1, слева свободно или сверху свободно? да",
+  "7: строка 6, переход к 0", "6: строка 5, конец" (там, где кончается цикл или ветвление);
+  ход в стенку — последняя строка, "вправо → стена". В форме 2011 каждая клетка пути —
+  проверка стороны команды и ход ("0: цикл 1, сверху свободно? да"). Затем клетка и то,
+  что о ней говорит --explain ("a1: приходит в отмеченную клетку за 5 ходов"). Цикл
+  виден, как только робот в той же клетке снова подходит к тому же элементу. С --json:
+  {"start": "a1", "steps": [{"entry": 0, "kind": "test", "line": 1, "command": "слева
+   свободно или сверху свободно", "cell": "a1", "result": true}, ...], "outcome": {...}}
+  "kind" — move, test, jump или end; "result" — true или false у проверок, иначе null;
+  "cell" — клетка робота после элемента; "outcome" — объект клетки из --explain. Коды
+  возврата как у --explain (с --json при синтаксической ошибке "outcome" равен null, а
+  "error" — объект ошибки).
+)";
+
+int TraceMode(TRun& R, const TNext&) {
+    char16_t col = u'a';
+    int row = 1;
+    std::string error;
+    if (!ParseCell(*R.Args.Find("--trace"), R.Task.W, R.Task.H, col, row, error))
+        throw TBadArgument{"--trace: " + error};
+    TRobotEngine engine;
+    const TProblem problem = ProblemOf(R.Task, R.Lines);
+    SetUpEngine(engine, problem);
+    return RunTrace(engine, R.Task.W, R.Task.H, problem.Program, col, row, R.Task.Json, R.Out,
+                    R.Err);
+}
+
+int RunTrace(TRobotEngine& Engine, int W, int H, const TStrings& Source, char16_t Col, int Row,
+             bool AsJson, std::string& Out, std::string& Err) {
+    const std::string start = ToUtf8(CellAddress(Col, Row));
+    try {
+        Engine.Prepare(W, H, Source);
+    } catch (const ESyntaxError& e) {
+        if (AsJson) {
+            Json result = Json::object();
+            result["start"] = start;
+            result["steps"] = Json::array();
+            result["outcome"] = nullptr;
+            result["error"] = ErrorJson(SyntaxError(e));
+            WriteJson(result, Out);
+            Out += '\n';
+        } else {
+            Err += ErrorText(SyntaxError(e));
+        }
+        return ExitSyntaxError;
+    }
+    const TCellTrace trace = TraceCell(Engine, Col, Row);
+    if (AsJson) {
+        Json result = Json::object();
+        result["start"] = start;
+        Json steps = Json::array();
+        for (const TRobotStep& s : trace.Steps) {
+            Json j = Json::object();
+            j["entry"] = s.Entry;
+            j["kind"] = KindName(s.Kind);
+            j["line"] = s.Line;
+            j["command"] = ToUtf8(StepCommand(s));
+            j["cell"] = ToUtf8(CellAddress(s.Col, s.Row));
+            j["result"] = s.Kind == stTest ? Json(s.Result) : Json(nullptr);
+            steps.push_back(std::move(j));
+        }
+        result["steps"] = std::move(steps);
+        result["outcome"] = OutcomeJson(trace.Outcome, H);
+        WriteJson(result, Out);
+        Out += '\n';
+        return ExitCompleted;
+    }
+    const char* lineWord = Engine.Is2013 ? ": строка " : ": цикл ";
+    for (const TRobotStep& s : trace.Steps)
+        Out += std::to_string(s.Entry) + lineWord + std::to_string(s.Line) + ", " +
+               ToUtf8(DescribeStep(s)) + "\n";
+    Out += start + ": " + ToUtf8(DescribeOutcome(trace.Outcome, Engine.Is2013)) + "\n";
+    return ExitCompleted;
+}
+
+} // namespace robot::cli

@@ -1,0 +1,26 @@
+// robot-solve --trace CELL: the robot's walk from one start cell, entry by entry, and the
+// outcome that --explain gives the cell.
+#pragma once
+
+#include "robot_modes.h"
+
+#include <string>
+
+namespace robot::cli {
+
+// The section of --help on --trace.
+extern const char* const TraceHelp;
+
+// The mode of --trace (a row of ModeTable): the walk from the cell the option names, on the
+// task of the other options.
+int TraceMode(TRun& R, const TNext& Next);
+
+// Prepares the engine (whose field, target, form and, in the 2011 form, program store are
+// set) as the solve run does, compiling Source in the 2013 form, and prints the steps from
+// (Col, Row) and the outcome, plain or as one JSON object. Returns the exit code: 0 whenever
+// the walk ran (also when the robot loops or the program fails), 2 on a syntax error (the
+// message as a solve run gives it).
+int RunTrace(TRobotEngine& Engine, int W, int H, const TStrings& Source, char16_t Col, int Row,
+             bool AsJson, std::string& Out, std::string& Err);
+
+} // namespace robot::cli
