@@ -680,14 +680,18 @@ TEST(ExamTranslator, ReadsBackWhatTheExamPrinterWrites) {
 namespace robot::test {
 namespace {
 
-// The printed program with its conditions in brackets, as some tasks print them (kept as it
-// is when the printer brackets them already).
-TStrings Bracketed(TStrings lines) {
+// The printed program with both forms of condition: the printer's, and the other (brackets
+// < … > around the conditions of ПОКА and ЕСЛИ, or none).
+TStrings OtherBrackets(TStrings lines) {
     for (Text& l : lines) {
         const std::size_t at = l.find_first_not_of(u' ');
         const Text head = l.substr(at, 5);
-        if ((head == u"ПОКА " || head == u"ЕСЛИ ") && l.find(u'<') == Text::npos)
+        if (head != u"ПОКА " && head != u"ЕСЛИ ")
+            continue;
+        if (l.find(u'<') == Text::npos)
             l = l.substr(0, at + 5) + u"<" + l.substr(at + 5) + u">";
+        else
+            std::erase_if(l, [](char16_t c) { return c == u'<' || c == u'>'; });
     }
     return lines;
 }
@@ -725,7 +729,7 @@ TEST(ExamTranslator, ACorruptedLineOfAPrintedProgramIsTheErrorLine) {
         const TStrings source = DrawProgram2013(random);
         TStrings printed = ExamProgram2013(source);
         if (i % 2 == 1)
-            printed = Bracketed(printed);
+            printed = OtherBrackets(printed);
         const Text question = ExamQuestion(true, 6, u'a', 6) + u"\n";
         SCOPED_TRACE(U8(JoinLines(printed)));
         const auto t = TranslateExam(question + JoinLines(printed), TExamOptions{});
