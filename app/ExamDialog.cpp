@@ -2,17 +2,15 @@
 
 #include "Application.h"
 #include "Clipboard.h"
-#include "Unit1.h"
+#include "Task.h"
 #include "robot_directions.h"
 
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -183,61 +181,36 @@ void TExamDialog::Retranslate() {
     OkButton->setEnabled(Acceptable());
 }
 
-void OpenExamDialog(TMainForm& Form, bool FromClipboard) {
+void OpenExamDialog(QWidget* Parent, TTask& Task, bool FromClipboard) {
     QString text;
     if (FromClipboard && !ClipboardGetText(text))
         text.clear();
-    const robot::TExamForm form = Form.PageControl1->currentWidget() == Form.Page2011
-                                      ? robot::TExamForm::ef2011
-                                      : robot::TExamForm::ef2013;
-    auto* dialog =
-        new TExamDialog(&Form, form, Form.WSpinEdit->Value(), Form.HSpinEdit->Value(), text);
-    QObject::connect(dialog, &QDialog::accepted, &Form, [&Form, dialog] {
-        Guarded([&Form, dialog] { ApplyExamTranslation(Form, *dialog); });
+    const robot::TExamForm form =
+        Task.Is2013() ? robot::TExamForm::ef2013 : robot::TExamForm::ef2011;
+    auto* dialog = new TExamDialog(Parent, form, Task.W(), Task.H(), text);
+    QObject::connect(dialog, &QDialog::accepted, Parent, [&Task, dialog] {
+        Guarded([&Task, dialog] { ApplyExamTranslation(Task, *dialog); });
     });
     dialog->resize(760, 480);
     dialog->open();
 }
 
-void ApplyExamTranslation(TMainForm& Form, const TExamDialog& Dialog) {
+void ApplyExamTranslation(TTask& Task, const TExamDialog& Dialog) {
     if (!Dialog.Acceptable())
         return;
     const robot::TExamTranslation& t = Dialog.Translation();
     const bool to2013 = Dialog.Form() == robot::TExamForm::ef2013;
-    Form.SizeSlip.Forget(); // an edit of the task like any other
-    QWidget* page = to2013 ? Form.Page2013 : Form.Page2011;
-    if (Form.PageControl1->currentWidget() != page)
-        Form.PageControl1->setCurrentWidget(page); // the page change runs as the user's would
+    TTaskEdit edit(Task);
+    Task.SetIs2013(to2013);
     if (to2013) {
-        // The whole text selected and replaced, as a paste over it would: one undo record,
-        // the highlighting of typed text.
-        TqxSyntaxMemo& memo = *Form.SyntaxMemo;
-        const int last = memo.Lines()->Count() - 1;
-        const int lastLength = last >= 0 ? static_cast<int>(memo.Lines()->Get(last).size()) : 0;
-        memo.SetCaretY(0);
-        memo.SetCaretX(0);
-        memo.CollapseSelection();
-        memo.SetSelection(0, 0, lastLength, std::max(last, 0));
-        QStringList lines;
-        for (const robot::Text& line : t.Lines)
-            lines << ToQString(line);
-        memo.InsertText(lines.join(QStringLiteral("\r\n")));
-        memo.SetCaretY(0);
-        memo.SetCaretX(0);
-        memo.CollapseSelection();
-        memo.ScrollToCaret();
-        Form.whileCB1Change();
+        Task.SetProgram2013(t.Lines, true);
         const robot::TExamQuestion& q = t.Question;
         if (q.HasTarget && q.TargetInside)
-            Form.MoveTarget(q.TargetCol, q.TargetRow); // as a Ctrl+click
+            Task.SetTarget(q.TargetCol, q.TargetRow);
     } else {
-        const std::array<QComboBox*, 4> whiles = {Form.whileCB1, Form.whileCB2, Form.whileCB3,
-                                                  Form.whileCB4};
-        const std::array<QComboBox*, 4> dos = {Form.doCB1, Form.doCB2, Form.doCB3, Form.doCB4};
-        for (std::size_t k = 0; k < 4 && k < t.Lines.size(); ++k) {
-            whiles[k]->setCurrentIndex(robot::DirectionIndex(t.Lines[k][0]));
-            dos[k]->setCurrentIndex(robot::DirectionIndex(t.Lines[k][1]));
-        }
-        Form.whileCB1Change();
+        TPairs pairs = Task.Pairs2011();
+        for (std::size_t k = 0; k < 4 && k < t.Lines.size(); ++k)
+            pairs[k] = {robot::DirectionIndex(t.Lines[k][0]), robot::DirectionIndex(t.Lines[k][1])};
+        Task.SetPairs2011(pairs);
     }
 }

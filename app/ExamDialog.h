@@ -7,6 +7,9 @@
 // ones and highlights the error line. OK or Ctrl+Enter (wherever the focus is) puts the
 // translation of the current text into the program of the page, Escape or Cancel changes
 // nothing. Nothing is solved until F9.
+//
+// Reads the task's form and size; on OK changes the task's form, the program of that form and,
+// for a question that names a cell, the target, as one change of the task.
 #include "ExamSourceView.h"
 #include "robot_exam.h"
 
@@ -16,7 +19,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class TMainForm;
+class TTask;
 
 class TExamDialog : public QDialog {
 public:
@@ -53,12 +56,11 @@ private:
     bool FWholeChange = false; // the last change of the text was more than a keystroke
 };
 
-// Opens the dialog over the window, not waiting for it (window-modal); with FromClipboard the
-// text box starts with the clipboard's text. On OK the translation goes into the window.
-void OpenExamDialog(TMainForm& Form, bool FromClipboard);
+// Opens the dialog over Parent, not waiting for it (window-modal); with FromClipboard the
+// text box starts with the clipboard's text. On OK the translation goes into the task.
+void OpenExamDialog(QWidget* Parent, TTask& Task, bool FromClipboard);
 
-// Puts an accepted translation into the window: on the 2013 page the editor's whole text is
-// replaced through its editing commands and a target of the question moves the target as a
-// Ctrl+click would; on the 2011 page the four pairs of lists take the four commands. Switches
-// to the page of Dialog's form first.
-void ApplyExamTranslation(TMainForm& Form, const TExamDialog& Dialog);
+// Puts an accepted translation into the task, in one change: the form of the dialog; in the
+// 2013 form the program's lines and, for a question that names a cell of the field, the
+// target (moved as a Ctrl+click moves it); in the 2011 form the four pairs.
+void ApplyExamTranslation(TTask& Task, const TExamDialog& Dialog);

@@ -2,6 +2,7 @@
 // the editor), the translation shown as the text changes, OK into both pages.
 #include "Clipboard.h"
 #include "ExamDialog.h"
+#include "Task.h"
 #include "window_fixture.h"
 
 #include <QPlainTextEdit>
@@ -264,6 +265,41 @@ TEST_F(ExamDialogTest, EscapeCancels) {
     QTest::keyClick(d->SourceEdit, Qt::Key_Escape);
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_EQ(EditorLines(), before);
+}
+
+// OK on a task, without the window: one change of the task with what the translation holds.
+TEST(ExamOnTask, OkChangesFormProgramAndTargetAsOneChange) {
+    TTask task;
+    std::vector<TTaskChanges> seen;
+    task.Observe([&](TTaskChanges What) { seen.push_back(What); });
+    task.Engine.Results = {u"a1"};
+
+    TExamDialog to2013(nullptr, robot::TExamForm::ef2013, 6, 6,
+                       QStringLiteral("окажется в закрашенной клетке (клетка F6)?\n") +
+                           StartUpExam);
+    ApplyExamTranslation(task, to2013);
+    EXPECT_EQ(seen, std::vector<TTaskChanges>{tcProgram | tcTarget | tcResults});
+    EXPECT_EQ(task.Program2013().size(), 7u);
+    EXPECT_TRUE(task.ProgramChangeUndoable()) << "taken back as a paste is";
+    EXPECT_EQ(task.TargetCol(), u'f');
+    EXPECT_EQ(task.TargetRow(), 1);
+    EXPECT_TRUE(task.Results().empty()) << "as after a Ctrl+click: they were for the old target";
+
+    seen.clear();
+    task.Engine.Results = {u"a1"};
+    TExamDialog to2011(nullptr, robot::TExamForm::ef2011, 6, 6, FourLoops);
+    ApplyExamTranslation(task, to2011);
+    EXPECT_EQ(seen, std::vector<TTaskChanges>{tcForm | tcProgram | tcResults});
+    EXPECT_FALSE(task.Is2013());
+    EXPECT_EQ(task.Engine.ProgMemo, (robot::TStrings{u"ld", u"dr", u"ru", u"ul"}));
+    EXPECT_TRUE(task.Results().empty());
+
+    // A translation that cannot go into its page changes nothing.
+    seen.clear();
+    TExamDialog refused(nullptr, robot::TExamForm::ef2011, 6, 6, StartUpExam);
+    ASSERT_FALSE(refused.Acceptable());
+    ApplyExamTranslation(task, refused);
+    EXPECT_TRUE(seen.empty());
 }
 
 } // namespace
