@@ -3,6 +3,7 @@
 #include "FieldPicture.h"
 #include "robot_exam_print.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -10,7 +11,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 
@@ -129,7 +129,7 @@ bool PlaceProgram(const QPaintDevice& device, const TSheetVariant& v, int slot, 
 }
 
 // Two variants a page, in order; a variant whose program fits neither beside nor under its
-// field in a half page gets a page of its own. Raises ESheetLayoutError naming the first
+// field in a half page gets a page of its own. Raises ESheetError naming the first
 // variant whose program does not fit even there.
 std::vector<TPlacement> PlanSheet(const std::vector<TSheetVariant>& variants,
                                   const QPaintDevice& device) {
@@ -151,7 +151,7 @@ std::vector<TPlacement> PlanSheet(const std::vector<TSheetVariant>& variants,
             ++page;
         slot = 0;
         if (!PlaceProgram(device, v, 0, PageHeight - MarginY, placement))
-            throw ESheetLayoutError(
+            throw ESheetError(
                 Utf8(QStringLiteral("вариант %1 (%2): программа (строк: %3) не помещается на "
                                     "страницу даже шрифтом %4 пт, а обрезать её нельзя")
                          .arg(i + 1)
@@ -200,7 +200,8 @@ void DrawVariant(QPainter& p, const TSheetVariant& v, int number, const TPlaceme
                 c.Brush = {TargetShade, bsSolid};
                 c.FillRect(centre.x() - 20, centre.y() - 20, centre.x() + 20, centre.y() + 20);
             };
-        FieldPicture::Compose(canvas, picture, state, walls, &shade);
+        const FieldPicture::TExtraLayers* layers[] = {&shade};
+        FieldPicture::Compose(canvas, picture, state, walls, layers);
     }
     p.restore();
 
@@ -261,7 +262,7 @@ TSheetVariant ReadSheetVariant(const QString& FileName) {
     try {
         v.Task = robot::ReadTaskFile(robot::PathFromUtf8(Utf8(FileName)));
     } catch (const robot::ETaskFileError& e) {
-        throw ESheetError(Utf8(name) + e.what());
+        throw ESheetError(e.what()); // names the file
     }
     const robot::TTask& t = v.Task;
     robot::TRobotEngine engine;
@@ -272,8 +273,7 @@ TSheetVariant ReadSheetVariant(const QString& FileName) {
                                             : robot::ExamProgram2011(problem.Program));
     } catch (const robot::ESyntaxError& e) {
         throw ESheetError(Utf8(name + QStringLiteral("программа не компилируется: ") +
-                               Q(e.Message()) +
-                               QStringLiteral(" (строка %1)").arg(engine.SourceLine() + 1)));
+                               Q(e.Message()) + QStringLiteral(" (строка %1)").arg(e.Line())));
     } catch (const robot::EInOutError& e) {
         throw ESheetError(Utf8(name + QStringLiteral("у задачи нет ответа: ") + Q(e.Message())));
     }
@@ -284,10 +284,10 @@ TSheetVariant ReadSheetVariant(const QString& FileName) {
 }
 
 void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPath) {
-    QSaveFile file(PdfPath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ESheetError(Utf8(
-            QStringLiteral("%1: не удаётся записать файл: %2").arg(PdfPath, file.errorString())));
+    // The whole PDF is made in memory and then written as every file of the program is
+    // (robot_file_io.h).
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
         writer.setPageSize(QPageSize(QPageSize::A4));
@@ -308,9 +308,13 @@ void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPa
         }
         DrawAnswers(writer, p, Variants);
     }
-    if (!file.commit())
-        throw ESheetError(Utf8(
-            QStringLiteral("%1: не удаётся записать файл: %2").arg(PdfPath, file.errorString())));
+    std::string why;
+    if (!robot::WriteFileSafely(
+            robot::PathFromUtf8(Utf8(PdfPath)),
+            std::string_view(file.data().constData(), static_cast<std::size_t>(file.data().size())),
+            &why))
+        throw ESheetError(Utf8(QStringLiteral("«%1»: не удаётся записать файл: ").arg(PdfPath)) +
+                          why);
 }
 
 bool IsSheetCommand(const QStringList& Args) {
@@ -351,6 +355,11 @@ int RunSheetCommand(const QStringList& Args, QString& Err) {
         return bad(QStringLiteral("после --sheet нужен хотя бы один файл задачи"));
     if (!pdfGiven || pdf.isEmpty())
         return bad(QStringLiteral("нужен параметр --pdf с именем файла PDF"));
+    for (const QString& f : files)
+        if (robot::SameFile(robot::PathFromUtf8(Utf8(f)), robot::PathFromUtf8(Utf8(pdf))))
+            return bad(QStringLiteral("--pdf %1 — это файл задачи %2: лист заданий записал бы "
+                                      "поверх него")
+                           .arg(pdf, f));
     std::vector<TSheetVariant> variants;
     try {
         for (const QString& f : files) {
@@ -369,12 +378,9 @@ int RunSheetCommand(const QStringList& Args, QString& Err) {
     }
     try {
         WriteSheet(variants, pdf);
-    } catch (const ESheetLayoutError& e) {
-        Err += QStringLiteral("ege-robot: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n');
-        return 64;
     } catch (const ESheetError& e) {
         Err += QStringLiteral("ege-robot: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n');
-        return 73;
+        return 64;
     }
     return 0;
 }
