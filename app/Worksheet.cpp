@@ -9,8 +9,8 @@
 #include <QHashFunctions>
 #include <QPageSize>
 #include <QPainter>
+#include <QBuffer>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 
@@ -262,7 +262,7 @@ TSheetVariant ReadSheetVariant(const QString& FileName) {
     try {
         v.Task = robot::ReadTaskFile(robot::PathFromUtf8(Utf8(FileName)));
     } catch (const robot::ETaskFileError& e) {
-        throw ESheetError(Utf8(name) + e.what());
+        throw ESheetError(e.what()); // names the file
     }
     const robot::TTask& t = v.Task;
     robot::TRobotEngine engine;
@@ -274,7 +274,7 @@ TSheetVariant ReadSheetVariant(const QString& FileName) {
     } catch (const robot::ESyntaxError& e) {
         throw ESheetError(Utf8(name + QStringLiteral("программа не компилируется: ") +
                                Q(e.Message()) +
-                               QStringLiteral(" (строка %1)").arg(engine.SourceLine() + 1)));
+                               QStringLiteral(" (строка %1)").arg(e.Line())));
     } catch (const robot::EInOutError& e) {
         throw ESheetError(Utf8(name + QStringLiteral("у задачи нет ответа: ") + Q(e.Message())));
     }
@@ -285,10 +285,10 @@ TSheetVariant ReadSheetVariant(const QString& FileName) {
 }
 
 void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPath) {
-    QSaveFile file(PdfPath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ESheetError(Utf8(
-            QStringLiteral("%1: не удаётся записать файл: %2").arg(PdfPath, file.errorString())));
+    // The whole PDF is made in memory and then written as every file of the program is
+    // (robot_file_io.h).
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
         writer.setPageSize(QPageSize(QPageSize::A4));
@@ -309,9 +309,13 @@ void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPa
         }
         DrawAnswers(writer, p, Variants);
     }
-    if (!file.commit())
-        throw ESheetError(Utf8(
-            QStringLiteral("%1: не удаётся записать файл: %2").arg(PdfPath, file.errorString())));
+    std::string why;
+    if (!robot::WriteFileSafely(robot::PathFromUtf8(Utf8(PdfPath)),
+                                std::string_view(file.data().constData(),
+                                                 static_cast<std::size_t>(file.data().size())),
+                                &why))
+        throw ESheetError(
+            Utf8(QStringLiteral("«%1»: не удаётся записать файл: ").arg(PdfPath)) + why);
 }
 
 bool IsSheetCommand(const QStringList& Args) {
@@ -352,6 +356,11 @@ int RunSheetCommand(const QStringList& Args, QString& Err) {
         return bad(QStringLiteral("после --sheet нужен хотя бы один файл задачи"));
     if (!pdfGiven || pdf.isEmpty())
         return bad(QStringLiteral("нужен параметр --pdf с именем файла PDF"));
+    for (const QString& f : files)
+        if (robot::SameFile(robot::PathFromUtf8(Utf8(f)), robot::PathFromUtf8(Utf8(pdf))))
+            return bad(QStringLiteral("--pdf %1 — это файл задачи %2: лист заданий записал бы "
+                                      "поверх него")
+                           .arg(pdf, f));
     std::vector<TSheetVariant> variants;
     try {
         for (const QString& f : files) {
@@ -375,7 +384,7 @@ int RunSheetCommand(const QStringList& Args, QString& Err) {
         return 64;
     } catch (const ESheetError& e) {
         Err += QStringLiteral("ege-robot: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n');
-        return 73;
+        return 64;
     }
     return 0;
 }

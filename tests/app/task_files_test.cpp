@@ -237,7 +237,8 @@ TEST_F(TaskFilesTest, BadFileGivesAnErrorBoxAndChangesNothing) {
         Answer = path;
         Press(F().SyntaxMemo, Qt::ControlModifier, Qt::Key_O);
         ASSERT_EQ(Boxes.size(), 1u);
-        EXPECT_EQ(Boxes[0].Msg.toStdString(), c.Message);
+        // The message names the file.
+        EXPECT_EQ(Boxes[0].Msg.toStdString(), "«" + path.toStdString() + "»: " + c.Message);
         EXPECT_EQ(Boxes[0].Type, mtError);
         ExpectSameLook(Look(), before);
         EXPECT_TRUE(F().AnswerLabel->isVisible());

@@ -305,7 +305,9 @@ TEST_P(WorksheetErrors, NameTheFaultAndWriteNothing) {
                                 {"NOTJSON", Write("bad.robot.json", "{\"format\": ")},
                                 {"MISSING", Dir.filePath("нет.robot.json")},
                                 {"OUT", Dir.filePath("out.pdf")},
-                                {"NOFOLDER", Dir.filePath("нет/out.pdf")}};
+                                {"NOFOLDER", Dir.filePath("нет/out.pdf")},
+                                {"LINK", Dir.filePath("link.pdf")}};
+    QFile::link(good, Dir.filePath("link.pdf"));
     QStringList args;
     for (QString a : GetParam().args) {
         for (const auto& [key, value] : files)
@@ -317,6 +319,8 @@ TEST_P(WorksheetErrors, NameTheFaultAndWriteNothing) {
     EXPECT_EQ(RunSheetCommand(args, err), GetParam().code);
     EXPECT_TRUE(err.contains(QString::fromUtf8(GetParam().message))) << err.toStdString();
     EXPECT_FALSE(QFile::exists(Dir.filePath("out.pdf")));
+    // The task files are untouched, also through a link.
+    EXPECT_EQ(robot::ReadTaskFile(robot::PathFromUtf8(good.toStdString())).W, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -334,8 +338,14 @@ INSTANTIATE_TEST_SUITE_P(
                   64,
                   "неизвестный параметр --landscape"},
         TBadSheet{
-            "missing_file", {"--sheet", "FILE", "MISSING", "--pdf", "OUT"}, 64, "нет.robot.json: "},
-        TBadSheet{"not_json", {"--sheet", "NOTJSON", "--pdf", "OUT"}, 64, "bad.robot.json: "},
+            "missing_file",
+            {"--sheet", "FILE", "MISSING", "--pdf", "OUT"},
+            64,
+            "нет.robot.json»: нет такого файла или папки"},
+        TBadSheet{"not_json",
+                  {"--sheet", "NOTJSON", "--pdf", "OUT"},
+                  64,
+                  "bad.robot.json»: Файл задания не является правильным JSON"},
         TBadSheet{"no_compile",
                   {"--sheet", "BROKEN", "--pdf", "OUT"},
                   64,
@@ -352,8 +362,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "шрифтом 9 пт"},
         TBadSheet{"unwritable_pdf",
                   {"--sheet", "FILE", "--pdf", "NOFOLDER"},
-                  73,
-                  "не удаётся записать файл"}),
+                  64,
+                  "out.pdf»: не удаётся записать файл: нет такого файла или папки"},
+        TBadSheet{"pdf_over_a_task_file",
+                  {"--sheet", "LOOPS", "FILE", "--pdf", "FILE"},
+                  64,
+                  "это файл задачи"},
+        TBadSheet{"pdf_over_a_task_file_through_a_link",
+                  {"--sheet", "FILE", "--pdf", "LINK"},
+                  64,
+                  "это файл задачи"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Worksheet, StoredAnswerThatDiffersIsReportedAndTheKeyHoldsTheSolvedOne) {

@@ -1,8 +1,9 @@
 #include "cli_test_util.h"
 #include "robot_generate_cli.h"
 #include "robot_taskfile.h"
+#include "scratch_files.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
 
@@ -166,7 +167,39 @@ TEST_F(Generate, FolderWithVariantsOfALongerRunIsRefusedUntouched) {
         << r.Err;
     std::ifstream after(Dir / "answers.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), answers);
+    // The second run replaced the set as a whole and kept the teacher's file; nothing else.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir))
+        names.push_back(PathToUtf8(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"answers.txt", "notes.txt", "variant-01.robot.json",
+                                               "variant-02.robot.json", "variant-03.robot.json"}));
 }
+
+#ifdef __linux__
+// A set that does not fit on the disk: the folder stays exactly as it was, and no temporary
+// folder is left, whether the folder held an earlier set or did not exist.
+TEST_F(Generate, SetThatDoesNotFitLeavesTheFolderAsItWas) {
+    TSmallDisk disk;
+    const auto mount = Dir / "disk";
+    if (!RunningAsRoot() || !disk.Mount(mount, 96 * 1024))
+        GTEST_SKIP() << "mounting a small tmpfs needs root (not root, or not allowed here)";
+    const std::string set = PathToUtf8(mount / "set");
+    ASSERT_EQ(RunSolve({"--generate", "12", "--out", set}).Code, 0);
+    const auto before = FolderPicture(mount / "set");
+    TRun r = RunSolve({"--generate", "12", "--seed", "2", "--out", set});
+    EXPECT_EQ(r.Code, 64);
+    EXPECT_THAT(r.Err, ::testing::HasSubstr("на диске нет места"));
+    EXPECT_EQ(FolderPicture(mount / "set"), before);
+    EXPECT_EQ(FolderPicture(mount).size(), 1u) << "a temporary folder was left";
+
+    disk.Fill();
+    r = RunSolve({"--generate", "12", "--out", PathToUtf8(mount / "new")});
+    EXPECT_EQ(r.Code, 64);
+    EXPECT_FALSE(std::filesystem::exists(mount / "new"));
+    EXPECT_EQ(FolderPicture(mount).size(), 2u) << "a temporary folder was left"; // set, filler
+}
+#endif
 
 TEST_F(Generate, GivenProgramIsUsedForEveryVariant) {
     const std::string file = WriteFile("p.txt", Joined(StartUpProgramLines(), "\n"));
@@ -302,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"out_is_a_file",
                  {"--generate", "1", "--out", "FILE"},
                  64,
-                 "robot-solve: --out: не удаётся создать папку"}),
+                 "robot-solve: --out: не удаётся записать варианты в"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace
