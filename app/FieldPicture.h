@@ -35,10 +35,10 @@ struct TFieldState {
     int TargetRow = 6;
 };
 
-// Layers of the window's own, each drawn when set: right after the background, and right
-// after the marked cells (before the grid).
+// Layers of the window's own, each drawn when set: right after the background, right after
+// the marked cells (before the grid), and over everything (after the target).
 struct TExtraLayers {
-    std::function<void(TCanvas&)> Beneath, AboveMarks;
+    std::function<void(TCanvas&)> Beneath, AboveMarks, OnTop;
 };
 
 // One result entry's path, start cell first (blue line through the cell centres, a dot on

@@ -8,6 +8,7 @@
 #include "KeyCodes.h"
 #include "MessageDlg.h"
 #include "ScopedValue.h"
+#include "StepRun.h"
 #include "TaskFiles.h"
 #include "robot_directions.h"
 
@@ -98,6 +99,11 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     // and draws it.
     TaskFiles = std::make_unique<TTaskFiles>(Task, *this);
     Analysis = std::make_unique<TAnalysisLayer>(Task, *this, Panel2, Label4);
+    StepRun = std::make_unique<TStepRun>(
+        Task, *this, Panel2, SyntaxMemo,
+        std::array<std::pair<QWidget*, QWidget*>, 4>{
+            {{whileCB1, doCB1}, {whileCB2, doCB2}, {whileCB3, doCB3}, {whileCB4, doCB4}}});
+    StepRun->OnSyntaxError = [this](const robot::ESyntaxError& e) { ShowSyntaxError(e); };
     Task.Observe([this](TTaskChanges What) { TaskChanged(What); });
     FormCreate();
     setTabOrder(GoBtn, Analysis->CheckBox());
@@ -117,6 +123,7 @@ TMainForm::~TMainForm() {
     ScrollBox1->OnAlign = nullptr;
     SyntaxMemo->OnChange = nullptr;
     SyntaxMemo->OnMoveCursor = nullptr;
+    StepRun.reset();
     TaskFiles.reset();
     Analysis.reset();
     FormDestroy();
@@ -559,18 +566,22 @@ void TMainForm::GoBtnClick() {
         Task.EndSolveRun(std::nullopt); // what the run found shows while the box is open
         MessageDlg(QStringLiteral("Ошибка: ") + ToQString(e.Message()), mtInformation);
     } catch (const robot::ESyntaxError& e) {
-        // The offending line in the error style while the box is open, its own look after.
-        const int line = Engine.SourceLine();
-        const bool onLine = line >= 0 && line < SyntaxMemo->Lines()->Count();
-        if (onLine)
-            ShowErrorLine(line);
-        const int previous = onLine ? SyntaxMemo->ChangeLineStyle(line, ErrorStyle) : 0;
-        const TScopeExit restore([&] {
-            if (onLine && line < SyntaxMemo->Lines()->Count())
-                SyntaxMemo->ChangeLineStyle(line, previous);
-        });
-        MessageDlg(QStringLiteral("Ошибка: ") + ToQString(e.Message()), mtError);
+        ShowSyntaxError(e);
     }
+}
+
+void TMainForm::ShowSyntaxError(const robot::ESyntaxError& Error) {
+    // The offending line in the error style while the box is open, its own look after.
+    const int line = Error.Line() - 1;
+    const bool onLine = line >= 0 && line < SyntaxMemo->Lines()->Count();
+    if (onLine)
+        ShowErrorLine(line);
+    const int previous = onLine ? SyntaxMemo->ChangeLineStyle(line, ErrorStyle) : 0;
+    const TScopeExit restore([&] {
+        if (onLine && line < SyntaxMemo->Lines()->Count())
+            SyntaxMemo->ChangeLineStyle(line, previous);
+    });
+    MessageDlg(QStringLiteral("Ошибка: ") + ToQString(Error.Message()), mtError);
 }
 
 void TMainForm::ShowErrorLine(int Line) {
