@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "FieldView.h"
+#include "OutcomePicture.h"
 #include "Task.h"
 
 #include <QApplication>
@@ -14,23 +15,6 @@ namespace {
 
 QString ToQString(const robot::Text& s) {
     return QString::fromStdU16String(s);
-}
-
-TColor FillOf(robot::TOutcomeKind Kind) {
-    switch (Kind) {
-    case robot::okQualifies:
-        return clLime;
-    case robot::okBreaks:
-        return clBreaksCell;
-    case robot::okStops:
-        return clStopsCell;
-    case robot::okLoops:
-    case robot::okStepLimit:
-        return clLoopsCell;
-    case robot::okError:
-        return clErrorCell;
-    }
-    return clWhite;
 }
 
 // Ctrl+R, also with a Russian layout, where the key reads as К.
@@ -132,7 +116,7 @@ void TAnalysisLayer::DrawCells(TCanvas& Canvas) {
     for (const robot::TCellOutcome& o : a->Cells) {
         const QPoint centre = FView.CellCenter(o.StartCol, o.StartRow);
         const int x = centre.x() - 20, y = centre.y() - 20;
-        Canvas.Brush = {FillOf(o.Kind), bsSolid};
+        Canvas.Brush = {OutcomePicture::FillOf(o.Kind), bsSolid};
         Canvas.Rectangle(x, y, x + 41, y + 41);
     }
 }

@@ -25,12 +25,6 @@ class QWidget;
 class TFieldView;
 class TTask;
 
-// Fill colours of the cells that do not qualify ($00BBGGRR).
-inline constexpr TColor clBreaksCell = 0x00C8C8FF; // light red
-inline constexpr TColor clStopsCell = 0x00AAFFFF;  // light yellow
-inline constexpr TColor clLoopsCell = 0x0050B4FF;  // orange, also past the step limit
-inline constexpr TColor clErrorCell = 0x00C0C0C0;  // grey
-
 class TAnalysisLayer : public QObject {
 public:
     // Panel: where the check box goes (at its right end); Notice: the label in it whose text
