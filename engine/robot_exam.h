@@ -13,7 +13,7 @@
 // characters than letters ("Ответ:"); every other line is program text ("вверз" included).
 // A program is one region of lines:
 //   - a frame: from a line starting with НАЧАЛО to the КОНЕЦ that ends it; a labelled program:
-//     from the line after its label; each runs at most to the next frame or label. Without
+//     from its first line after the label; each runs at most to the next frame or label. Without
 //     its КОНЕЦ a frame ends as a program without a frame does (with a note);
 //   - without labels and frames: from the first line starting a loop or a test (ПОКА or ЕСЛИ
 //     with a condition), the lines of moves just before it included, or without loops and
