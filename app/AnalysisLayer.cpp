@@ -1,7 +1,9 @@
 #include "AnalysisLayer.h"
 
 #include "Application.h"
-#include "Unit1.h"
+#include "FieldView.h"
+#include "OutcomePicture.h"
+#include "Task.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,23 +17,6 @@ QString ToQString(const robot::Text& s) {
     return QString::fromStdU16String(s);
 }
 
-TColor FillOf(robot::TOutcomeKind Kind) {
-    switch (Kind) {
-    case robot::okQualifies:
-        return clLime;
-    case robot::okBreaks:
-        return clBreaksCell;
-    case robot::okStops:
-        return clStopsCell;
-    case robot::okLoops:
-    case robot::okStepLimit:
-        return clLoopsCell;
-    case robot::okError:
-        return clErrorCell;
-    }
-    return clWhite;
-}
-
 // Ctrl+R, also with a Russian layout, where the key reads as К.
 bool IsToggleKey(const QKeyEvent& Key) {
     const auto mods = Key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier |
@@ -41,10 +26,11 @@ bool IsToggleKey(const QKeyEvent& Key) {
 
 } // namespace
 
-TAnalysisLayer::TAnalysisLayer(TMainForm& Form) : FForm(Form) {
-    FCheckBox = new QCheckBox(QStringLiteral("Разбор"), Form.Panel2);
+TAnalysisLayer::TAnalysisLayer(TTask& Task, TFieldView& View, QWidget* Panel, QLabel* Notice)
+    : FTask(Task), FView(View), FPanel(Panel), FNoticeLabel(Notice) {
+    FCheckBox = new QCheckBox(QStringLiteral("Разбор"), Panel);
     FCheckBox->setObjectName(QStringLiteral("AnalysisBox"));
-    FCheckBox->setFont(Form.Label4->font());
+    FCheckBox->setFont(Notice->font());
     FCheckBox->setToolTip(
         QStringLiteral("Показать, что делает робот из каждой клетки и почему она подходит или "
                        "нет (Ctrl+R)"));
@@ -53,31 +39,36 @@ TAnalysisLayer::TAnalysisLayer(TMainForm& Form) : FForm(Form) {
     FCheckBox->setFocusPolicy(Qt::TabFocus);
     FCheckBox->setChecked(false);
     FCheckBox->show();
-    FNotice = Form.Label4->text();
+    FNotice = Notice->text();
     connect(FCheckBox, &QCheckBox::toggled, this, [this] { Guarded([this] { Toggled(); }); });
-    Form.Field->setMouseTracking(true);
-    Form.Field->installEventFilter(this);
-    Form.Panel2->installEventFilter(this);
+    QWidget* field = View.FieldWidget();
+    field->setMouseTracking(true);
+    field->installEventFilter(this);
+    Panel->installEventFilter(this);
     qApp->installEventFilter(this);
     PlaceCheckBox();
+    // The fills beneath the marked cells, the path under the mouse above them.
+    FLayers.Beneath = [this](TCanvas& c) { DrawCells(c); };
+    FLayers.AboveMarks = [this](TCanvas& c) { DrawHoverPath(c); };
+    View.AddLayers(&FLayers);
+    FObserver = Task.Observe([this](TTaskChanges What) { TaskChanged(What); });
 }
 
 TAnalysisLayer::~TAnalysisLayer() {
     qApp->removeEventFilter(this);
+    FTask.StopObserving(FObserver);
+    FView.RemoveLayers(&FLayers);
 }
 
 bool TAnalysisLayer::IsOn() const {
     return FCheckBox->isChecked();
 }
 
-TAnalysisLayer::TSnapshot TAnalysisLayer::Current() const {
-    return {FForm.Results,
-            FForm.WallTexts(),
-            FForm.WSpinEdit->Value(),
-            FForm.HSpinEdit->Value(),
-            FForm.TargetCol,
-            FForm.TargetRow,
-            FForm.Is2013};
+void TAnalysisLayer::TaskChanged(unsigned What) {
+    if (What & tcSolved)
+        SolveRunEnded();
+    else if (What & ~tcProgram)
+        Clear();
 }
 
 void TAnalysisLayer::Clear() {
@@ -89,13 +80,13 @@ void TAnalysisLayer::Clear() {
 void TAnalysisLayer::SolveRunEnded() {
     if (!IsOn())
         return;
-    FOutcomes = robot::AnalyseField(FForm.Engine);
-    FSnapshot = Current();
-    FForm.DrawField();
+    FOutcomes = robot::AnalyseField(FTask.Engine);
+    FIs2013 = FTask.Is2013();
+    FView.Redraw();
 }
 
 const robot::TFieldAnalysis* TAnalysisLayer::Outcomes() const {
-    if (!IsOn() || !FOutcomes || !(Current() == FSnapshot))
+    if (!IsOn() || !FOutcomes)
         return nullptr;
     return &*FOutcomes;
 }
@@ -114,36 +105,32 @@ QString TAnalysisLayer::HoverText() const {
     const robot::TCellOutcome* o = OutcomeAt(FHoverCell);
     if (!o)
         return QString();
-    return FHoverCell + QStringLiteral(": ") +
-           ToQString(robot::DescribeOutcome(*o, FSnapshot.Is2013));
+    return FHoverCell + QStringLiteral(": ") + ToQString(robot::DescribeOutcome(*o, FIs2013));
 }
 
 void TAnalysisLayer::DrawCells(TCanvas& Canvas) {
     const robot::TFieldAnalysis* a = Outcomes();
-    if (!a) {
-        if (FOutcomes && IsOn())
-            Clear(); // the task changed under them
+    if (!a)
         return;
-    }
     Canvas.Pen.Style = psClear;
     for (const robot::TCellOutcome& o : a->Cells) {
-        const QPoint centre =
-            FForm.CellCenter(ToQString(robot::CellAddress(o.StartCol, o.StartRow)));
+        const QPoint centre = FView.CellCenter(o.StartCol, o.StartRow);
         const int x = centre.x() - 20, y = centre.y() - 20;
-        Canvas.Brush = {FillOf(o.Kind), bsSolid};
+        Canvas.Brush = {OutcomePicture::FillOf(o.Kind), bsSolid};
         Canvas.Rectangle(x, y, x + 41, y + 41);
     }
 }
 
 void TAnalysisLayer::DrawHoverPath(TCanvas& Canvas) {
     if (const robot::TCellOutcome* o = OutcomeAt(FHoverCell))
-        FForm.DrawPath(Canvas, FHoverCell + ToQString(o->Path));
+        FieldPicture::DrawPath(Canvas, robot::PathCells(FHoverCell.toStdU16String() + o->Path),
+                               FTask.H());
 }
 
 void TAnalysisLayer::Toggled() {
     FHoverCell.clear();
     ShowNotice();
-    FForm.DrawField();
+    FView.Redraw();
 }
 
 void TAnalysisLayer::SetHover(const QString& Cell) {
@@ -152,11 +139,11 @@ void TAnalysisLayer::SetHover(const QString& Cell) {
         return;
     FHoverCell = cell;
     ShowNotice();
-    FForm.DrawField();
+    FView.Redraw();
 }
 
 void TAnalysisLayer::ShowNotice() {
-    QLabel* label = FForm.Label4;
+    QLabel* label = FNoticeLabel;
     const QString full = HoverText();
     if (full.isEmpty()) {
         label->setText(FNotice);
@@ -172,7 +159,7 @@ void TAnalysisLayer::ShowNotice() {
 
 void TAnalysisLayer::PlaceCheckBox() {
     FCheckBox->adjustSize();
-    const QWidget* panel = FForm.Panel2;
+    const QWidget* panel = FPanel;
     FCheckBox->move(std::max(0, panel->width() - FCheckBox->width() - 8),
                     std::max(0, (panel->height() - FCheckBox->height()) / 2));
 }
@@ -181,7 +168,8 @@ bool TAnalysisLayer::eventFilter(QObject* Watched, QEvent* Event) {
     switch (Event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(Event);
-        if (!Watched->isWidgetType() || static_cast<QWidget*>(Watched)->window() != &FForm ||
+        if (!Watched->isWidgetType() ||
+            static_cast<QWidget*>(Watched)->window() != FView.FieldWidget()->window() ||
             !IsToggleKey(*key))
             return false;
         // The window's own key: the editor never sees it.
@@ -190,17 +178,17 @@ bool TAnalysisLayer::eventFilter(QObject* Watched, QEvent* Event) {
         return true;
     }
     case QEvent::MouseMove:
-        if (Watched == FForm.Field) {
+        if (Watched == FView.FieldWidget()) {
             const QPoint p = static_cast<QMouseEvent*>(Event)->position().toPoint();
-            Guarded([&] { SetHover(FForm.CellAt(p.x(), p.y())); });
+            Guarded([&] { SetHover(FView.CellAt(p)); });
         }
         return false;
     case QEvent::Leave:
-        if (Watched == FForm.Field)
+        if (Watched == FView.FieldWidget())
             Guarded([&] { SetHover(QString()); });
         return false;
     case QEvent::Resize:
-        if (Watched == FForm.Panel2)
+        if (Watched == FPanel)
             PlaceCheckBox();
         return false;
     default:

@@ -4,29 +4,32 @@
 // run also computes the outcome of every start cell, and the field picture shows them beneath
 // the grid, walls and target: cells that do not qualify filled by the kind of outcome, the
 // path of the cell under the mouse with a dot where its run ended, and that cell's sentence in
-// the bottom panel. The outcomes go whenever the results go and when the target moves, so the
-// picture never shows outcomes of another field. While the box is off nothing is computed and
-// the picture is exactly the plain one.
+// the bottom panel's notice. While the box is off nothing is computed and the picture is
+// exactly the plain one.
+//
+// Reads the task (its engine after a solve run) and the field view; changes nothing of the
+// task. Its outcomes go with every change of the task but a change of the program alone, so
+// the picture never shows outcomes of another field, target, form or run. Draws through the
+// view's layers; owns the check box and writes the notice label it is given.
 #include "Canvas.h"
+#include "FieldPicture.h"
 #include "robot_explain.h"
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 class QCheckBox;
-class TMainForm;
-
-// Fill colours of the cells that do not qualify ($00BBGGRR).
-inline constexpr TColor clBreaksCell = 0x00C8C8FF; // light red
-inline constexpr TColor clStopsCell = 0x00AAFFFF;  // light yellow
-inline constexpr TColor clLoopsCell = 0x0050B4FF;  // orange, also past the step limit
-inline constexpr TColor clErrorCell = 0x00C0C0C0;  // grey
+class QLabel;
+class QWidget;
+class TFieldView;
+class TTask;
 
 class TAnalysisLayer : public QObject {
 public:
-    explicit TAnalysisLayer(TMainForm& Form);
+    // Panel: where the check box goes (at its right end); Notice: the label in it whose text
+    // the sentence of the cell under the mouse replaces.
+    TAnalysisLayer(TTask& Task, TFieldView& View, QWidget* Panel, QLabel* Notice);
     ~TAnalysisLayer() override;
     TAnalysisLayer(const TAnalysisLayer&) = delete;
     TAnalysisLayer& operator=(const TAnalysisLayer&) = delete;
@@ -34,13 +37,14 @@ public:
     QCheckBox* CheckBox() const { return FCheckBox; }
     bool IsOn() const;
 
-    // Forgets the outcomes (no redraw): the results were cleared or the target moved.
+    // Forgets the outcomes (no redraw); done on every change of the task but the program's.
     void Clear();
     // After a solve run that ran its cells (completed or stopped at a run-time error): with
-    // the box on, the outcomes of the engine's task, and the picture redrawn.
+    // the box on, the outcomes of the engine's task, and the picture redrawn. Done when the
+    // task announces the end of a run.
     void SolveRunEnded();
 
-    // The outcomes shown, or null when there are none (box off, none computed, or stale).
+    // The outcomes shown, or null when there are none (box off or none computed).
     const robot::TFieldAnalysis* Outcomes() const;
     // The cell whose path is shown ("" when none) and the text of the bottom panel for it.
     const QString& HoverCell() const { return FHoverCell; }
@@ -55,27 +59,22 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    // What the outcomes were computed for; when the window's task differs, they are stale.
-    struct TSnapshot {
-        robot::TStrings Results;
-        QStringList Walls;
-        int W = 0, H = 0;
-        char16_t TargetCol = 0;
-        int TargetRow = 0;
-        bool Is2013 = true;
-        bool operator==(const TSnapshot&) const = default;
-    };
-    TSnapshot Current() const;
     const robot::TCellOutcome* OutcomeAt(const QString& Cell) const;
+    void TaskChanged(unsigned What);
     void Toggled();
     void SetHover(const QString& Cell);
     void PlaceCheckBox();
     void ShowNotice();
 
-    TMainForm& FForm;
+    TTask& FTask;
+    TFieldView& FView;
+    QWidget* FPanel;
+    QLabel* FNoticeLabel;
+    int FObserver = 0;
     QCheckBox* FCheckBox = nullptr;
-    QString FNotice; // the bottom panel's own text
+    QString FNotice; // the notice's own text
     std::optional<robot::TFieldAnalysis> FOutcomes;
-    TSnapshot FSnapshot;
+    bool FIs2013 = true; // the form the outcomes were computed for
     QString FHoverCell;
+    FieldPicture::TExtraLayers FLayers;
 };

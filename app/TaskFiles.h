@@ -5,6 +5,15 @@
 // has the focus; the editor claims none of them. The file dialogs go through one replaceable
 // function, so that tests never block on them. The folder last used is kept in the settings,
 // read only when a dialog needs it, so that start-up does not touch them.
+//
+// Reads the whole task to save it; opening a file replaces the whole task, as one change.
+//
+// Unsaved changes: once a file is opened or saved, the window's title puts its name in front
+// of the caption, with "*" while the task differs from the file ("задание.robot.json* — ...").
+// Ctrl+O and a dropped file over a task with changes ask "Сохранить изменения в задании?"
+// (Сохранить / Не сохранять / Отмена), and so does closing the window over a file's task with
+// changes. A task never opened or saved keeps the caption and closes without a question, as
+// the window does without files.
 #include "robot_taskfile.h"
 
 #include <QObject>
@@ -13,7 +22,7 @@
 #include <functional>
 
 class QWidget;
-class TMainForm;
+class TTask;
 
 enum TTaskDialogKind { tdOpen, tdSave };
 
@@ -41,14 +50,16 @@ private:
 
 class TTaskFiles : public QObject {
 public:
-    explicit TTaskFiles(TMainForm& Form);
+    // Window: where the keys work, files are dropped and the dialogs open.
+    TTaskFiles(TTask& Task, QWidget& Window);
 
-    // The task the window shows: size, walls, target, page, both programs, with the title,
+    // The task as a file holds it: size, walls, target, form, both programs, with the title,
     // question and other keys of the file last opened; the file's answer while the task is
     // still the one opened or saved.
     robot::TTask CurrentTask() const;
-    // Shows the task: the size as if typed into both boxes, then walls, target, both
-    // programs and the page of its form; the results cleared and the answer hidden.
+    // Puts a file's task into the task, as one change: the size first (the old walls and
+    // target follow it before the file's replace them), then walls, target, both programs
+    // and the form. The results are emptied and the answer hidden.
     void ShowTask(const robot::TTask& Task);
 
     // Each returns true when a task was opened or saved. A file that cannot be read or written
@@ -64,6 +75,16 @@ public:
     // The file last opened or saved; empty before the first.
     const QString& FileName() const { return FFileName; }
 
+    // True when the task differs from the file last opened or saved (before the first, from
+    // the start-up task).
+    bool Modified() const;
+    // Before the task is replaced or the window closed: true when nothing would be lost, after
+    // asking when the task has changes (Сохранить saves, and a save that fails or is cancelled
+    // answers false; Не сохранять gives them up); false on Отмена.
+    bool MayDiscardChanges();
+
+    ~TTaskFiles() override;
+
     // The settings key of the folder last used.
     static const char* const FolderKey;
 
@@ -73,8 +94,12 @@ protected:
 private:
     QString StartFolder() const;
     void RememberFolder(const QString& Path);
+    void UpdateTitle();
 
-    TMainForm& FForm;
+    TTask& FTask;
+    QWidget& FWindow;
     QString FFileName;
     robot::TTask FLoaded; // the task as last opened or saved
+    QString FCaption;     // the window's title without the file name, taken at the first change
+    int FObserver = -1;
 };

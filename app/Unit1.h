@@ -1,10 +1,13 @@
 #pragma once
-// TMainForm: the program's window. It holds the field (walls, target, size), the program in
-// both forms, the solve run and its answer, and the off-screen field picture.
+// TMainForm: the program's window. It creates the controls, shows the task (Task.h) in them
+// and turns the user's actions into changes of the task; it runs the solve run and draws the
+// field picture, which it offers the features as their field view (FieldView.h). The features
+// (task files, "Разбор", the exam dialog) work on the task and the view, not on the window.
 #include "Controls.h"
 #include "FieldPicture.h"
-#include "SizeSlip.h"
+#include "FieldView.h"
 #include "SpinEdit.h"
+#include "Task.h"
 #include "qxSyntMemo.h"
 #include "qxURLLabel.h"
 #include "robot_engine.h"
@@ -23,6 +26,7 @@ class QTabWidget;
 class TCanvas;
 class TTaskFiles;
 class TAnalysisLayer;
+class TStepRun;
 
 // Window size limits in the form the system asks for them.
 struct TMinMaxInfo {
@@ -32,7 +36,7 @@ struct TMinMaxInfo {
     QSize MaxTrackSize;
 };
 
-class TMainForm : public QWidget {
+class TMainForm : public QWidget, public TFieldView {
 public:
     // The designed client area (the window without its frame) and the frame of the design.
     static constexpr int DesignClientWidth = 647;
@@ -81,16 +85,19 @@ public:
     TPanel* Panel5 = nullptr;
     TqxURLLabel* qxURLLabel1 = nullptr;
 
+    // The task the window shows; the named values below are views onto it and its engine.
+    TTask Task;
     // The window's state.
     std::unique_ptr<QImage> FieldBitmap;
     int WindowCols = 6; // field width the window width was last adjusted to
     int WindowRows = 6; // field height the window height was last adjusted to
-    int PrevRows = 6;   // field height the walls and the target were last adjusted to
-    int PrevCols = 6;   // field width the walls and the target were last adjusted to
-    std::vector<TWallEntry> Walls;
+    // The field size the walls and the target were last adjusted to: the task's.
+    int PrevRows() const { return Task.H(); }
+    int PrevCols() const { return Task.W(); }
+    std::vector<TWallEntry>& Walls = Task.WallsInPlace();
     // The solve run; its Results (start cell followed by the path, one entry per qualifying
-    // cell) and its ProgMemo (the program the interpreters run) are the window's.
-    robot::TRobotEngine Engine;
+    // cell) and its ProgMemo (the program the interpreters run) are the task's.
+    robot::TRobotEngine& Engine = Task.Engine;
     robot::TStrings& Results = Engine.Results;
     robot::TStrings& ProgMemo = Engine.ProgMemo;
     // The task's values live once, in the engine; the window reads and writes them there.
@@ -102,6 +109,7 @@ public:
     int ErrorStyle = 0; // the program editor's style for the line of a syntax error
     std::unique_ptr<TTaskFiles> TaskFiles;    // opening and saving task files
     std::unique_ptr<TAnalysisLayer> Analysis; // "Разбор": the outcome of every start cell
+    std::unique_ptr<TStepRun> StepRun;        // the program watched from one start cell
 
     // Start-up and shut-down.
     void FormCreate();
@@ -134,11 +142,8 @@ public:
     void HSpinEditChange();
     void ApplyFieldSize();
     // The target to (Col, Row), as a Ctrl+click on that cell: when it moves, the results of
-    // the last run go with the answer.
+    // the last run go with the answer (the task's rule).
     void MoveTarget(char16_t Col, int Row);
-    // What the last size change removed, for a change straight back (any other edit of the
-    // field forgets it).
-    TSizeSlip SizeSlip;
 
     // The lines of the program editor.
     robot::TStrings ProgramLines() const;
@@ -146,10 +151,20 @@ public:
     // The wall texts in list order.
     QStringList WallTexts() const;
 
+    // The field view.
+    QWidget* FieldWidget() const override;
+    QString CellAt(QPoint Point) const override;
+    QPoint CellCenter(char16_t Col, int Row) const override;
+    void Redraw() override;
+    void AddLayers(const FieldPicture::TExtraLayers* Layers) override;
+    void RemoveLayers(const FieldPicture::TExtraLayers* Layers) override;
+
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 #ifdef Q_OS_WIN
     bool nativeEvent(const QByteArray& EventType, void* Message, qintptr* Result) override;
 #endif
@@ -164,6 +179,8 @@ private:
     void SetAnswer(const QString& Caption);
     // The caret to the start of a program line (0-based), the line scrolled into view.
     void ShowErrorLine(int Line);
+    // A compile error of the program: its line in the error style while the box is open.
+    void ShowSyntaxError(const robot::ESyntaxError& Error);
     void SetInstrLabelWidth(int Width); // the height follows the wrapped text, at least 78
     // The window's place: centred on the available area of its screen at start-up, and
     // moved back onto that area, only as far as needed, when it grows with the field.
@@ -174,6 +191,17 @@ private:
     void KeepOnScreen();
     bool FShownOnce = false;
     QSize FCentredFrame;     // the frame size the window was last centred with
-    int FieldWidth() const;  // W, from the spin edit
-    int FieldHeight() const; // H, from the spin edit
+    int FieldWidth() const;  // W, the task's
+    int FieldHeight() const; // H, the task's
+    // The window follows a change of the task, after every feature has seen it.
+    void TaskChanged(TTaskChanges What);
+    void ShowPrograms();          // the editor's text and the 2011 lists from the task
+    void ShowForm();              // the page of the task's form
+    void ShowFieldSize();         // spin edits, bitmap, paint box and window for the task's size
+    void ShowAnswer();            // the answer label
+    void ProgramEdited();         // the editor's lines into the task
+    bool FShowingProgram = false; // the editor is being given the task's program
+    bool FShowingSize = false;    // the spin edits are being given the task's size
+    bool FCreated = false;        // the constructor has finished
+    std::vector<const FieldPicture::TExtraLayers*> FLayers;
 };

@@ -3,14 +3,22 @@
 #include "Application.h"
 #include "MessageDlg.h"
 #include "TaskFiles.h"
+#include "Translations.h"
 #include "Unit1.h"
 #include "Worksheet.h"
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // A save past the file-size limit then fails with a message instead of killing the window.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // "ege-robot --sheet FILE... --pdf OUT.pdf" prints a worksheet and shows no window.
     if (argc > 1 && IsSheetCommand({QString::fromLocal8Bit(argv[1])}))
         return SheetMain(argc, argv);
     TApplication app(argc, argv);
+    InstallQtTranslations(app);
 #ifdef ROBOT_APP_ID
     // Lets the desktop match the window with its menu entry and icon (on Wayland too).
     TApplication::setDesktopFileName(QStringLiteral(ROBOT_APP_ID));

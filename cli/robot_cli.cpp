@@ -1,5 +1,6 @@
 #include "robot_cli.h"
 #include "robot_exam_cli.h"
+#include "robot_field_image_cli.h"
 #include "robot_modes.h"
 #include "robot_trace_cli.h"
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 namespace robot::cli {
 
@@ -100,9 +102,11 @@ const char* const HelpFooter =
   правилам --walls, --target и --size, по стенке в элементе; "program2013" содержит строки
   программы, "program2011" — четыре команды по две буквы из lrud, "answer" — число
   подходящих клеток или null. Прочие ключи сохраняются при новой записи задания. Файл,
-  который не читается, — неверный аргумент (код 64, сообщение на stderr). --save-task
-  записывает все ключи (через временный файл, так что старый файл не теряется), ничего не
-  выводит и завершается с кодом 0 без решения; с --with-answer решает задание и записывает
+  который не читается, — неверный аргумент (код 64, сообщение на stderr); читается только
+  обычный файл в UTF-8. --save-task записывает все ключи (через временный файл, так что
+  старый файл не теряется; ссылка, права и владелец файла сохраняются, особые файлы не
+  записываются; подробно — в man robot-solve), ничего не выводит и завершается с кодом 0 без
+  решения; с --with-answer решает задание и записывает
   ответ, или null, если программа останавливается на ошибке. Ответ файла --task
   сохраняется, только пока задание остаётся тем же.
 
@@ -114,8 +118,9 @@ const char* const HelpFooter =
   останавливается на ошибке или который повторяет задание прежнего (в том числе
   отражённое или повёрнутое вместе с ходами и сторонами программы), отбрасывается. Одно
   и то же --seed даёт одни и те же варианты на любой машине. С --out DIR: файлы заданий
-  variant-01.robot.json ... с заполненным "answer" и answers.txt с строкой на вариант —
-  его номер и ответ; ничего не выводится (с --json один объект: {"seed": 7, "tries": 40,
+  variant-01.robot.json ... с заполненным "answer" и answers.txt со строкой на вариант —
+  его номер и ответ, все вместе или ни одного (при неудаче папка остаётся как была);
+  ничего не выводится (с --json один объект: {"seed": 7, "tries": 40,
   "variants": [{"file": "...", "answer": 12}, ...], "error": null}). Без --out: по
   объекту задания на вариант и строку на stdout. Код 64, если N вариантов не найдено за
   отведённые попытки, код 2 для --program с синтаксической ошибкой. В терминале работа
@@ -134,11 +139,8 @@ const char* const HelpFooter =
   robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
 
 std::string Quoted(std::string_view s) {
-    // Appended piece by piece: GCC 12 warns (-Wrestrict) on a literal put in front of a
-    // temporary string.
-    std::string q = "'";
-    q += s;
-    q += '\'';
+    std::string q(1, '\'');
+    q.append(s).push_back('\'');
     return q;
 }
 
@@ -154,10 +156,8 @@ std::string HelpText() {
         {"-h,--help", "Вывести эту справку и выйти с кодом 0"}};
     for (const TOptionSpec& o : OptionTable()) {
         std::string name(o.Name);
-        if (!o.Value.empty()) {
-            name += ' ';
-            name += o.Value;
-        }
+        if (!o.Value.empty())
+            name.append(" ").append(o.Value);
         rows.emplace_back(std::move(name), o.Help);
     }
     std::string s = std::string(HelpDescription) + "\n\nИспользование: " + ProgramName +
@@ -192,6 +192,7 @@ std::string HelpText() {
     std::string footer = HelpFooter;
     footer.insert(footer.find("Файлы заданий"), std::string(TraceHelp) + "\n");
     footer.insert(footer.find("Примеры:"), std::string(ExamHelp) + "\n");
+    footer.insert(footer.find("Примеры:"), std::string(FieldImageHelp) + "\n");
     return s + "\n" + footer + "\n";
 }
 

@@ -1,8 +1,9 @@
 #include "cli_test_util.h"
 #include "robot_generate_cli.h"
 #include "robot_taskfile.h"
+#include "scratch_files.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
 
@@ -78,7 +79,7 @@ TEST_F(Generate, DefaultRunHasVariedProgramsAndAnswersSpreadOverTwoToCellsLessTw
     }
 }
 
-TEST(GenerateProgress, ShownAfterASecondAtMostTenTimesASecondAndWipedAtTheEnd) {
+TEST(GenerateProgress, ShownAfterASecondAtMostTenTimesASecondThroughTheWritingAndWipedAtTheEnd) {
     using namespace std::chrono_literals;
     cli::TProgressLine::TClock::time_point now{};
     std::ostringstream err;
@@ -94,11 +95,13 @@ TEST(GenerateProgress, ShownAfterASecondAtMostTenTimesASecondAndWipedAtTheEnd) {
         line.Tell(13, 3520); // too soon after the last one
         now += 100ms;
         line.Tell(100, 9);
+        now += 100ms;
+        line.Written(40, 101); // then the files
     }
     EXPECT_EQ(err.str(), "\rНайдено вариантов: 12 из 100, попыток: 3456"
                          "\rНайдено вариантов: 100 из 100, попыток: 9  " // blanks over "56"
-                         "\r" +
-                             std::string(43, ' ') + "\r");
+                         "\rЗаписано файлов: 40 из 101" +
+                             std::string(43 - 26, ' ') + "\r" + std::string(43, ' ') + "\r");
     // robot-solve's own standard error in these tests is no terminal: no progress there.
     std::ostringstream quiet;
     cli::TProgressLine never(quiet, 1, [&] { return now; });
@@ -166,7 +169,39 @@ TEST_F(Generate, FolderWithVariantsOfALongerRunIsRefusedUntouched) {
         << r.Err;
     std::ifstream after(Dir / "answers.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), answers);
+    // The second run replaced the set as a whole and kept the teacher's file; nothing else.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir))
+        names.push_back(PathToUtf8(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"answers.txt", "notes.txt", "variant-01.robot.json",
+                                               "variant-02.robot.json", "variant-03.robot.json"}));
 }
+
+#ifdef __linux__
+// A set that does not fit on the disk: the folder stays exactly as it was, and no temporary
+// folder is left, whether the folder held an earlier set or did not exist.
+TEST_F(Generate, SetThatDoesNotFitLeavesTheFolderAsItWas) {
+    TSmallDisk disk;
+    const auto mount = Dir / "disk";
+    if (!RunningAsRoot() || !disk.Mount(mount, 96 * 1024))
+        GTEST_SKIP() << "mounting a small tmpfs needs root (not root, or not allowed here)";
+    const std::string set = PathToUtf8(mount / "set");
+    ASSERT_EQ(RunSolve({"--generate", "12", "--out", set}).Code, 0);
+    const auto before = FolderPicture(mount / "set");
+    TRun r = RunSolve({"--generate", "12", "--seed", "2", "--out", set});
+    EXPECT_EQ(r.Code, 64);
+    EXPECT_THAT(r.Err, ::testing::HasSubstr("на диске нет места"));
+    EXPECT_EQ(FolderPicture(mount / "set"), before);
+    EXPECT_EQ(FolderPicture(mount).size(), 1u) << "a temporary folder was left";
+
+    disk.Fill();
+    r = RunSolve({"--generate", "12", "--out", PathToUtf8(mount / "new")});
+    EXPECT_EQ(r.Code, 64);
+    EXPECT_FALSE(std::filesystem::exists(mount / "new"));
+    EXPECT_EQ(FolderPicture(mount).size(), 2u) << "a temporary folder was left"; // set, filler
+}
+#endif
 
 TEST_F(Generate, GivenProgramIsUsedForEveryVariant) {
     const std::string file = WriteFile("p.txt", Joined(StartUpProgramLines(), "\n"));
@@ -247,10 +282,17 @@ TEST_P(GenerateBad, ExitsWithTheCodeAndAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GenerateBad,
     ::testing::Values(
-        TBadCase{"zero", {"--generate", "0"}, 64, "robot-solve: --generate: '0' — не число вариантов"},
+        TBadCase{
+            "zero", {"--generate", "0"}, 64, "robot-solve: --generate: '0' — не число вариантов"},
         TBadCase{"too_many", {"--generate", "1000"}, 64, "robot-solve: --generate: '1000'"},
-        TBadCase{"seed_alone", {"--seed", "3"}, 64, "robot-solve: --seed: работает только вместе с --generate"},
-        TBadCase{"out_alone", {"--out", "x"}, 64, "robot-solve: --out: работает только вместе с --generate"},
+        TBadCase{"seed_alone",
+                 {"--seed", "3"},
+                 64,
+                 "robot-solve: --seed: работает только вместе с --generate"},
+        TBadCase{"out_alone",
+                 {"--out", "x"},
+                 64,
+                 "robot-solve: --out: работает только вместе с --generate"},
         TBadCase{"negative_seed",
                  {"--generate", "1", "--seed", "-1"},
                  64,
@@ -302,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"out_is_a_file",
                  {"--generate", "1", "--out", "FILE"},
                  64,
-                 "robot-solve: --out: не удаётся создать папку"}),
+                 "robot-solve: --out: не удаётся записать варианты в"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace
