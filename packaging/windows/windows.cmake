@@ -1,7 +1,7 @@
 # The Windows build's folder, as the zip and the installer hold it (what windeployqt would
 # gather): ege-robot.exe and robot-solve.exe, Qt's DLLs with the platform and style plugins the
-# window loads, the MinGW runtime DLLs that Qt's DLLs use, and the fonts the window names with
-# their licences. cpack makes ege-robot-<version>-win64.zip and the per-user installer
+# window loads, the MinGW runtime DLLs that Qt's DLLs use, the fonts the window names with
+# their licences and Qt's Russian translations. cpack makes ege-robot-<version>-win64.zip and the per-user installer
 # ege-robot-<version>-win64-setup.exe (NSIS).
 #   cmake --install build-windows --prefix DIR    the folder
 #   (cd build-windows && cpack)                   the zip and the installer
@@ -26,12 +26,24 @@ configure_file(/usr/share/doc/fonts-liberation2/copyright ${ROBOT_FONTS_DIR}/LIC
 configure_file(/usr/share/doc/fonts-dejavu-core/copyright ${ROBOT_FONTS_DIR}/LICENSE-DejaVu.txt COPYONLY)
 install(DIRECTORY ${ROBOT_FONTS_DIR}/ DESTINATION fonts)
 
-# robot_ship_fonts(<target>): the fonts beside a Qt program of the build tree as well, where
-# LoadShippedFonts looks for them.
-function(robot_ship_fonts target)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/fonts $<TARGET_FILE_DIR:${target}>/fonts
-    VERBATIM)
+# Qt's own texts in Russian (file dialogs, standard buttons), from Debian's
+# qt6-translations-l10n: the translations folder beside the program, where the window looks.
+set(qm /usr/share/qt6/translations/qtbase_ru.qm)
+if(NOT EXISTS ${qm})
+  message(FATAL_ERROR "${qm} is missing: install qt6-translations-l10n (scripts/setup)")
+endif()
+file(COPY ${qm} DESTINATION ${CMAKE_BINARY_DIR}/translations)
+install(FILES ${qm} DESTINATION translations)
+
+# robot_ship_beside(<target>): the fonts and translations beside a Qt program of the build tree
+# as well, where the program looks for them.
+function(robot_ship_beside target)
+  foreach(folder fonts translations)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/${folder}
+              $<TARGET_FILE_DIR:${target}>/${folder}
+      VERBATIM)
+  endforeach()
 endfunction()
 
 # The program's icon for Explorer, the Start menu and the installer: the SVG rendered at the

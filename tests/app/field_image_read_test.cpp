@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,10 +102,17 @@ TEST(FieldPictureRead, TheWindowsPictureReadsBackExactly) {
         {"scaled 0.75x", startUp, 0.75, "PNG", -1},
         {"scaled 2x, JPEG", page2011, 2, "JPG", 80},
     };
-    for (const TCase& c : cases)
+    for (const TCase& c : cases) {
+#ifdef Q_OS_WIN
+        // The Windows build's Qt is made without its JPEG plugin (the program reads JPEG
+        // itself), so it cannot write the picture.
+        if (!QImageWriter::supportedImageFormats().contains(QByteArray(c.Format).toLower()))
+            continue;
+#endif
         EXPECT_EQ(Summary(ReadFieldImage(Picture(c.Field, c.Scale, c.Format, c.Quality))),
                   Expected(c.Field))
             << c.What;
+    }
 }
 
 } // namespace

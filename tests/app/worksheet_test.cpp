@@ -203,6 +203,8 @@ robot::TStrings TenIfs() {
 }
 
 TEST_F(Worksheet, ProgramsAreNeverCutNorSmallerThanNinePoints) {
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not on PATH";
     // 1: beside its field; 2: 42 lines, a page of its own; 3: a line too wide to go beside
     // the field, under it across the page; 4: beside again, in the lower half.
     const QString pdf = Dir.filePath("long.pdf");
@@ -297,6 +299,10 @@ void PrintTo(const TBadSheet& c, std::ostream* os) {
 class WorksheetErrors : public Worksheet, public ::testing::WithParamInterface<TBadSheet> {};
 
 TEST_P(WorksheetErrors, NameTheFaultAndWriteNothing) {
+#ifdef Q_OS_WIN
+    if (QByteArray(GetParam().what).contains("through_a_link"))
+        GTEST_SKIP() << "QFile::link makes a shortcut file on Windows, not a link";
+#endif
     const QString good = WriteTaskFile("good.robot.json", robot::DefaultTask(6, 6));
     robot::TTask loops = robot::DefaultTask(6, 6);
     loops.Program2013 = {u"ПОКА слева свободно КОНЕЦ"};
