@@ -312,9 +312,10 @@ bool ReadRegularFile(const fs::path& Path, std::size_t Max, std::string& Bytes, 
 bool WriteFileSafely(const fs::path& Path, std::string_view Bytes, std::string* Why) {
     std::error_code ec;
     const fs::file_status status = fs::status(Path, ec);
+    if (fs::is_directory(status))
+        return Fail(Why, "это папка; записывается только обычный файл");
     if (fs::exists(status) && !fs::is_regular_file(status))
-        return Fail(Why, std::string(fs::is_directory(status) ? "это папка" : "это не обычный файл") +
-                             "; записывается только обычный файл");
+        return Fail(Why, "это не обычный файл; записывается только обычный файл");
     const fs::path temp = FreeName(Path, ".tmp");
     if (temp.empty())
         return Fail(Why, SystemErrorText(EEXIST));
