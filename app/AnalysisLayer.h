@@ -3,26 +3,28 @@
 // bottom panel (Ctrl+R from anywhere in the window) turns it on; while it is on, every solve
 // run also computes the outcome of every start cell, and the field picture shows them beneath
 // the grid, walls and target: cells that do not qualify filled by the kind of outcome, the
-// path of the cell under the mouse with a dot where its run ended, and that cell's sentence in
-// the bottom panel. The outcomes go whenever the results go and when the target moves, so the
-// picture never shows outcomes of another field. While the box is off nothing is computed and
-// the picture is exactly the plain one.
+// path of the cell under the mouse with a dot where its run ended (a loop's round drawn as a
+// closed line of its own colour), a key to the fills under the field, and that cell's
+// sentence in the bottom panel, cells named as the picture labels them. The outcomes go
+// whenever the results go and when the target moves, so the picture never shows outcomes of
+// another field. While the box is off nothing is computed and the picture is exactly the
+// plain one.
+//
+// The layer also owns the bottom panel's line: the sentence of the cell under the mouse,
+// else a notice about the program (SetProgramNotice), else the window's own notice. While the
+// box is on or a notice is shown the panel has room for two lines, so a sentence wraps
+// instead of being cut; its hint (the whole text) stays while the mouse is on the line.
 #include "Canvas.h"
 #include "robot_explain.h"
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 class QCheckBox;
 class TMainForm;
-
-// Fill colours of the cells that do not qualify ($00BBGGRR).
-inline constexpr TColor clBreaksCell = 0x00C8C8FF; // light red
-inline constexpr TColor clStopsCell = 0x00AAFFFF;  // light yellow
-inline constexpr TColor clLoopsCell = 0x0050B4FF;  // orange, also past the step limit
-inline constexpr TColor clErrorCell = 0x00C0C0C0;  // grey
 
 class TAnalysisLayer : public QObject {
 public:
@@ -42,14 +44,23 @@ public:
 
     // The outcomes shown, or null when there are none (box off, none computed, or stale).
     const robot::TFieldAnalysis* Outcomes() const;
-    // The cell whose path is shown ("" when none) and the text of the bottom panel for it.
+    // The cell whose path is shown (its address, "" when none) and the text of the bottom
+    // panel for it, the cell named by its label.
     const QString& HoverCell() const { return FHoverCell; }
     QString HoverText() const;
 
+    // A notice about the program for the bottom panel ("" for none).
+    void SetProgramNotice(const QString& Notice);
+    // The bottom panel's height: one line, or two while the box is on or a notice is shown.
+    int BottomPanelHeight() const;
+
     // Parts of the field picture: the fills, beneath the marked cells; the path of the cell
-    // under the mouse, above them.
+    // under the mouse, above them; the key, below the field in the room KeyRoom gives for a
+    // picture Width pixels wide (none while the box is off).
     void DrawCells(TCanvas& Canvas);
     void DrawHoverPath(TCanvas& Canvas);
+    int KeyRoom(int Width) const;
+    void DrawKey(TCanvas& Canvas, QSize Picture);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -71,11 +82,15 @@ private:
     void SetHover(const QString& Cell);
     void PlaceCheckBox();
     void ShowNotice();
+    void FitPanel();
 
     TMainForm& FForm;
     QCheckBox* FCheckBox = nullptr;
-    QString FNotice; // the bottom panel's own text
+    QString FNotice;        // the bottom panel's own text
+    QString FProgramNotice; // about the program, shown in its place
     std::optional<robot::TFieldAnalysis> FOutcomes;
     TSnapshot FSnapshot;
     QString FHoverCell;
+    bool FOverLine = false; // the mouse is on the bottom panel's line
+    int FGrown = 0;         // pixels the window grew by to make room for the second line
 };

@@ -8,6 +8,7 @@
 #include "KeyCodes.h"
 #include "MessageDlg.h"
 #include "ScopedValue.h"
+#include "StrayEnd.h"
 #include "TaskFiles.h"
 #include "robot_directions.h"
 
@@ -97,6 +98,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     FormCreate();
     TaskFiles = std::make_unique<TTaskFiles>(*this);
     Analysis = std::make_unique<TAnalysisLayer>(*this);
+    StrayEnd = std::make_unique<TStrayEnd>(*this);
     setTabOrder(GoBtn, Analysis->CheckBox());
 }
 
@@ -111,7 +113,9 @@ TMainForm::~TMainForm() {
     Field->OnPaint = nullptr;
     Field->OnMouseUp = nullptr;
     ScrollBox1->OnAlign = nullptr;
+    SyntaxMemo->OnChange = nullptr;
     TaskFiles.reset();
+    StrayEnd.reset();
     Analysis.reset();
     FormDestroy();
 }
@@ -352,7 +356,7 @@ void TMainForm::AlignPanel1() {
     Panel3->setGeometry(0, 0, w, 69);
     ExamBtn->setGeometry(std::max(Label3->geometry().right() + 8, w - 15 - 110), 40, 110, 23);
     PageControl1->setGeometry(0, 69, w, 254);
-    Panel2->setGeometry(0, std::max(0, h - 25), w, 25);
+    Panel2->setGeometry(0, std::max(0, h - BottomPanelHeight), w, BottomPanelHeight);
 }
 
 void TMainForm::AlignScrollBox() {
@@ -458,6 +462,8 @@ void TMainForm::PageControl1Change() {
     Results.clear();
     if (Analysis)
         Analysis->Clear();
+    if (StrayEnd)
+        StrayEnd->Check(); // its notice belongs to the 2013 page
     DrawField();
 }
 
@@ -623,6 +629,8 @@ void TMainForm::DrawField() {
             analysis.AboveMarks = [this](TCanvas& c) { Analysis->DrawHoverPath(c); };
         }
         FieldPicture::Compose(canvas, FieldPictureSize(), state, Walls, &analysis);
+        if (Analysis)
+            Analysis->DrawKey(canvas, FieldPictureSize());
     }
     // 7. Straight onto the screen, also in the middle of a solve run.
     Field->repaint();
@@ -723,7 +731,7 @@ void TMainForm::HSpinEditChange() {
 
 void TMainForm::ApplyFieldSize() {
     const int W = FieldWidth(), H = FieldHeight();
-    *FieldBitmap = MakeFieldBitmap(FieldGeometry::PictureSize(W, H));
+    *FieldBitmap = MakeFieldBitmap(PictureArea(W, H));
 
     // A change straight back puts back what the change before it removed.
     std::optional<TSizeSlip::TState> back;
@@ -770,6 +778,18 @@ QImage TMainForm::MakeFieldBitmap(QSize Size) const {
     QImage image((QSizeF(Size) * ratio).toSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     return image;
+}
+
+QSize TMainForm::PictureArea(int W, int H) const {
+    const QSize plain = FieldGeometry::PictureSize(W, H);
+    return Analysis ? plain + QSize(0, Analysis->KeyRoom(plain.width())) : plain;
+}
+
+void TMainForm::ResizePicture() {
+    *FieldBitmap = MakeFieldBitmap(PictureArea(FieldWidth(), FieldHeight()));
+    DrawField();
+    Field->resize(FieldPictureSize());
+    AlignScrollBox();
 }
 
 QSize TMainForm::FieldPictureSize() const {

@@ -23,6 +23,7 @@ class QTabWidget;
 class TCanvas;
 class TTaskFiles;
 class TAnalysisLayer;
+class TStrayEnd;
 
 // Window size limits in the form the system asks for them.
 struct TMinMaxInfo {
@@ -102,6 +103,7 @@ public:
     int ErrorStyle = 0; // the program editor's style for the line of a syntax error
     std::unique_ptr<TTaskFiles> TaskFiles;    // opening and saving task files
     std::unique_ptr<TAnalysisLayer> Analysis; // "Разбор": the outcome of every start cell
+    std::unique_ptr<TStrayEnd> StrayEnd;      // text after the top-level КОНЕЦ
 
     // Start-up and shut-down.
     void FormCreate();
@@ -126,6 +128,10 @@ public:
     void FieldPaint(QPainter& Painter);
     // The picture's size in pixels of the window (FieldBitmap holds device pixels).
     QSize FieldPictureSize() const;
+    // The picture of a W x H field with the room below it that "Разбор" takes for its key.
+    QSize PictureArea(int W, int H) const;
+    // The picture made again at PictureArea of the present size, drawn, and laid out.
+    void ResizePicture();
 
     // Field editing and resizing.
     TWallLine LineAt(int X, int Y) const;
@@ -145,6 +151,11 @@ public:
 
     // The wall texts in list order.
     QStringList WallTexts() const;
+
+    // The height of the bottom panel Panel2 (25 as designed), and the controls laid out
+    // again for it.
+    int BottomPanelHeight = 25;
+    void Realign() { AlignControls(); }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
