@@ -2,8 +2,9 @@
 
 #include "Application.h"
 #include "FieldGeometry.h"
+#include "FieldView.h"
 #include "OutcomePicture.h"
-#include "Unit1.h"
+#include "Task.h"
 #include "robot_labels.h"
 
 #include <QApplication>
@@ -52,10 +53,11 @@ bool IsToggleKey(const QKeyEvent& Key) {
 
 } // namespace
 
-TAnalysisLayer::TAnalysisLayer(TMainForm& Form) : FForm(Form) {
-    FCheckBox = new QCheckBox(QStringLiteral("Разбор"), Form.Panel2);
+TAnalysisLayer::TAnalysisLayer(TTask& Task, TFieldView& View, QWidget* Panel, QLabel* Notice)
+    : FTask(Task), FView(View), FPanel(Panel), FNoticeLabel(Notice) {
+    FCheckBox = new QCheckBox(QStringLiteral("Разбор"), Panel);
     FCheckBox->setObjectName(QStringLiteral("AnalysisBox"));
-    FCheckBox->setFont(Form.Label4->font());
+    FCheckBox->setFont(Notice->font());
     FCheckBox->setToolTip(
         QStringLiteral("Показать, что делает робот из каждой клетки и почему она подходит или "
                        "нет (Ctrl+R)"));
@@ -64,33 +66,40 @@ TAnalysisLayer::TAnalysisLayer(TMainForm& Form) : FForm(Form) {
     FCheckBox->setFocusPolicy(Qt::TabFocus);
     FCheckBox->setChecked(false);
     FCheckBox->show();
-    FNotice = Form.Label4->text();
-    Form.Label4->setTextFormat(Qt::PlainText); // a sentence is never read as markup
+    FNotice = Notice->text();
+    Notice->setTextFormat(Qt::PlainText); // a sentence is never read as markup
+    Notice->installEventFilter(this);
     connect(FCheckBox, &QCheckBox::toggled, this, [this] { Guarded([this] { Toggled(); }); });
-    Form.Field->setMouseTracking(true);
-    Form.Field->installEventFilter(this);
-    Form.Panel2->installEventFilter(this);
-    Form.Label4->installEventFilter(this);
+    QWidget* field = View.FieldWidget();
+    field->setMouseTracking(true);
+    field->installEventFilter(this);
+    Panel->installEventFilter(this);
     qApp->installEventFilter(this);
     PlaceCheckBox();
+    // The fills beneath the marked cells, the path under the mouse above them.
+    FLayers.Beneath = [this](TCanvas& c) { DrawCells(c); };
+    FLayers.AboveMarks = [this](TCanvas& c) { DrawHoverPath(c); };
+    FLayers.RoomBelow = [this](int Width) { return KeyRoom(Width); };
+    FLayers.Below = [this](TCanvas& c, int Top, int Width) { DrawKey(c, Top, Width); };
+    View.AddLayers(&FLayers);
+    FObserver = Task.Observe([this](TTaskChanges What) { TaskChanged(What); });
 }
 
 TAnalysisLayer::~TAnalysisLayer() {
     qApp->removeEventFilter(this);
+    FTask.StopObserving(FObserver);
+    FView.RemoveLayers(&FLayers);
 }
 
 bool TAnalysisLayer::IsOn() const {
     return FCheckBox->isChecked();
 }
 
-TAnalysisLayer::TSnapshot TAnalysisLayer::Current() const {
-    return {FForm.Results,
-            FForm.WallTexts(),
-            FForm.WSpinEdit->Value(),
-            FForm.HSpinEdit->Value(),
-            FForm.TargetCol,
-            FForm.TargetRow,
-            FForm.Is2013};
+void TAnalysisLayer::TaskChanged(unsigned What) {
+    if (What & tcSolved)
+        SolveRunEnded();
+    else if (What & ~tcProgram)
+        Clear();
 }
 
 void TAnalysisLayer::Clear() {
@@ -102,13 +111,14 @@ void TAnalysisLayer::Clear() {
 void TAnalysisLayer::SolveRunEnded() {
     if (!IsOn())
         return;
-    FOutcomes = robot::AnalyseField(FForm.Engine);
-    FSnapshot = Current();
-    FForm.DrawField();
+    FOutcomes = robot::AnalyseField(FTask.Engine);
+    FIs2013 = FTask.Is2013();
+    FH = FTask.H();
+    FView.Redraw();
 }
 
 const robot::TFieldAnalysis* TAnalysisLayer::Outcomes() const {
-    if (!IsOn() || !FOutcomes || !(Current() == FSnapshot))
+    if (!IsOn() || !FOutcomes)
         return nullptr;
     return &*FOutcomes;
 }
@@ -127,9 +137,8 @@ QString TAnalysisLayer::HoverText() const {
     const robot::TCellOutcome* o = OutcomeAt(FHoverCell);
     if (!o)
         return QString();
-    const int H = FSnapshot.H;
-    return ToQString(robot::CellLabel(o->StartCol, o->StartRow, H) + u": " +
-                     robot::DescribeOutcomeInLabels(*o, FSnapshot.Is2013, H));
+    return ToQString(robot::CellLabel(o->StartCol, o->StartRow, FH) + u": " +
+                     robot::DescribeOutcomeInLabels(*o, FIs2013, FH));
 }
 
 void TAnalysisLayer::SetProgramNotice(const QString& Notice) {
@@ -140,23 +149,18 @@ void TAnalysisLayer::SetProgramNotice(const QString& Notice) {
     ShowNotice();
 }
 
-int TAnalysisLayer::BottomPanelHeight() const {
+int TAnalysisLayer::PanelHeight() const {
     return IsOn() || !FProgramNotice.isEmpty() ? OneLinePanel + SecondLine : OneLinePanel;
 }
 
 void TAnalysisLayer::DrawCells(TCanvas& Canvas) {
-    const robot::TFieldAnalysis* a = Outcomes();
-    if (!a) {
-        if (FOutcomes && IsOn())
-            Clear(); // the task changed under them
-        return;
-    }
-    OutcomePicture::DrawFills(Canvas, *a, FSnapshot.H);
+    if (const robot::TFieldAnalysis* a = Outcomes())
+        OutcomePicture::DrawFills(Canvas, *a, FH);
 }
 
 void TAnalysisLayer::DrawHoverPath(TCanvas& Canvas) {
     if (const robot::TCellOutcome* o = OutcomeAt(FHoverCell))
-        OutcomePicture::DrawOutcomePath(Canvas, *o, FSnapshot.H);
+        OutcomePicture::DrawOutcomePath(Canvas, *o, FH);
 }
 
 int TAnalysisLayer::KeyRoom(int Width) const {
@@ -165,19 +169,23 @@ int TAnalysisLayer::KeyRoom(int Width) const {
     return KeyGap + OutcomePicture::KeySize(Width - FieldGeometry::Margin).height();
 }
 
-void TAnalysisLayer::DrawKey(TCanvas& Canvas, QSize Picture) {
-    const int room = KeyRoom(Picture.width());
-    if (room == 0)
-        return;
-    OutcomePicture::DrawKey(Canvas, FieldGeometry::Margin, Picture.height() - room + KeyGap,
-                            Picture.width() - FieldGeometry::Margin);
+void TAnalysisLayer::DrawKey(TCanvas& Canvas, int Top, int Width) {
+    if (IsOn())
+        OutcomePicture::DrawKey(Canvas, FieldGeometry::Margin, Top + KeyGap,
+                                Width - FieldGeometry::Margin);
 }
 
 void TAnalysisLayer::Toggled() {
     FHoverCell.clear();
     FitPanel();
-    FForm.ResizePicture(); // room for the key, or none
     ShowNotice();
+    FView.Redraw(); // with the room for the key, or without it
+}
+
+void TAnalysisLayer::FitPanel() {
+    if (OnPanelHeight)
+        OnPanelHeight(PanelHeight());
+    PlaceCheckBox();
 }
 
 void TAnalysisLayer::SetHover(const QString& Cell) {
@@ -186,16 +194,16 @@ void TAnalysisLayer::SetHover(const QString& Cell) {
         return;
     FHoverCell = cell;
     ShowNotice();
-    FForm.DrawField();
+    FView.Redraw();
 }
 
 void TAnalysisLayer::ShowNotice() {
-    QLabel* label = FForm.Label4;
+    QLabel* label = FNoticeLabel;
     const QString hover = HoverText();
     const QString text = !hover.isEmpty()            ? hover
                          : !FProgramNotice.isEmpty() ? FProgramNotice
                                                      : FNotice;
-    if (BottomPanelHeight() == OneLinePanel) {
+    if (PanelHeight() == OneLinePanel) {
         label->setText(text); // the panel as designed
         label->setToolTip(QString());
     } else {
@@ -207,29 +215,10 @@ void TAnalysisLayer::ShowNotice() {
     label->adjustSize();
 }
 
-void TAnalysisLayer::FitPanel() {
-    const int height = BottomPanelHeight();
-    if (FForm.BottomPanelHeight == height)
-        return;
-    FForm.BottomPanelHeight = height;
-    if (height > OneLinePanel) {
-        // The left half keeps every control above the taller panel: the window grows where
-        // it has not the room.
-        const int need = TMainForm::DesignClientHeight - OneLinePanel + height;
-        FGrown = std::max(0, need - FForm.height());
-        if (FGrown > 0)
-            FForm.resize(FForm.width(), FForm.height() + FGrown);
-    } else if (FGrown > 0) {
-        FForm.resize(FForm.width(), FForm.height() - FGrown);
-        FGrown = 0;
-    }
-    FForm.Realign();
-    PlaceCheckBox();
-}
-
 void TAnalysisLayer::PlaceCheckBox() {
     FCheckBox->adjustSize();
-    const QWidget* panel = FForm.Panel2;
+    const QWidget* panel = FPanel;
+    // On the first line, where it is in the one-line panel.
     FCheckBox->move(std::max(0, panel->width() - FCheckBox->width() - 8),
                     std::max(0, (OneLinePanel - FCheckBox->height()) / 2));
 }
@@ -238,7 +227,8 @@ bool TAnalysisLayer::eventFilter(QObject* Watched, QEvent* Event) {
     switch (Event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(Event);
-        if (!Watched->isWidgetType() || static_cast<QWidget*>(Watched)->window() != &FForm ||
+        if (!Watched->isWidgetType() ||
+            static_cast<QWidget*>(Watched)->window() != FView.FieldWidget()->window() ||
             !IsToggleKey(*key))
             return false;
         // The window's own key: the editor never sees it.
@@ -247,32 +237,32 @@ bool TAnalysisLayer::eventFilter(QObject* Watched, QEvent* Event) {
         return true;
     }
     case QEvent::MouseMove:
-        if (Watched == FForm.Field) {
+        if (Watched == FView.FieldWidget()) {
             const QPoint p = static_cast<QMouseEvent*>(Event)->position().toPoint();
-            Guarded([&] { SetHover(FForm.CellAt(p.x(), p.y())); });
+            Guarded([&] { SetHover(FView.CellAt(p)); });
         }
         return false;
     case QEvent::Enter:
-        if (Watched == FForm.Label4)
+        if (Watched == FNoticeLabel)
             FOverLine = true;
         return false;
     case QEvent::Leave:
-        if (Watched == FForm.Field) {
-            // Onto the bottom line the sentence stays, for its hint; the line's Enter comes
+        if (Watched == FView.FieldWidget()) {
+            // Onto the notice line the sentence stays, for its hint: the line's Enter comes
             // right after this Leave.
             QTimer::singleShot(0, this, [this] {
                 Guarded([this] {
-                    if (!FOverLine && !FForm.Field->underMouse())
+                    if (!FOverLine && !FView.FieldWidget()->underMouse())
                         SetHover(QString());
                 });
             });
-        } else if (Watched == FForm.Label4) {
+        } else if (Watched == FNoticeLabel) {
             FOverLine = false;
             Guarded([&] { SetHover(QString()); });
         }
         return false;
     case QEvent::Resize:
-        if (Watched == FForm.Panel2) {
+        if (Watched == FPanel) {
             PlaceCheckBox();
             ShowNotice();
         }

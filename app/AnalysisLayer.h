@@ -3,32 +3,43 @@
 // bottom panel (Ctrl+R from anywhere in the window) turns it on; while it is on, every solve
 // run also computes the outcome of every start cell, and the field picture shows them beneath
 // the grid, walls and target: cells that do not qualify filled by the kind of outcome, the
-// path of the cell under the mouse with a dot where its run ended (a loop's round drawn as a
-// closed line of its own colour), a key to the fills under the field, and that cell's
-// sentence in the bottom panel, cells named as the picture labels them. The outcomes go
-// whenever the results go and when the target moves, so the picture never shows outcomes of
-// another field. While the box is off nothing is computed and the picture is exactly the
-// plain one.
+// path of the cell under the mouse with a dot where its run ended, and that cell's sentence in
+// the bottom panel's notice. While the box is off nothing is computed and the picture is
+// exactly the plain one.
 //
-// The layer also owns the bottom panel's line: the sentence of the cell under the mouse,
-// else a notice about the program (SetProgramNotice), else the window's own notice. While the
-// box is on or a notice is shown the panel has room for two lines, so a sentence wraps
-// instead of being cut; its hint (the whole text) stays while the mouse is on the line.
+// Cells are named as the picture labels them (E1 for e6 on a field 6 rows high), a loop in
+// cells and moves ("ходит по кругу A2 → B2 → A2 (2 хода)"), its round drawn as a closed line
+// of its own colour; a key to the fills lies under the field while the box is on.
+//
+// Reads the task (its engine after a solve run) and the field view; changes nothing of the
+// task. Its outcomes go with every change of the task but a change of the program alone, so
+// the picture never shows outcomes of another field, target, form or run. Draws through the
+// view's layers; owns the check box and writes the notice label it is given.
+//
+// The notice label is the bottom panel's line: the sentence of the cell under the mouse, else
+// a notice about the program (SetProgramNotice), else the label's own text. While the box is
+// on or a notice is shown the panel wants room for two lines (OnPanelHeight), so a sentence
+// wraps instead of being cut; its hint (the whole text) stays while the mouse is on the line.
 #include "Canvas.h"
+#include "FieldPicture.h"
 #include "robot_explain.h"
 
 #include <QObject>
-#include <QSize>
 #include <QString>
-#include <QStringList>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
-class TMainForm;
+class QLabel;
+class QWidget;
+class TFieldView;
+class TTask;
 
 class TAnalysisLayer : public QObject {
 public:
-    explicit TAnalysisLayer(TMainForm& Form);
+    // Panel: where the check box goes (at its right end); Notice: the label in it whose text
+    // the sentence of the cell under the mouse replaces.
+    TAnalysisLayer(TTask& Task, TFieldView& View, QWidget* Panel, QLabel* Notice);
     ~TAnalysisLayer() override;
     TAnalysisLayer(const TAnalysisLayer&) = delete;
     TAnalysisLayer& operator=(const TAnalysisLayer&) = delete;
@@ -36,61 +47,57 @@ public:
     QCheckBox* CheckBox() const { return FCheckBox; }
     bool IsOn() const;
 
-    // Forgets the outcomes (no redraw): the results were cleared or the target moved.
+    // Forgets the outcomes (no redraw); done on every change of the task but the program's.
     void Clear();
     // After a solve run that ran its cells (completed or stopped at a run-time error): with
-    // the box on, the outcomes of the engine's task, and the picture redrawn.
+    // the box on, the outcomes of the engine's task, and the picture redrawn. Done when the
+    // task announces the end of a run.
     void SolveRunEnded();
 
-    // The outcomes shown, or null when there are none (box off, none computed, or stale).
+    // The outcomes shown, or null when there are none (box off or none computed).
     const robot::TFieldAnalysis* Outcomes() const;
-    // The cell whose path is shown (its address, "" when none) and the text of the bottom
-    // panel for it, the cell named by its label.
+    // The cell whose path is shown ("" when none) and the text of the bottom panel for it.
     const QString& HoverCell() const { return FHoverCell; }
     QString HoverText() const;
 
     // A notice about the program for the bottom panel ("" for none).
     void SetProgramNotice(const QString& Notice);
-    // The bottom panel's height: one line, or two while the box is on or a notice is shown.
-    int BottomPanelHeight() const;
+    // The bottom panel's height: one line (25 pixels, as designed), or two while the box is
+    // on or a notice is shown; told to OnPanelHeight whenever it changes.
+    int PanelHeight() const;
+    std::function<void(int Height)> OnPanelHeight;
 
     // Parts of the field picture: the fills, beneath the marked cells; the path of the cell
-    // under the mouse, above them; the key, below the field in the room KeyRoom gives for a
-    // picture Width pixels wide (none while the box is off).
+    // under the mouse, above them; the key, in the room KeyRoom takes below the field.
     void DrawCells(TCanvas& Canvas);
     void DrawHoverPath(TCanvas& Canvas);
     int KeyRoom(int Width) const;
-    void DrawKey(TCanvas& Canvas, QSize Picture);
+    void DrawKey(TCanvas& Canvas, int Top, int Width);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    // What the outcomes were computed for; when the window's task differs, they are stale.
-    struct TSnapshot {
-        robot::TStrings Results;
-        QStringList Walls;
-        int W = 0, H = 0;
-        char16_t TargetCol = 0;
-        int TargetRow = 0;
-        bool Is2013 = true;
-        bool operator==(const TSnapshot&) const = default;
-    };
-    TSnapshot Current() const;
     const robot::TCellOutcome* OutcomeAt(const QString& Cell) const;
+    void TaskChanged(unsigned What);
     void Toggled();
     void SetHover(const QString& Cell);
     void PlaceCheckBox();
     void ShowNotice();
     void FitPanel();
 
-    TMainForm& FForm;
+    TTask& FTask;
+    TFieldView& FView;
+    QWidget* FPanel;
+    QLabel* FNoticeLabel;
+    int FObserver = 0;
     QCheckBox* FCheckBox = nullptr;
-    QString FNotice;        // the bottom panel's own text
-    QString FProgramNotice; // about the program, shown in its place
+    QString FNotice; // the notice's own text
     std::optional<robot::TFieldAnalysis> FOutcomes;
-    TSnapshot FSnapshot;
+    bool FIs2013 = true; // the form the outcomes were computed for
+    int FH = 6;          // and the field's height
     QString FHoverCell;
-    bool FOverLine = false; // the mouse is on the bottom panel's line
-    int FGrown = 0;         // pixels the window grew by to make room for the second line
+    QString FProgramNotice; // shown in place of the label's own text
+    bool FOverLine = false; // the mouse is on the notice label
+    FieldPicture::TExtraLayers FLayers;
 };

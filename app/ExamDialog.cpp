@@ -2,17 +2,15 @@
 
 #include "Application.h"
 #include "Clipboard.h"
-#include "Unit1.h"
+#include "Task.h"
 #include "robot_directions.h"
 
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,28 +24,23 @@ QString PageName(robot::TExamForm Form) {
                                             : QStringLiteral("ЕГЭ-2013");
 }
 
-robot::TExamForm OtherForm(robot::TExamForm Form) {
-    return Form == robot::TExamForm::ef2011 ? robot::TExamForm::ef2013 : robot::TExamForm::ef2011;
-}
-
 } // namespace
 
 TExamDialog::TExamDialog(QWidget* Parent, robot::TExamForm Form, int W, int H, const QString& Text)
-    : QDialog(Parent), FForm(Form), FW(W), FH(H) {
+    : QDialog(Parent), FPageForm(Form), FW(W), FH(H) {
     setObjectName(QStringLiteral("ExamDialog"));
     setWindowTitle(QStringLiteral("Программа из условия задачи"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* sourceLabel = new QLabel(QStringLiteral("Текст задачи:"), this);
-    SourceEdit = new QPlainTextEdit(this);
+    SourceEdit = new TExamSourceView(this);
     SourceEdit->setObjectName(QStringLiteral("ExamSource"));
-    SourceEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* translationLabel = new QLabel(QStringLiteral("Программа:"), this);
     TranslationView = new QPlainTextEdit(this);
     TranslationView->setObjectName(QStringLiteral("ExamTranslation"));
     TranslationView->setReadOnly(true);
     TranslationView->setLineWrapMode(QPlainTextEdit::NoWrap);
-    for (QPlainTextEdit* e : {SourceEdit, TranslationView}) {
+    for (QPlainTextEdit* e : {static_cast<QPlainTextEdit*>(SourceEdit), TranslationView}) {
         QFont f(QStringLiteral("Courier New"));
         f.setPixelSize(13);
         e->setFont(f);
@@ -58,9 +51,6 @@ TExamDialog::TExamDialog(QWidget* Parent, robot::TExamForm Form, int W, int H, c
     NotesLabel->setWordWrap(true);
     NotesLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     NotesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SwitchButton = new QPushButton(this);
-    SwitchButton->setObjectName(QStringLiteral("ExamSwitchPage"));
-    SwitchButton->hide();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     OkButton = buttons->button(QDialogButtonBox::Ok);
     OkButton->setToolTip(QStringLiteral("Ctrl+Enter"));
@@ -73,51 +63,77 @@ TExamDialog::TExamDialog(QWidget* Parent, robot::TExamForm Form, int W, int H, c
     auto* right = new QVBoxLayout;
     right->addWidget(translationLabel);
     right->addWidget(TranslationView);
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(SwitchButton);
-    bottom->addStretch(1);
-    bottom->addWidget(buttons);
+    columns->addLayout(left, 3);
+    columns->addLayout(right, 2);
     auto* all = new QVBoxLayout(this);
     all->addLayout(columns, 1);
     all->addWidget(NotesLabel);
-    all->addLayout(bottom);
+    all->addWidget(buttons);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        if (Acceptable())
-            accept();
-    });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { Guarded([this] { Accept(); }); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(SwitchButton, &QPushButton::clicked, this, [this] {
+    // A keystroke is translated after a pause, a paste or a whole new text at once.
+    FTyping.setSingleShot(true);
+    FTyping.setInterval(TypingPause);
+    connect(&FTyping, &QTimer::timeout, this, [this] { Guarded([this] { Retranslate(); }); });
+    connect(SourceEdit->document(), &QTextDocument::contentsChange, this,
+            [this](int, int removed, int added) { FWholeChange = removed > 1 || added > 1; });
+    connect(SourceEdit, &QPlainTextEdit::textChanged, this, [this] {
+        if (!FWholeChange) {
+            FTyping.start();
+            return;
+        }
         Guarded([this] {
-            FForm = OtherForm(FForm);
+            FTyping.stop();
             Retranslate();
         });
     });
-    connect(SourceEdit, &QPlainTextEdit::textChanged, this,
-            [this] { Guarded([this] { Retranslate(); }); });
-    // Ctrl+Enter is OK wherever the focus is; the text box would take it for a new line.
-    SourceEdit->installEventFilter(this);
-    TranslationView->installEventFilter(this);
+    SourceEdit->OnPasted = [this] {
+        Guarded([this] {
+            FTyping.stop();
+            Retranslate();
+        });
+    };
+    // Ctrl+Enter is OK wherever the focus is: a text box would take it for a new line and a
+    // focused button for its own click.
     installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
 
     SourceEdit->setPlainText(Text);
+    FTyping.stop();
     Retranslate();
     SourceEdit->setFocus();
 }
 
 bool TExamDialog::Acceptable() const {
-    return FTranslation.Ok && (FForm == robot::TExamForm::ef2013 || FTranslation.Lines.size() == 4);
+    return FTranslation.Ok &&
+           (Form() == robot::TExamForm::ef2013 || FTranslation.Lines.size() == 4);
+}
+
+void TExamDialog::Flush() {
+    if (FTyping.isActive()) {
+        FTyping.stop();
+        Retranslate();
+    }
+}
+
+void TExamDialog::Accept() {
+    Flush();
+    if (Acceptable())
+        accept();
 }
 
 bool TExamDialog::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Event->type() == QEvent::KeyPress) {
+    if (Event->type() == QEvent::KeyPress || Event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(Event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & Qt::ControlModifier)) {
-            if (Acceptable())
-                accept();
+            if (Event->type() == QEvent::ShortcutOverride) {
+                Event->accept(); // no shortcut takes it: it comes back as a key press
+                return true;
+            }
+            Guarded([this] { Accept(); });
             return true;
         }
     }
@@ -126,93 +142,75 @@ bool TExamDialog::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TExamDialog::Retranslate() {
     robot::TExamOptions options;
-    options.Form = FForm;
     options.W = FW;
     options.H = FH;
-    FTranslation = robot::TranslateExam(SourceEdit->toPlainText().toStdU16String(), options);
+    const std::u16string text = SourceEdit->toPlainText().toStdU16String();
+    // The form the question asks for, else the page's.
+    FTranslation = robot::TranslateExam(text, options);
+    if (FTranslation.Question.Form == robot::TExamForm::efNone && FPageForm != FTranslation.Form) {
+        options.Form = FPageForm;
+        FTranslation = robot::TranslateExam(text, options);
+    }
     const robot::TExamTranslation& t = FTranslation;
 
-    QStringList text;
+    QStringList lines;
     for (const robot::Text& line : t.Lines)
-        text << ToQString(line);
-    TranslationView->setPlainText(text.join(QLatin1Char('\n')));
+        lines << ToQString(line);
+    TranslationView->setPlainText(lines.join(QLatin1Char('\n')));
 
+    const bool empty = SourceEdit->toPlainText().trimmed().isEmpty();
     QStringList notes;
-    if (!t.Ok)
+    if (empty)
+        notes << QStringLiteral("Вставьте текст задачи (Ctrl+V): программа появится справа.");
+    else if (!t.Ok)
         notes << QStringLiteral("Ошибка в строке %1: %2")
                      .arg(t.ErrorLine)
                      .arg(ToQString(t.ErrorMessage));
-    else if (FForm == robot::TExamForm::ef2011 && t.Lines.size() != 4)
+    else if (Form() == robot::TExamForm::ef2011 && t.Lines.size() != 4)
         notes << QStringLiteral("На странице ЕГЭ-2011 ровно четыре цикла ПОКА, а в программе "
                                 "%1: программу можно решить на странице ЕГЭ-2013.")
                      .arg(t.Lines.size());
-    const robot::TExamForm asked = t.Question.Form;
-    const bool otherPage = asked != robot::TExamForm::efNone && asked != FForm;
-    if (otherPage)
-        notes << QStringLiteral("Вопрос задачи относится к странице %1.").arg(PageName(asked));
+    if (!empty && Form() != FPageForm)
+        notes << QStringLiteral("Вопрос задачи относится к странице %1: программа переведена "
+                                "для неё, и OK перейдёт на эту страницу.")
+                     .arg(PageName(Form()));
     for (const robot::TExamNote& n : t.Notes)
         notes << QStringLiteral("Строка %1: %2").arg(n.Line).arg(ToQString(n.Message));
     NotesLabel->setText(notes.join(QLatin1Char('\n')));
-    SwitchButton->setText(QStringLiteral("Перейти на страницу %1").arg(PageName(asked)));
-    SwitchButton->setVisible(otherPage);
+    SourceEdit->SetMarks(t.LineRoles, empty || t.Ok ? 0 : t.ErrorLine);
     OkButton->setEnabled(Acceptable());
 }
 
-void OpenExamDialog(TMainForm& Form, bool FromClipboard) {
+void OpenExamDialog(QWidget* Parent, TTask& Task, bool FromClipboard) {
     QString text;
     if (FromClipboard && !ClipboardGetText(text))
         text.clear();
-    const robot::TExamForm form = Form.PageControl1->currentWidget() == Form.Page2011
-                                      ? robot::TExamForm::ef2011
-                                      : robot::TExamForm::ef2013;
-    auto* dialog =
-        new TExamDialog(&Form, form, Form.WSpinEdit->Value(), Form.HSpinEdit->Value(), text);
-    QObject::connect(dialog, &QDialog::accepted, &Form, [&Form, dialog] {
-        Guarded([&Form, dialog] { ApplyExamTranslation(Form, *dialog); });
+    const robot::TExamForm form =
+        Task.Is2013() ? robot::TExamForm::ef2013 : robot::TExamForm::ef2011;
+    auto* dialog = new TExamDialog(Parent, form, Task.W(), Task.H(), text);
+    QObject::connect(dialog, &QDialog::accepted, Parent, [&Task, dialog] {
+        Guarded([&Task, dialog] { ApplyExamTranslation(Task, *dialog); });
     });
     dialog->resize(760, 480);
     dialog->open();
 }
 
-void ApplyExamTranslation(TMainForm& Form, const TExamDialog& Dialog) {
+void ApplyExamTranslation(TTask& Task, const TExamDialog& Dialog) {
     if (!Dialog.Acceptable())
         return;
     const robot::TExamTranslation& t = Dialog.Translation();
     const bool to2013 = Dialog.Form() == robot::TExamForm::ef2013;
-    Form.SizeSlip.Forget(); // an edit of the task like any other
-    QWidget* page = to2013 ? Form.Page2013 : Form.Page2011;
-    if (Form.PageControl1->currentWidget() != page)
-        Form.PageControl1->setCurrentWidget(page); // the page change runs as the user's would
+    TTaskEdit edit(Task);
+    Task.SetIs2013(to2013);
     if (to2013) {
-        // The whole text selected and replaced, as a paste over it would: one undo record,
-        // the highlighting of typed text.
-        TqxSyntaxMemo& memo = *Form.SyntaxMemo;
-        const int last = memo.Lines()->Count() - 1;
-        const int lastLength = last >= 0 ? static_cast<int>(memo.Lines()->Get(last).size()) : 0;
-        memo.SetCaretY(0);
-        memo.SetCaretX(0);
-        memo.CollapseSelection();
-        memo.SetSelection(0, 0, lastLength, std::max(last, 0));
-        QStringList lines;
-        for (const robot::Text& line : t.Lines)
-            lines << ToQString(line);
-        memo.InsertText(lines.join(QStringLiteral("\r\n")));
-        memo.SetCaretY(0);
-        memo.SetCaretX(0);
-        memo.CollapseSelection();
-        memo.ScrollToCaret();
-        Form.whileCB1Change();
+        Task.SetProgram2013(t.Lines, true);
         const robot::TExamQuestion& q = t.Question;
         if (q.HasTarget && q.TargetInside)
-            Form.MoveTarget(q.TargetCol, q.TargetRow); // as a Ctrl+click
+            Task.SetTarget(q.TargetCol, q.TargetRow);
     } else {
-        const std::array<QComboBox*, 4> whiles = {Form.whileCB1, Form.whileCB2, Form.whileCB3,
-                                                  Form.whileCB4};
-        const std::array<QComboBox*, 4> dos = {Form.doCB1, Form.doCB2, Form.doCB3, Form.doCB4};
-        for (std::size_t k = 0; k < 4 && k < t.Lines.size(); ++k) {
-            whiles[k]->setCurrentIndex(robot::DirectionIndex(t.Lines[k][0]));
-            dos[k]->setCurrentIndex(robot::DirectionIndex(t.Lines[k][1]));
-        }
-        Form.whileCB1Change();
+        TPairs pairs = Task.Pairs2011();
+        for (std::size_t k = 0; k < 4 && k < t.Lines.size(); ++k)
+            pairs[k] = {robot::DirectionIndex(t.Lines[k][0]), robot::DirectionIndex(t.Lines[k][1])};
+        Task.SetPairs2011(pairs);
     }
 }

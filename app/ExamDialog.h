@@ -1,52 +1,66 @@
 #pragma once
-// "Программа из условия задачи": the task pasted as the exam prints it, translated as it is
-// typed (robot_exam.h) for the active page. The button "Из условия…" beside the label
-// "Программа" and Ctrl+Shift+V anywhere in the window (the dialog then starts with the
-// clipboard's text) open it; OK or Ctrl+Enter puts the translation into the program of the
-// page, Cancel changes nothing. Nothing is solved until F9.
+// "Программа из условия задачи": the task pasted as the exam prints it, translated for the
+// active page (or for the page its question asks for, which OK then switches to). The button
+// "Из условия…" beside the label "Программа" and Ctrl+Shift+V anywhere in the window (the
+// dialog then starts with the clipboard's text) open it. A paste is translated at once, typing
+// after a short pause; the text box marks the lines taken as the program, greys the skipped
+// ones and highlights the error line. OK or Ctrl+Enter (wherever the focus is) puts the
+// translation of the current text into the program of the page, Escape or Cancel changes
+// nothing. Nothing is solved until F9.
+//
+// Reads the task's form and size; on OK changes the task's form, the program of that form and,
+// for a question that names a cell, the target, as one change of the task.
+#include "ExamSourceView.h"
 #include "robot_exam.h"
 
 #include <QDialog>
+#include <QTimer>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class TMainForm;
+class TTask;
 
 class TExamDialog : public QDialog {
 public:
     // Form: the form of the active page; W x H: the field the question's cell is read on.
     TExamDialog(QWidget* Parent, robot::TExamForm Form, int W, int H, const QString& Text);
 
-    QPlainTextEdit* SourceEdit = nullptr;      // the pasted text
+    TExamSourceView* SourceEdit = nullptr;     // the pasted text
     QPlainTextEdit* TranslationView = nullptr; // the translation, read-only
     QLabel* NotesLabel = nullptr;              // the notes, an error with its line, why not OK
-    QPushButton* SwitchButton = nullptr; // "Перейти на страницу …", when the question asks
     QPushButton* OkButton = nullptr;
 
-    // The form translated for: the active page's, or the other one after SwitchButton.
-    robot::TExamForm Form() const { return FForm; }
+    // The pause after a keystroke before the text is translated again.
+    static constexpr int TypingPause = 300; // ms
+
+    // The form translated for: the one the question asks for, else the active page's.
+    robot::TExamForm Form() const { return FTranslation.Form; }
     const robot::TExamTranslation& Translation() const { return FTranslation; }
     // The translation can go into the page: it translated, and on the 2011 page it is four
     // commands.
     bool Acceptable() const;
+    // Translates the current text now, if a keystroke's translation is still waiting.
+    void Flush();
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void Retranslate();
-    robot::TExamForm FForm;
+    void Accept();
+    robot::TExamForm FPageForm;
     int FW, FH;
     robot::TExamTranslation FTranslation;
+    QTimer FTyping;
+    bool FWholeChange = false; // the last change of the text was more than a keystroke
 };
 
-// Opens the dialog over the window, not waiting for it (window-modal); with FromClipboard the
-// text box starts with the clipboard's text. On OK the translation goes into the window.
-void OpenExamDialog(TMainForm& Form, bool FromClipboard);
+// Opens the dialog over Parent, not waiting for it (window-modal); with FromClipboard the
+// text box starts with the clipboard's text. On OK the translation goes into the task.
+void OpenExamDialog(QWidget* Parent, TTask& Task, bool FromClipboard);
 
-// Puts an accepted translation into the window: on the 2013 page the editor's whole text is
-// replaced through its editing commands and a target of the question moves the target as a
-// Ctrl+click would; on the 2011 page the four pairs of lists take the four commands. Switches
-// to the page of Dialog's form first.
-void ApplyExamTranslation(TMainForm& Form, const TExamDialog& Dialog);
+// Puts an accepted translation into the task, in one change: the form of the dialog; in the
+// 2013 form the program's lines and, for a question that names a cell of the field, the
+// target (moved as a Ctrl+click moves it); in the 2011 form the four pairs.
+void ApplyExamTranslation(TTask& Task, const TExamDialog& Dialog);

@@ -28,15 +28,16 @@ void DrawTarget(TCanvas& Canvas, char16_t Col, int Row, int H) {
     Canvas.Ellipse(c.x() - 8, c.y() - 8, c.x() + 8, c.y() + 8);
 }
 
-void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State, std::vector<TWallEntry>& Walls,
-             const TExtraLayers* Extra) {
+void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State,
+             const std::vector<TWallEntry>& Walls, std::span<const TExtraLayers* const> Layers) {
     const int W = State.W, H = State.H;
     TCanvas& canvas = Canvas;
     // 1. Background.
     canvas.Brush = {clWhite, bsSolid};
     canvas.FillRect(0, 0, Area.width(), Area.height());
-    if (Extra && Extra->Beneath)
-        Extra->Beneath(canvas);
+    for (const TExtraLayers* l : Layers)
+        if (l->Beneath)
+            l->Beneath(canvas);
 
     // 2. Marked cells; on the 2011 page each with its path, so that a later cell covers the
     // earlier paths that cross it.
@@ -54,8 +55,9 @@ void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State, std::vector<
                 DrawPath(canvas, cells, H);
         }
     }
-    if (Extra && Extra->AboveMarks)
-        Extra->AboveMarks(canvas);
+    for (const TExtraLayers* l : Layers)
+        if (l->AboveMarks)
+            l->AboveMarks(canvas);
 
     // 3. Dotted grid with the column letters below and the row numbers on the right.
     canvas.Brush = {clWhite, bsSolid};
@@ -84,31 +86,46 @@ void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State, std::vector<
     canvas.Brush.Style = bsClear;
     canvas.Rectangle(Margin, Margin, CellSize * W + Margin, CellSize * H + Margin);
 
-    // 5. Walls, from the last to the first so that deleting keeps the indexes valid. A wall
-    // outside the field (also one a release beyond the picture's top or left edge produced)
-    // is deleted.
-    for (std::size_t i = Walls.size(); i-- > 0;) {
-        TWallEntry& wall = Walls[i];
-        if (!wall.Line)
-            wall.Line = std::make_unique<TWallLine>(DeriveWallLine(wall.Text, H));
-        const TWallLine& line = *wall.Line;
-        if (line.Col >= 0 && line.Row >= 0 && line.Col < W && line.Row < H) {
-            const int x = CellSize * line.Col + Margin, y = CellSize * line.Row + Margin;
-            if (line.Kind == 1) {
-                canvas.MoveTo(x, y);
-                canvas.LineTo(x, y + 39);
-            } else if (line.Kind == 2) {
-                canvas.MoveTo(x, y);
-                canvas.LineTo(x + 39, y);
-            }
-        } else {
-            Walls.erase(Walls.begin() + static_cast<std::ptrdiff_t>(i));
+    // 5. Walls, from the last to the first; those outside the field are not drawn.
+    for (auto it = Walls.rbegin(); it != Walls.rend(); ++it) {
+        TWallLine derived;
+        if (!it->Line)
+            derived = DeriveWallLine(it->Text, H);
+        const TWallLine& line = it->Line ? *it->Line : derived;
+        if (line.Col < 0 || line.Row < 0 || line.Col >= W || line.Row >= H)
+            continue;
+        const int x = CellSize * line.Col + Margin, y = CellSize * line.Row + Margin;
+        if (line.Kind == 1) {
+            canvas.MoveTo(x, y);
+            canvas.LineTo(x, y + 39);
+        } else if (line.Kind == 2) {
+            canvas.MoveTo(x, y);
+            canvas.LineTo(x + 39, y);
         }
     }
 
     // 6. The target on the 2013 page.
     if (State.Is2013)
         DrawTarget(canvas, State.TargetCol, State.TargetRow, H);
+
+    // Below the field, each layer in the room it takes, in their order.
+    const QSize plain = PictureSize(W, H);
+    int top = plain.height();
+    for (const TExtraLayers* l : Layers)
+        if (l->RoomBelow) {
+            const int room = l->RoomBelow(plain.width());
+            if (room > 0 && l->Below)
+                l->Below(canvas, top, plain.width());
+            top += std::max(room, 0);
+        }
+}
+
+QSize PictureArea(int W, int H, std::span<const TExtraLayers* const> Layers) {
+    QSize area = PictureSize(W, H);
+    for (const TExtraLayers* l : Layers)
+        if (l->RoomBelow)
+            area.rheight() += std::max(l->RoomBelow(area.width()), 0);
+    return area;
 }
 
 } // namespace FieldPicture

@@ -2,7 +2,8 @@
 // The field picture: the whole composition of the field (background, marked cells with the
 // paths of the 2011 form, dotted grid with its labels, border, walls, target) onto any canvas,
 // in pixels of the window's picture. The window composes it on its off-screen bitmap; the
-// worksheet on a PDF page through a scaled painter, where it stays vector drawing.
+// worksheet on a PDF page through a scaled painter, where it stays vector drawing. Reads the
+// state it is given; painting changes nothing of the task.
 #include "Canvas.h"
 #include "FieldGeometry.h"
 #include "robot_engine.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace FieldPicture {
@@ -34,10 +36,16 @@ struct TFieldState {
 };
 
 // Layers of the window's own, each drawn when set: right after the background, and right
-// after the marked cells (before the grid).
+// after the marked cells (before the grid). A layer may also take room below the field's
+// picture: RoomBelow gives its height for a picture of a given width (0 for none), and
+// Below draws into it, Top being the room's first pixel row.
 struct TExtraLayers {
     std::function<void(TCanvas&)> Beneath, AboveMarks;
+    std::function<int(int Width)> RoomBelow;
+    std::function<void(TCanvas&, int Top, int Width)> Below;
 };
+// The picture of a W x H field with the room its layers take below it.
+QSize PictureArea(int W, int H, std::span<const TExtraLayers* const> Layers);
 
 // One result entry's path, start cell first (blue line through the cell centres, a dot on
 // the last).
@@ -45,10 +53,11 @@ void DrawPath(TCanvas& Canvas, const std::vector<robot::TCellAddress>& Cells, in
 // The red disc with a white rim on the target cell.
 void DrawTarget(TCanvas& Canvas, char16_t Col, int Row, int H);
 
-// The whole picture on Canvas, the background filling Area from (0, 0). Walls get their
-// drawing records where they have none, and a wall outside the field is deleted from the
-// list, as the window's redraw does.
-void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State, std::vector<TWallEntry>& Walls,
-             const TExtraLayers* Extra = nullptr);
+// The whole picture on Canvas, the background filling Area from (0, 0), with the given
+// layers in their order. Only walls inside the field are drawn; a wall without its drawing
+// record is drawn from its text. Nothing of the task changes.
+void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State,
+             const std::vector<TWallEntry>& Walls,
+             std::span<const TExtraLayers* const> Layers = {});
 
 } // namespace FieldPicture

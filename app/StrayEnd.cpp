@@ -2,19 +2,29 @@
 
 #include "AnalysisLayer.h"
 #include "Application.h"
-#include "Unit1.h"
+#include "Task.h"
+#include "qxSyntMemo.h"
 
 #include <QTimer>
 
-TStrayEnd::TStrayEnd(TMainForm& Form) : FForm(Form) {
-    FGreyStyle = FForm.SyntaxMemo->StyleList()->AddStyle(clGray, clWhite, 0);
-    auto previous = FForm.SyntaxMemo->OnChange;
-    FForm.SyntaxMemo->OnChange = [this, previous](QObject* Sender) {
-        if (previous)
-            previous(Sender);
-        CheckSoon();
-    };
+TStrayEnd::TStrayEnd(TTask& Task, TqxSyntaxMemo& Editor, TAnalysisLayer& Notices)
+    : FTask(Task), FEditor(Editor), FNotices(Notices) {
+    FObserver = Task.Observe([this](TTaskChanges What) {
+        if (What & (tcProgram | tcForm))
+            CheckSoon();
+    });
     Check();
+}
+
+TStrayEnd::~TStrayEnd() {
+    FTask.StopObserving(FObserver);
+}
+
+int TStrayEnd::GreyStyle() {
+    // Added when first needed: the styles of the window's start-up come first.
+    if (FGreyStyle == 0)
+        FGreyStyle = FEditor.StyleList()->AddStyle(clGray, clWhite, 0);
+    return FGreyStyle;
 }
 
 void TStrayEnd::CheckSoon() {
@@ -30,25 +40,23 @@ void TStrayEnd::Check() {
     try {
         robot::TCompiler compiler;
         robot::TStrings program;
-        compiler.CompileProgram(FForm.ProgramLines(), program);
+        compiler.CompileProgram(FTask.Program2013(), program);
         strayEnd = compiler.StrayEndLine;
         ignoredFrom = compiler.IgnoredFromLine;
     } catch (const robot::ESyntaxError&) {
         // A program that does not compile is reported by the solve run.
     }
-    TqxSyntaxMemo& memo = *FForm.SyntaxMemo;
-    for (int line = 0; line < memo.Lines()->Count(); ++line) {
+    for (int line = 0; line < FEditor.Lines()->Count(); ++line) {
         const bool ignored = ignoredFrom >= 0 && line >= ignoredFrom;
-        const int style = memo.GetLineStyle(line);
+        const int style = FEditor.GetLineStyle(line);
         if (ignored && style == 0)
-            memo.ChangeLineStyle(line, FGreyStyle);
-        else if (!ignored && style == FGreyStyle)
-            memo.ChangeLineStyle(line, 0);
+            FEditor.ChangeLineStyle(line, GreyStyle());
+        else if (!ignored && FGreyStyle != 0 && style == FGreyStyle)
+            FEditor.ChangeLineStyle(line, 0);
     }
-    FNotice = strayEnd >= 0 && FForm.Is2013
+    FNotice = strayEnd >= 0 && FTask.Is2013()
                   ? QStringLiteral("Строки после лишнего КОНЕЦ в строке %1 не выполняются")
                         .arg(strayEnd + 1)
                   : QString();
-    if (FForm.Analysis)
-        FForm.Analysis->SetProgramNotice(FNotice);
+    FNotices.SetProgramNotice(FNotice);
 }

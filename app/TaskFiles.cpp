@@ -1,22 +1,18 @@
 #include "TaskFiles.h"
 
-#include "AnalysisLayer.h"
 #include "Application.h"
 #include "MessageDlg.h"
-#include "Unit1.h"
+#include "Task.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
-#include <QLabel>
 #include <QMimeData>
 #include <QSettings>
 #include <QShortcut>
-#include <QTabWidget>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -82,9 +78,9 @@ TTaskDialogHandler SetTaskDialogHandler(TTaskDialogHandler Handler) {
     return previous;
 }
 
-TTaskFiles::TTaskFiles(TMainForm& Form) : FForm(Form) {
+TTaskFiles::TTaskFiles(TTask& Task, QWidget& Window) : FTask(Task), FWindow(Window) {
     auto bind = [this](const QKeySequence& keys, bool (TTaskFiles::*action)()) {
-        auto* shortcut = new QShortcut(keys, &FForm);
+        auto* shortcut = new QShortcut(keys, &FWindow);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this,
                 [this, action] { Guarded([this, action] { (this->*action)(); }); });
@@ -92,77 +88,48 @@ TTaskFiles::TTaskFiles(TMainForm& Form) : FForm(Form) {
     bind(QKeySequence(Qt::CTRL | Qt::Key_O), &TTaskFiles::OpenTask);
     bind(QKeySequence(Qt::CTRL | Qt::Key_S), &TTaskFiles::SaveTask);
     bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TTaskFiles::SaveTaskAs);
-    FForm.setAcceptDrops(true);
-    FForm.installEventFilter(this);
+    FWindow.setAcceptDrops(true);
+    FWindow.installEventFilter(this);
 }
 
 robot::TTask TTaskFiles::CurrentTask() const {
     robot::TTask t = FLoaded;
-    t.W = FForm.WSpinEdit->Value();
-    t.H = FForm.HSpinEdit->Value();
+    t.W = FTask.W();
+    t.H = FTask.H();
     // Only what a task file can hold: the field keeps its walls inside and its target on a
     // cell, and anything else would make a file that cannot be opened again.
     t.Walls.clear();
-    for (const QString& wall : FForm.WallTexts())
+    for (const QString& wall : FTask.WallTexts())
         if (robot::CheckWall(wall.toStdString(), t.W, t.H) == robot::TWallFault::wfNone)
             t.Walls.push_back(ToText(wall));
-    t.TargetCol = std::clamp<char16_t>(robot::LowerChar(FForm.TargetCol), u'a',
+    t.TargetCol = std::clamp<char16_t>(robot::LowerChar(FTask.TargetCol()), u'a',
                                        static_cast<char16_t>(u'a' + t.W - 1));
-    t.TargetRow = std::clamp(FForm.TargetRow, 1, t.H);
-    t.Is2013 = FForm.PageControl1->currentWidget() == FForm.Page2013;
-    t.Program2013 = FForm.ProgramLines();
-    const std::array<QComboBox*, 4> whiles = {FForm.whileCB1, FForm.whileCB2, FForm.whileCB3,
-                                              FForm.whileCB4};
-    const std::array<QComboBox*, 4> dos = {FForm.doCB1, FForm.doCB2, FForm.doCB3, FForm.doCB4};
+    t.TargetRow = std::clamp(FTask.TargetRow(), 1, t.H);
+    t.Is2013 = FTask.Is2013();
+    t.Program2013 = FTask.Program2013();
     for (std::size_t k = 0; k < 4; ++k)
-        t.Program2011[k] = {std::max(0, whiles[k]->currentIndex()),
-                            std::max(0, dos[k]->currentIndex())};
+        t.Program2011[k] = {std::max(0, FTask.Pairs2011()[k].first),
+                            std::max(0, FTask.Pairs2011()[k].second)};
     if (!robot::SameProblem(t, FLoaded))
         t.Answer.reset();
     return t;
 }
 
 void TTaskFiles::ShowTask(const robot::TTask& Task) {
-    // The size first, as the user would type it: the window and the picture follow, and the
-    // walls and target of the old field shift with it before the task's replace them.
-    FForm.WSpinEdit->SetValue(Task.W);
-    FForm.HSpinEdit->SetValue(Task.H);
-    FForm.Walls.clear();
+    TTaskEdit edit(FTask);
+    FTask.SetSize(Task.W, Task.H);
+    QStringList walls;
     for (const robot::Text& wall : Task.Walls)
-        FForm.Walls.push_back({ToQString(robot::LowerCase(wall)), nullptr});
-    FForm.TargetCol = robot::LowerChar(Task.TargetCol);
-    FForm.TargetRow = Task.TargetRow;
-
-    QStringList lines;
-    for (const robot::Text& line : Task.Program2013)
-        lines << ToQString(line);
-    FForm.SyntaxMemo->SetLinesText(lines);
-    FForm.SyntaxMemo->SetCaretY(0);
-    FForm.SyntaxMemo->SetCaretX(0);
-    FForm.SyntaxMemo->CollapseSelection();
-    FForm.SyntaxMemo->ScrollToCaret();
-    const std::array<QComboBox*, 4> whiles = {FForm.whileCB1, FForm.whileCB2, FForm.whileCB3,
-                                              FForm.whileCB4};
-    const std::array<QComboBox*, 4> dos = {FForm.doCB1, FForm.doCB2, FForm.doCB3, FForm.doCB4};
-    for (std::size_t k = 0; k < 4; ++k) {
-        whiles[k]->setCurrentIndex(Task.Program2011[k].first);
-        dos[k]->setCurrentIndex(Task.Program2011[k].second);
-    }
-    // A change of page runs its own handler (instruction text, program store, picture).
-    FForm.PageControl1->setCurrentWidget(Task.Is2013 ? FForm.Page2013 : FForm.Page2011);
-    FForm.whileCB1Change();
-    FForm.Results.clear();
-    // The outcomes were for another program, also where size, page, walls and target agree.
-    if (FForm.Analysis)
-        FForm.Analysis->Clear();
-    FForm.AnswerLabel->hide();
-    // Nothing of the field before it comes back with a change of the size.
-    FForm.SizeSlip.Forget();
-    FForm.DrawField();
+        walls << ToQString(robot::LowerCase(wall));
+    FTask.SetWalls(walls);
+    FTask.SetTarget(robot::LowerChar(Task.TargetCol), Task.TargetRow);
+    FTask.SetProgram2013(Task.Program2013);
+    FTask.SetPairs2011(Task.Program2011);
+    FTask.SetIs2013(Task.Is2013);
 }
 
 bool TTaskFiles::OpenTask() {
-    const QString path = AskForFile(&FForm, tdOpen, StartFolder());
+    const QString path = AskForFile(&FWindow, tdOpen, StartFolder());
     return !path.isEmpty() && OpenTaskFile(path);
 }
 
@@ -173,7 +140,7 @@ bool TTaskFiles::SaveTask() {
 bool TTaskFiles::SaveTaskAs() {
     const QString start =
         FFileName.isEmpty() ? QDir(StartFolder()).filePath(DefaultFileName) : FFileName;
-    QString path = AskForFile(&FForm, tdSave, start);
+    QString path = AskForFile(&FWindow, tdSave, start);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
@@ -221,7 +188,7 @@ void TTaskFiles::OpenFromCommandLine(const QStringList& Arguments) {
 }
 
 bool TTaskFiles::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched != &FForm)
+    if (Watched != &FWindow)
         return false;
     switch (Event->type()) {
     case QEvent::DragEnter:

@@ -5,6 +5,8 @@
 // has the focus; the editor claims none of them. The file dialogs go through one replaceable
 // function, so that tests never block on them. The folder last used is kept in the settings,
 // read only when a dialog needs it, so that start-up does not touch them.
+//
+// Reads the whole task to save it; opening a file replaces the whole task, as one change.
 #include "robot_taskfile.h"
 
 #include <QObject>
@@ -13,7 +15,7 @@
 #include <functional>
 
 class QWidget;
-class TMainForm;
+class TTask;
 
 enum TTaskDialogKind { tdOpen, tdSave };
 
@@ -41,14 +43,16 @@ private:
 
 class TTaskFiles : public QObject {
 public:
-    explicit TTaskFiles(TMainForm& Form);
+    // Window: where the keys work, files are dropped and the dialogs open.
+    TTaskFiles(TTask& Task, QWidget& Window);
 
-    // The task the window shows: size, walls, target, page, both programs, with the title,
+    // The task as a file holds it: size, walls, target, form, both programs, with the title,
     // question and other keys of the file last opened; the file's answer while the task is
     // still the one opened or saved.
     robot::TTask CurrentTask() const;
-    // Shows the task: the size as if typed into both boxes, then walls, target, both
-    // programs and the page of its form; the results cleared and the answer hidden.
+    // Puts a file's task into the task, as one change: the size first (the old walls and
+    // target follow it before the file's replace them), then walls, target, both programs
+    // and the form. The results are emptied and the answer hidden.
     void ShowTask(const robot::TTask& Task);
 
     // Each returns true when a task was opened or saved. A file that cannot be read or written
@@ -74,7 +78,8 @@ private:
     QString StartFolder() const;
     void RememberFolder(const QString& Path);
 
-    TMainForm& FForm;
+    TTask& FTask;
+    QWidget& FWindow;
     QString FFileName;
     robot::TTask FLoaded; // the task as last opened or saved
 };

@@ -95,11 +95,16 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     setMinimumSize(MinTrackWidth - DesignFrameWidth, MinTrackHeight - DesignFrameHeight);
 #endif
     qApp->installEventFilter(this);
+    // The features first, so that each has seen a change of the task before the window shows
+    // and draws it.
+    TaskFiles = std::make_unique<TTaskFiles>(Task, *this);
+    Analysis = std::make_unique<TAnalysisLayer>(Task, *this, Panel2, Label4);
+    Analysis->OnPanelHeight = [this](int Height) { SetBottomPanelHeight(Height); };
+    StrayEnd = std::make_unique<TStrayEnd>(Task, *SyntaxMemo, *Analysis);
+    Task.Observe([this](TTaskChanges What) { TaskChanged(What); });
     FormCreate();
-    TaskFiles = std::make_unique<TTaskFiles>(*this);
-    Analysis = std::make_unique<TAnalysisLayer>(*this);
-    StrayEnd = std::make_unique<TStrayEnd>(*this);
     setTabOrder(GoBtn, Analysis->CheckBox());
+    FCreated = true;
 }
 
 TMainForm::~TMainForm() {
@@ -114,6 +119,7 @@ TMainForm::~TMainForm() {
     Field->OnMouseUp = nullptr;
     ScrollBox1->OnAlign = nullptr;
     SyntaxMemo->OnChange = nullptr;
+    SyntaxMemo->OnMoveCursor = nullptr;
     TaskFiles.reset();
     StrayEnd.reset();
     Analysis.reset();
@@ -149,12 +155,12 @@ void TMainForm::CreateControls() {
     ExamBtn->setToolTip(QStringLiteral("Программа из условия задачи (Ctrl+Shift+V)"));
     ExamBtn->setFocusPolicy(Qt::TabFocus); // reached with Tab; a click leaves the focus
     connect(ExamBtn, &QPushButton::clicked, this,
-            [this] { Guarded([this] { OpenExamDialog(*this, false); }); });
+            [this] { Guarded([this] { OpenExamDialog(this, Task, false); }); });
     {
         auto* paste = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), this);
         paste->setContext(Qt::WindowShortcut);
         connect(paste, &QShortcut::activated, this,
-                [this] { Guarded([this] { OpenExamDialog(*this, true); }); });
+                [this] { Guarded([this] { OpenExamDialog(this, Task, true); }); });
     }
 
     PageControl1 = new QTabWidget(Panel1);
@@ -319,6 +325,9 @@ void TMainForm::CreateControls() {
         connect(box, &QComboBox::activated, this,
                 [this] { Guarded([this] { whileCB1Change(); }); });
     connect(GoBtn, &QPushButton::clicked, this, [this] { Guarded([this] { GoBtnClick(); }); });
+    // The editor's text is the task's 2013 program; a caret move may trim or pad a line.
+    SyntaxMemo->OnChange = [this](QObject*) { Guarded([this] { ProgramEdited(); }); };
+    SyntaxMemo->OnMoveCursor = [this](QObject*) { Guarded([this] { ProgramEdited(); }); };
     Field->OnPaint = [this](QPainter& p) { FieldPaint(p); };
     Field->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
         Guarded([&] { FieldMouseUp(b, s, x, y); });
@@ -356,7 +365,7 @@ void TMainForm::AlignPanel1() {
     Panel3->setGeometry(0, 0, w, 69);
     ExamBtn->setGeometry(std::max(Label3->geometry().right() + 8, w - 15 - 110), 40, 110, 23);
     PageControl1->setGeometry(0, 69, w, 254);
-    Panel2->setGeometry(0, std::max(0, h - BottomPanelHeight), w, BottomPanelHeight);
+    Panel2->setGeometry(0, std::max(0, h - FBottomPanelHeight), w, FBottomPanelHeight);
 }
 
 void TMainForm::AlignScrollBox() {
@@ -391,9 +400,7 @@ void TMainForm::FormCreate() {
                             ToQStringList(robot::MoveWords2013()));
     ErrorStyle = styles.AddStyle(clYellow, clRed, fsBold);
     // The default walls.
-    Walls.clear();
-    for (const robot::Text& w : robot::DefaultWalls())
-        Walls.push_back({ToQString(w), nullptr});
+    Task.SetWalls(ToQStringList(robot::DefaultWalls()));
     // The 2011 defaults; selecting from code raises no change event.
     const auto& pairs = robot::DefaultPairs2011();
     const auto whiles = WhileBoxes();
@@ -403,21 +410,18 @@ void TMainForm::FormCreate() {
         dos[k]->setCurrentIndex(pairs[k].second);
     }
     // The target in the top-left cell.
-    TargetCol = u'a';
-    TargetRow = 6;
+    Task.SetTarget(u'a', 6);
     // The program store from the page shown.
     whileCB1Change();
     // An empty picture and no answer; the window was laid out for 6 x 6.
     FieldBitmap = std::make_unique<QImage>();
-    Results.clear();
-    WindowCols = WindowRows = PrevRows = PrevCols = 6;
+    Task.StartSolveRun();
+    WindowCols = WindowRows = 6;
     // The picture at the spin edits' size, drawn.
     ApplyFieldSize();
 }
 
 void TMainForm::FormDestroy() {
-    Walls.clear();
-    Results.clear();
     FieldBitmap.reset();
 }
 
@@ -458,13 +462,8 @@ void TMainForm::PageControl1Change() {
         caption += QStringLiteral("вернется в исходную точку.");
     InstrLabel->setText(caption);
     SetInstrLabelWidth(InstrLabel->width());
+    // The change of form empties the results and redraws the picture (TaskChanged).
     whileCB1Change();
-    Results.clear();
-    if (Analysis)
-        Analysis->Clear();
-    if (StrayEnd)
-        StrayEnd->Check(); // its notice belongs to the 2013 page
-    DrawField();
 }
 
 TMinMaxInfo TMainForm::WMGetMinMaxInfo(int Left, int Top, int Right, int Bottom) {
@@ -516,17 +515,21 @@ robot::TStrings TMainForm::ProgramLines() const {
 }
 
 void TMainForm::whileCB1Change() {
-    Is2013 = PageControl1->currentWidget() == Page2013;
-    if (Is2013) {
-        ProgMemo = ProgramLines();
-    } else {
-        std::array<std::pair<int, int>, 4> pairs{};
-        const auto whiles = WhileBoxes();
-        const auto dos = DoBoxes();
-        for (std::size_t k = 0; k < 4; ++k)
-            pairs[k] = {whiles[k]->currentIndex(), dos[k]->currentIndex()};
-        ProgMemo = robot::TRobotEngine::Program2011(pairs);
-    }
+    // The page and the lists into the task, which rebuilds the program store from them.
+    TPairs pairs{};
+    const auto whiles = WhileBoxes();
+    const auto dos = DoBoxes();
+    for (std::size_t k = 0; k < 4; ++k)
+        pairs[k] = {whiles[k]->currentIndex(), dos[k]->currentIndex()};
+    TTaskEdit edit(Task);
+    Task.SetPairs2011(pairs);
+    Task.SetIs2013(PageControl1->currentWidget() == Page2013);
+    Task.RebuildProgramStore(); // also when neither changed
+}
+
+void TMainForm::ProgramEdited() {
+    if (!FShowingProgram)
+        Task.SetProgram2013(ProgramLines());
 }
 
 void TMainForm::SetInstrLabelWidth(int Width) {
@@ -540,34 +543,24 @@ void TMainForm::SetAnswer(const QString& Caption) {
 
 void TMainForm::GoBtnClick() {
     const int W = FieldWidth(), H = FieldHeight();
-    Results.clear();
-    if (Analysis)
-        Analysis->Clear();
-    AnswerLabel->hide();
+    ProgramEdited(); // the editor's text as it is now
     // Lower-cased here already, as the picture drawn before the run reads them.
+    Task.LowerCaseWalls();
     robot::TStrings walls;
-    for (TWallEntry& w : Walls) {
-        w.Text = w.Text.toLower();
+    for (const TWallEntry& w : Walls)
         walls.push_back(ToText(w.Text));
-    }
     Engine.Field.SetWalls(std::move(walls));
+    // No results and no answer; the picture shows the field without marks.
+    Task.StartSolveRun();
 
     try {
-        robot::TStrings source;
-        if (Is2013) {
-            DrawField();
-            source = ProgramLines();
-        }
+        const robot::TStrings source = Is2013 ? Task.Program2013() : robot::TStrings();
         const int count = Engine.Solve(W, H, source, [this] { DrawField(); });
-        SetAnswer(QStringLiteral("Подходит клеток: ") + QString::number(count));
-        AnswerLabel->show();
         if (count == 0)
             DrawField();
-        if (Analysis)
-            Analysis->SolveRunEnded();
+        Task.EndSolveRun(count);
     } catch (const robot::EInOutError& e) {
-        if (Analysis)
-            Analysis->SolveRunEnded(); // the outcomes show while the box is open
+        Task.EndSolveRun(std::nullopt); // what the run found shows while the box is open
         MessageDlg(QStringLiteral("Ошибка: ") + ToQString(e.Message()), mtInformation);
     } catch (const robot::ESyntaxError& e) {
         // The offending line in the error style while the box is open, its own look after.
@@ -596,18 +589,15 @@ void TMainForm::ShowErrorLine(int Line) {
 // The field picture
 
 int TMainForm::FieldWidth() const {
-    return WSpinEdit->Value();
+    return Task.W();
 }
 
 int TMainForm::FieldHeight() const {
-    return HSpinEdit->Value();
+    return Task.H();
 }
 
 QStringList TMainForm::WallTexts() const {
-    QStringList texts;
-    for (const TWallEntry& w : Walls)
-        texts << w.Text;
-    return texts;
+    return Task.WallTexts();
 }
 
 QPoint TMainForm::CellCenter(const QString& Address) const {
@@ -621,19 +611,64 @@ void TMainForm::DrawField() {
         TCanvas canvas(*FieldBitmap);
         const FieldPicture::TFieldState state{FieldWidth(), FieldHeight(), &Results,
                                               Is2013,       TargetCol,     TargetRow};
-        // The outcomes of "Разбор": fills beneath the marked cells, the path under the mouse
-        // above them.
-        FieldPicture::TExtraLayers analysis;
-        if (Analysis) {
-            analysis.Beneath = [this](TCanvas& c) { Analysis->DrawCells(c); };
-            analysis.AboveMarks = [this](TCanvas& c) { Analysis->DrawHoverPath(c); };
-        }
-        FieldPicture::Compose(canvas, FieldPictureSize(), state, Walls, &analysis);
-        if (Analysis)
-            Analysis->DrawKey(canvas, FieldPictureSize());
+        FieldPicture::Compose(canvas, FieldPictureSize(), state, Walls, FLayers);
     }
     // 7. Straight onto the screen, also in the middle of a solve run.
     Field->repaint();
+}
+
+QWidget* TMainForm::FieldWidget() const {
+    return Field;
+}
+
+QString TMainForm::CellAt(QPoint Point) const {
+    return CellAt(Point.x(), Point.y());
+}
+
+QPoint TMainForm::CellCenter(char16_t Col, int Row) const {
+    return FieldGeometry::CellCenter(Col, Row, FieldHeight());
+}
+
+void TMainForm::Redraw() {
+    // A layer may have taken or given back room below the field.
+    if (FieldBitmap &&
+        FieldPictureSize() != FieldPicture::PictureArea(FieldWidth(), FieldHeight(), FLayers)) {
+        MakePicture();
+        AlignScrollBox();
+        return;
+    }
+    DrawField();
+}
+
+void TMainForm::MakePicture() {
+    *FieldBitmap = MakeFieldBitmap(FieldPicture::PictureArea(FieldWidth(), FieldHeight(), FLayers));
+    DrawField();
+    Field->resize(FieldPictureSize());
+}
+
+void TMainForm::SetBottomPanelHeight(int Height) {
+    if (Height == FBottomPanelHeight)
+        return;
+    FBottomPanelHeight = Height;
+    if (FGrownForPanel > 0) {
+        resize(width(), height() - FGrownForPanel);
+        FGrownForPanel = 0;
+    }
+    // Every control of the left half above the panel, as the design has them above 25.
+    const int need = DesignClientHeight - 25 + Height;
+    if (height() < need) {
+        FGrownForPanel = need - height();
+        resize(width(), need);
+    }
+    AlignControls();
+}
+
+void TMainForm::AddLayers(const FieldPicture::TExtraLayers* Layers) {
+    FLayers.push_back(Layers);
+}
+
+void TMainForm::RemoveLayers(const FieldPicture::TExtraLayers* Layers) {
+    std::erase(FLayers, Layers);
 }
 
 void TMainForm::DrawPath(TCanvas& Canvas, const QString& Entry) {
@@ -677,21 +712,8 @@ void TMainForm::FieldMouseUp(Qt::MouseButton /*Button*/, Qt::KeyboardModifiers S
     const bool ctrl = Shift.testFlag(Qt::ControlModifier);
     const TWallLine line = LineAt(X, Y);
     if (line.Kind != 0) {
-        if (ctrl)
-            return;
-        Results.clear();
-        if (Analysis)
-            Analysis->Clear();
-        AnswerLabel->hide();
-        const auto found = std::find_if(Walls.begin(), Walls.end(), [&](const TWallEntry& w) {
-            return w.Text.compare(line.Name, Qt::CaseInsensitive) == 0;
-        });
-        if (found != Walls.end())
-            Walls.erase(found);
-        else
-            Walls.push_back({line.Name, std::make_unique<TWallLine>(line)});
-        SizeSlip.Forget();
-        DrawField();
+        if (!ctrl)
+            Task.ToggleWall(line);
     } else if (ctrl) {
         const QString cell = CellAt(X, Y);
         if (cell.isEmpty())
@@ -703,55 +725,97 @@ void TMainForm::FieldMouseUp(Qt::MouseButton /*Button*/, Qt::KeyboardModifiers S
 }
 
 void TMainForm::MoveTarget(char16_t Col, int Row) {
-    if (Col == TargetCol && Row == TargetRow)
-        return; // the target stays where it is: so does the answer
-    TargetCol = Col;
-    TargetRow = Row;
-    SizeSlip.Forget();
-    // The cells of the last run were for the old target.
-    Results.clear();
-    if (Analysis)
-        Analysis->Clear();
-    AnswerLabel->hide();
-    DrawField();
+    Task.SetTarget(Col, Row);
 }
 
 void TMainForm::HSpinEditChange() {
-    Results.clear();
-    if (Analysis)
-        Analysis->Clear();
-    AnswerLabel->hide();
-    ApplyFieldSize();
-    const int W = FieldWidth();
-    const int extra = W > 6 ? CellSize * (W - 6) : 0;
-    ScrollBox1->resize(304 + extra, ScrollBox1->height());
-    SetInstrLabelWidth(292 + extra);
-    AlignControls();
+    if (!FShowingSize)
+        ApplyFieldSize();
 }
 
 void TMainForm::ApplyFieldSize() {
-    const int W = FieldWidth(), H = FieldHeight();
-    *FieldBitmap = MakeFieldBitmap(PictureArea(W, H));
+    // The task follows the spin edits; the window follows the task (ShowFieldSize).
+    Task.SetSize(WSpinEdit->Value(), HSpinEdit->Value());
+}
 
-    // A change straight back puts back what the change before it removed.
-    std::optional<TSizeSlip::TState> back;
-    if (W != PrevCols || H != PrevRows)
-        back = SizeSlip.Changed(QSize(PrevCols, PrevRows), QSize(W, H),
-                                {WallTexts(), TargetCol, TargetRow});
-    FieldGeometry::FollowHeight(Walls, TargetRow, PrevRows, H);
-    PrevRows = H;
-    FieldGeometry::FollowWidth(Walls, TargetCol, PrevCols, W);
-    PrevCols = W;
-    if (back) {
-        Walls.clear();
-        for (const QString& wall : back->Walls)
-            Walls.push_back({wall, nullptr});
-        TargetCol = back->TargetCol;
-        TargetRow = back->TargetRow;
+// ---------------------------------------------------------------------------------------------
+// The window follows the task
+
+void TMainForm::TaskChanged(TTaskChanges What) {
+    if (What & tcSize)
+        ShowFieldSize();
+    if (What & tcProgram)
+        ShowPrograms();
+    if (What & tcForm)
+        ShowForm();
+    if (What & (tcResults | tcSolved))
+        ShowAnswer();
+    // The picture, unless only the program changed or a run ended that drew as it went.
+    if (What & ~(tcProgram | tcSolved))
+        DrawField();
+}
+
+void TMainForm::ShowPrograms() {
+    const robot::TStrings& lines = Task.Program2013();
+    if (ProgramLines() != lines) {
+        const TScopedValue<bool> showing(FShowingProgram, true);
+        TqxSyntaxMemo& memo = *SyntaxMemo;
+        if (Task.ProgramChangeUndoable()) {
+            // The whole text selected and replaced, as a paste over it would: one undo
+            // record, the highlighting of typed text.
+            const int last = memo.Lines()->Count() - 1;
+            const int lastLength = last >= 0 ? static_cast<int>(memo.Lines()->Get(last).size()) : 0;
+            memo.SetCaretY(0);
+            memo.SetCaretX(0);
+            memo.CollapseSelection();
+            memo.SetSelection(0, 0, lastLength, std::max(last, 0));
+            memo.InsertText(ToQStringList(lines).join(QStringLiteral("\r\n")));
+        } else {
+            memo.SetLinesText(ToQStringList(lines)); // the lines exactly, as a file gave them
+        }
+        memo.SetCaretY(0);
+        memo.SetCaretX(0);
+        memo.CollapseSelection();
+        memo.ScrollToCaret();
     }
+    ProgramEdited(); // what the editor made of it, should that differ
+    const auto whiles = WhileBoxes();
+    const auto dos = DoBoxes();
+    for (std::size_t k = 0; k < 4; ++k) {
+        const auto [side, move] = Task.Pairs2011()[k];
+        if (whiles[k]->currentIndex() != side)
+            whiles[k]->setCurrentIndex(side);
+        if (dos[k]->currentIndex() != move)
+            dos[k]->setCurrentIndex(move);
+    }
+}
 
-    DrawField();
-    Field->resize(FieldPictureSize());
+void TMainForm::ShowForm() {
+    QWidget* page = Task.Is2013() ? Page2013 : Page2011;
+    if (PageControl1->currentWidget() != page)
+        PageControl1->setCurrentWidget(page); // the page change runs as the user's would
+}
+
+void TMainForm::ShowAnswer() {
+    if (const std::optional<int> count = Task.Answer()) {
+        SetAnswer(QStringLiteral("Подходит клеток: ") + QString::number(*count));
+        AnswerLabel->show();
+    } else {
+        AnswerLabel->hide();
+    }
+}
+
+void TMainForm::ShowFieldSize() {
+    const int W = FieldWidth(), H = FieldHeight();
+    {
+        // As if typed into both boxes; their change events are the task's own change.
+        const TScopedValue<bool> showing(FShowingSize, true);
+        if (WSpinEdit->Value() != W)
+            WSpinEdit->SetValue(W);
+        if (HSpinEdit->Value() != H)
+            HSpinEdit->SetValue(H);
+    }
+    MakePicture();
     AlignScrollBox();
 
     int dw = 0, dh = 0;
@@ -767,6 +831,14 @@ void TMainForm::ApplyFieldSize() {
         resize(width() + dw, height() + dh);
     if (dw > 0 || dh > 0)
         KeepOnScreen();
+    // The right half widens with the field beyond 6 columns, so that the left half keeps its
+    // width; at start-up the design has it so already.
+    if (FCreated) {
+        const int extra = W > 6 ? CellSize * (W - 6) : 0;
+        ScrollBox1->resize(304 + extra, ScrollBox1->height());
+        SetInstrLabelWidth(292 + extra);
+        AlignControls();
+    }
 }
 
 QImage TMainForm::MakeFieldBitmap(QSize Size) const {
@@ -778,18 +850,6 @@ QImage TMainForm::MakeFieldBitmap(QSize Size) const {
     QImage image((QSizeF(Size) * ratio).toSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     return image;
-}
-
-QSize TMainForm::PictureArea(int W, int H) const {
-    const QSize plain = FieldGeometry::PictureSize(W, H);
-    return Analysis ? plain + QSize(0, Analysis->KeyRoom(plain.width())) : plain;
-}
-
-void TMainForm::ResizePicture() {
-    *FieldBitmap = MakeFieldBitmap(PictureArea(FieldWidth(), FieldHeight()));
-    DrawField();
-    Field->resize(FieldPictureSize());
-    AlignScrollBox();
 }
 
 QSize TMainForm::FieldPictureSize() const {

@@ -1,10 +1,13 @@
 #pragma once
-// TMainForm: the program's window. It holds the field (walls, target, size), the program in
-// both forms, the solve run and its answer, and the off-screen field picture.
+// TMainForm: the program's window. It creates the controls, shows the task (Task.h) in them
+// and turns the user's actions into changes of the task; it runs the solve run and draws the
+// field picture, which it offers the features as their field view (FieldView.h). The features
+// (task files, "Разбор", the exam dialog) work on the task and the view, not on the window.
 #include "Controls.h"
 #include "FieldPicture.h"
-#include "SizeSlip.h"
+#include "FieldView.h"
 #include "SpinEdit.h"
+#include "Task.h"
 #include "qxSyntMemo.h"
 #include "qxURLLabel.h"
 #include "robot_engine.h"
@@ -33,7 +36,7 @@ struct TMinMaxInfo {
     QSize MaxTrackSize;
 };
 
-class TMainForm : public QWidget {
+class TMainForm : public QWidget, public TFieldView {
 public:
     // The designed client area (the window without its frame) and the frame of the design.
     static constexpr int DesignClientWidth = 647;
@@ -82,16 +85,19 @@ public:
     TPanel* Panel5 = nullptr;
     TqxURLLabel* qxURLLabel1 = nullptr;
 
+    // The task the window shows; the named values below are views onto it and its engine.
+    TTask Task;
     // The window's state.
     std::unique_ptr<QImage> FieldBitmap;
     int WindowCols = 6; // field width the window width was last adjusted to
     int WindowRows = 6; // field height the window height was last adjusted to
-    int PrevRows = 6;   // field height the walls and the target were last adjusted to
-    int PrevCols = 6;   // field width the walls and the target were last adjusted to
-    std::vector<TWallEntry> Walls;
+    // The field size the walls and the target were last adjusted to: the task's.
+    int PrevRows() const { return Task.H(); }
+    int PrevCols() const { return Task.W(); }
+    std::vector<TWallEntry>& Walls = Task.WallsInPlace();
     // The solve run; its Results (start cell followed by the path, one entry per qualifying
-    // cell) and its ProgMemo (the program the interpreters run) are the window's.
-    robot::TRobotEngine Engine;
+    // cell) and its ProgMemo (the program the interpreters run) are the task's.
+    robot::TRobotEngine& Engine = Task.Engine;
     robot::TStrings& Results = Engine.Results;
     robot::TStrings& ProgMemo = Engine.ProgMemo;
     // The task's values live once, in the engine; the window reads and writes them there.
@@ -128,10 +134,6 @@ public:
     void FieldPaint(QPainter& Painter);
     // The picture's size in pixels of the window (FieldBitmap holds device pixels).
     QSize FieldPictureSize() const;
-    // The picture of a W x H field with the room below it that "Разбор" takes for its key.
-    QSize PictureArea(int W, int H) const;
-    // The picture made again at PictureArea of the present size, drawn, and laid out.
-    void ResizePicture();
 
     // Field editing and resizing.
     TWallLine LineAt(int X, int Y) const;
@@ -140,11 +142,8 @@ public:
     void HSpinEditChange();
     void ApplyFieldSize();
     // The target to (Col, Row), as a Ctrl+click on that cell: when it moves, the results of
-    // the last run go with the answer.
+    // the last run go with the answer (the task's rule).
     void MoveTarget(char16_t Col, int Row);
-    // What the last size change removed, for a change straight back (any other edit of the
-    // field forgets it).
-    TSizeSlip SizeSlip;
 
     // The lines of the program editor.
     robot::TStrings ProgramLines() const;
@@ -152,10 +151,13 @@ public:
     // The wall texts in list order.
     QStringList WallTexts() const;
 
-    // The height of the bottom panel Panel2 (25 as designed), and the controls laid out
-    // again for it.
-    int BottomPanelHeight = 25;
-    void Realign() { AlignControls(); }
+    // The field view.
+    QWidget* FieldWidget() const override;
+    QString CellAt(QPoint Point) const override;
+    QPoint CellCenter(char16_t Col, int Row) const override;
+    void Redraw() override;
+    void AddLayers(const FieldPicture::TExtraLayers* Layers) override;
+    void RemoveLayers(const FieldPicture::TExtraLayers* Layers) override;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -185,6 +187,24 @@ private:
     void KeepOnScreen();
     bool FShownOnce = false;
     QSize FCentredFrame;     // the frame size the window was last centred with
-    int FieldWidth() const;  // W, from the spin edit
-    int FieldHeight() const; // H, from the spin edit
+    int FieldWidth() const;  // W, the task's
+    int FieldHeight() const; // H, the task's
+    // The window follows a change of the task, after every feature has seen it.
+    void TaskChanged(TTaskChanges What);
+    void ShowPrograms();          // the editor's text and the 2011 lists from the task
+    void ShowForm();              // the page of the task's form
+    void ShowFieldSize();         // spin edits, bitmap, paint box and window for the task's size
+    void ShowAnswer();            // the answer label
+    void ProgramEdited();         // the editor's lines into the task
+    bool FShowingProgram = false; // the editor is being given the task's program
+    bool FShowingSize = false;    // the spin edits are being given the task's size
+    bool FCreated = false;        // the constructor has finished
+    std::vector<const FieldPicture::TExtraLayers*> FLayers;
+    void MakePicture(); // the bitmap and the paint box at the picture's size, drawn
+    // The bottom panel Panel2: 25 pixels high as designed, more for a second line of its
+    // notice; the window grows where the left half has not the room for it, and gives back
+    // what it grew when the panel is one line again.
+    void SetBottomPanelHeight(int Height);
+    int FBottomPanelHeight = 25;
+    int FGrownForPanel = 0;
 };

@@ -6,10 +6,11 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QPageSize>
 #include <QPainter>
+#include <QBuffer>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 
@@ -24,8 +25,14 @@ constexpr double FieldTop = 36;      // from the slot's top: heading and questio
 constexpr double FieldMaxWidth = 82; // the program goes to the right of the field
 constexpr double FieldMaxHeight = SlotHeight - FieldTop - 6;
 constexpr double FieldNaturalScale = 0.25; // millimetres per picture pixel: 10 mm cells
-constexpr double ProgramGap = 10;
+constexpr double ProgramGap = 10;          // between the field and a program beside it
+constexpr double ProgramBelow = 4;         // between the field and a program under it
+// The program is printed at 11 points, or smaller down to 9 where it would not fit; never
+// smaller, and never cut.
+constexpr double ProgramPoints = 11, ProgramMinPoints = 9;
 constexpr int Resolution = 1200; // dots per inch of the PDF's coordinates
+// The exam's picture shades the target cell; the sheet does so in this grey.
+constexpr TColor TargetShade = clSilver;
 
 // The window's fonts: its labels (DejaVu Sans for "MS Sans Serif") and its program editor
 // ("Courier New", Liberation Mono).
@@ -75,7 +82,90 @@ void DrawFitted(QPainter& p, const QRectF& box, const QString& text, QFont font,
     p.drawText(r, flags, text);
 }
 
-void DrawVariant(QPainter& p, const TSheetVariant& v, int number, int slot) {
+// Where a variant goes: its page (from 0), its half of the page (0 upper, 1 lower; 0 for a
+// variant on a page of its own), and the box (millimetres) and size of its program.
+struct TPlacement {
+    int Page = 0;
+    int Slot = 0;
+    QRectF Program;
+    double Points = ProgramPoints;
+};
+
+const int ProgramFlags = Qt::AlignLeft | Qt::AlignTop;
+
+// The largest size from ProgramPoints down to ProgramMinPoints, in half points, at which the
+// program fits the box (millimetres); 0 when it fits at none.
+double FittingPoints(const QPaintDevice& device, const QRectF& box, const QString& program) {
+    const QRectF r = UnitsRect(box.left(), box.top(), box.width(), box.height());
+    for (double size = ProgramPoints; size >= ProgramMinPoints; size -= 0.5) {
+        const QRectF used =
+            QFontMetricsF(Font(ProgramFace, size), &device).boundingRect(r, ProgramFlags, program);
+        if (used.height() <= r.height() && used.width() <= r.width())
+            return size;
+    }
+    return 0;
+}
+
+// The program's place with the field in Slot and the variant's part of the page ending at
+// Bottom (millimetres from the top): beside the field, or else under it across the whole
+// width. False when it fits neither.
+bool PlaceProgram(const QPaintDevice& device, const TSheetVariant& v, int slot, double bottom,
+                  TPlacement& placement) {
+    const QRectF field = SheetFieldRect(slot, v.Task.W, v.Task.H);
+    const double left = field.right() + ProgramGap;
+    const QString program = v.ExamProgram.join(QLatin1Char('\n'));
+    for (const QRectF& box :
+         {QRectF(left, field.top(), MarginX + ContentWidth - left, bottom - field.top()),
+          QRectF(MarginX, field.bottom() + ProgramBelow, ContentWidth,
+                 bottom - field.bottom() - ProgramBelow)}) {
+        if (const double points = FittingPoints(device, box, program); points > 0) {
+            placement.Slot = slot;
+            placement.Program = box;
+            placement.Points = points;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Two variants a page, in order; a variant whose program fits neither beside nor under its
+// field in a half page gets a page of its own. Raises ESheetLayoutError naming the first
+// variant whose program does not fit even there.
+std::vector<TPlacement> PlanSheet(const std::vector<TSheetVariant>& variants,
+                                  const QPaintDevice& device) {
+    std::vector<TPlacement> plan;
+    int page = 0, slot = 0;
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        const TSheetVariant& v = variants[i];
+        TPlacement placement;
+        if (PlaceProgram(device, v, slot, MarginY + (slot + 1) * SlotHeight - 6, placement)) {
+            placement.Page = page;
+            plan.push_back(placement);
+            if (++slot == 2) {
+                ++page;
+                slot = 0;
+            }
+            continue;
+        }
+        if (slot != 0)
+            ++page;
+        slot = 0;
+        if (!PlaceProgram(device, v, 0, PageHeight - MarginY, placement))
+            throw ESheetLayoutError(
+                Utf8(QStringLiteral("вариант %1 (%2): программа (строк: %3) не помещается на "
+                                    "страницу даже шрифтом %4 пт, а обрезать её нельзя")
+                         .arg(i + 1)
+                         .arg(v.FileName)
+                         .arg(v.ExamProgram.size())
+                         .arg(ProgramMinPoints)));
+        placement.Page = page++;
+        plan.push_back(placement);
+    }
+    return plan;
+}
+
+void DrawVariant(QPainter& p, const TSheetVariant& v, int number, const TPlacement& placement) {
+    const int slot = placement.Slot;
     const double top = MarginY + slot * SlotHeight;
     const robot::TTask& t = v.Task;
     p.setPen(Qt::black);
@@ -87,8 +177,9 @@ void DrawVariant(QPainter& p, const TSheetVariant& v, int number, int slot) {
     DrawFitted(p, QRectF(MarginX, top + 9, ContentWidth, FieldTop - 11), v.Question,
                Font(TextFace, 11), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
 
-    // The field as the window composes it, without marked cells: pixels of the window's
-    // picture scaled to millimetres.
+    // The field as the window composes it, without marked cells, and with the target cell
+    // shaded as the exam's picture has it instead of the window's red disc: pixels of the
+    // window's picture scaled to millimetres.
     const QRectF field = SheetFieldRect(slot, t.W, t.H);
     const QSize picture = FieldPicture::PictureSize(t.W, t.H);
     std::vector<TWallEntry> walls;
@@ -100,17 +191,25 @@ void DrawVariant(QPainter& p, const TSheetVariant& v, int number, int slot) {
     p.scale(scale, scale);
     {
         TCanvas canvas(p);
-        const FieldPicture::TFieldState state{t.W,      t.H,         nullptr,
-                                              t.Is2013, t.TargetCol, t.TargetRow};
-        FieldPicture::Compose(canvas, picture, state, walls);
+        // Without the 2013 form's disc; the shade goes beneath the grid and the walls.
+        const FieldPicture::TFieldState state{t.W, t.H, nullptr, false, t.TargetCol, t.TargetRow};
+        FieldPicture::TExtraLayers shade;
+        if (t.Is2013)
+            shade.Beneath = [&t](TCanvas& c) {
+                const QPoint centre = FieldPicture::CellCenter(t.TargetCol, t.TargetRow, t.H);
+                c.Brush = {TargetShade, bsSolid};
+                c.FillRect(centre.x() - 20, centre.y() - 20, centre.x() + 20, centre.y() + 20);
+            };
+        const FieldPicture::TExtraLayers* layers[] = {&shade};
+        FieldPicture::Compose(canvas, picture, state, walls, layers);
     }
     p.restore();
 
-    const double left = field.right() + ProgramGap;
     p.setPen(Qt::black);
-    DrawFitted(p, QRectF(left, field.top(), MarginX + ContentWidth - left, FieldMaxHeight),
-               v.ExamProgram.join(QLatin1Char('\n')), Font(ProgramFace, 11),
-               Qt::AlignLeft | Qt::AlignTop);
+    p.setFont(Font(ProgramFace, placement.Points));
+    const QRectF& box = placement.Program;
+    p.drawText(UnitsRect(box.left(), box.top(), box.width(), box.height()), ProgramFlags,
+               v.ExamProgram.join(QLatin1Char('\n')));
 }
 
 void DrawCutLine(QPainter& p) {
@@ -163,7 +262,7 @@ TSheetVariant ReadSheetVariant(const QString& FileName) {
     try {
         v.Task = robot::ReadTaskFile(robot::PathFromUtf8(Utf8(FileName)));
     } catch (const robot::ETaskFileError& e) {
-        throw ESheetError(Utf8(name) + e.what());
+        throw ESheetError(e.what()); // names the file
     }
     const robot::TTask& t = v.Task;
     robot::TRobotEngine engine;
@@ -175,7 +274,7 @@ TSheetVariant ReadSheetVariant(const QString& FileName) {
     } catch (const robot::ESyntaxError& e) {
         throw ESheetError(Utf8(name + QStringLiteral("программа не компилируется: ") +
                                Q(e.Message()) +
-                               QStringLiteral(" (строка %1)").arg(engine.SourceLine() + 1)));
+                               QStringLiteral(" (строка %1)").arg(e.Line())));
     } catch (const robot::EInOutError& e) {
         throw ESheetError(Utf8(name + QStringLiteral("у задачи нет ответа: ") + Q(e.Message())));
     }
@@ -186,10 +285,10 @@ TSheetVariant ReadSheetVariant(const QString& FileName) {
 }
 
 void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPath) {
-    QSaveFile file(PdfPath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ESheetError(Utf8(
-            QStringLiteral("%1: не удаётся записать файл: %2").arg(PdfPath, file.errorString())));
+    // The whole PDF is made in memory and then written as every file of the program is
+    // (robot_file_io.h).
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
         writer.setPageSize(QPageSize(QPageSize::A4));
@@ -200,19 +299,23 @@ void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPa
         QPainter p(&writer);
         if (!p.isActive())
             throw ESheetError(Utf8(QStringLiteral("%1: не удаётся записать файл").arg(PdfPath)));
+        const std::vector<TPlacement> plan = PlanSheet(Variants, writer);
         for (std::size_t i = 0; i < Variants.size(); ++i) {
-            const int slot = static_cast<int>(i % 2);
-            if (i > 0 && slot == 0)
+            if (i > 0 && plan[i].Page != plan[i - 1].Page)
                 writer.newPage();
-            if (slot == 0 && i + 1 < Variants.size())
+            if (plan[i].Slot == 1) // a page with two variants
                 DrawCutLine(p);
-            DrawVariant(p, Variants[i], static_cast<int>(i) + 1, slot);
+            DrawVariant(p, Variants[i], static_cast<int>(i) + 1, plan[i]);
         }
         DrawAnswers(writer, p, Variants);
     }
-    if (!file.commit())
-        throw ESheetError(Utf8(
-            QStringLiteral("%1: не удаётся записать файл: %2").arg(PdfPath, file.errorString())));
+    std::string why;
+    if (!robot::WriteFileSafely(robot::PathFromUtf8(Utf8(PdfPath)),
+                                std::string_view(file.data().constData(),
+                                                 static_cast<std::size_t>(file.data().size())),
+                                &why))
+        throw ESheetError(
+            Utf8(QStringLiteral("«%1»: не удаётся записать файл: ").arg(PdfPath)) + why);
 }
 
 bool IsSheetCommand(const QStringList& Args) {
@@ -253,6 +356,11 @@ int RunSheetCommand(const QStringList& Args, QString& Err) {
         return bad(QStringLiteral("после --sheet нужен хотя бы один файл задачи"));
     if (!pdfGiven || pdf.isEmpty())
         return bad(QStringLiteral("нужен параметр --pdf с именем файла PDF"));
+    for (const QString& f : files)
+        if (robot::SameFile(robot::PathFromUtf8(Utf8(f)), robot::PathFromUtf8(Utf8(pdf))))
+            return bad(QStringLiteral("--pdf %1 — это файл задачи %2: лист заданий записал бы "
+                                      "поверх него")
+                           .arg(pdf, f));
     std::vector<TSheetVariant> variants;
     try {
         for (const QString& f : files) {
@@ -271,9 +379,12 @@ int RunSheetCommand(const QStringList& Args, QString& Err) {
     }
     try {
         WriteSheet(variants, pdf);
+    } catch (const ESheetLayoutError& e) {
+        Err += QStringLiteral("ege-robot: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n');
+        return 64;
     } catch (const ESheetError& e) {
         Err += QStringLiteral("ege-robot: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n');
-        return 73;
+        return 64;
     }
     return 0;
 }
@@ -281,6 +392,10 @@ int RunSheetCommand(const QStringList& Args, QString& Err) {
 int SheetMain(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's hashes would otherwise be seeded anew in every process, and the order of the
+    // fonts in the PDF with them: the same variants give the same bytes (but for the
+    // creation date), so a sheet can be checked against its folder.
+    QHashSeed::setDeterministicGlobalSeed();
     int code = 70;
     QString err;
     try {

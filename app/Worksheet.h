@@ -1,12 +1,15 @@
 #pragma once
 // The worksheet for a lesson: task files printed as an A4 PDF, two variants per page (number,
-// the question in the exam's words, the field as the window draws it, the program in the
-// exam's notation) and the answer key on a page of its own. All text is real text in the
-// window's fonts, so the PDF can be searched and copied; the fields are vector drawing.
+// the question in the exam's words, the field as the window draws it with the target cell
+// shaded, the program in the exam's notation at 9 points or more, beside the field, under it
+// or, when it is long, with the variant on a page of its own) and the answer key on a page
+// of its own. The same variants give the same bytes but for the creation date. All text is real
+// text in the window's fonts, so the PDF can be searched and copied; the fields are vector drawing.
 //
 //   ege-robot --sheet FILE... --pdf OUT.pdf
 //
-// runs without a window (and without a display).
+// runs without a window (and without a display). Reads the task files it is given; changes
+// nothing but the PDF it writes.
 #include "robot_taskfile.h"
 
 #include <QRectF>
@@ -22,6 +25,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A variant whose program does not fit on a page even at the smallest size the sheet uses.
+class ESheetLayoutError : public ESheetError {
+public:
+    using ESheetError::ESheetError;
+};
+
 struct TSheetVariant {
     QString FileName;
     robot::TTask Task;
@@ -34,7 +43,8 @@ struct TSheetVariant {
 // program does not compile or its run stops at an error (such a task has no answer).
 TSheetVariant ReadSheetVariant(const QString& FileName);
 
-// Writes the worksheet. Raises ESheetError when the PDF cannot be written.
+// Writes the worksheet. Raises ESheetLayoutError when a program does not fit on a page and
+// ESheetError when the PDF cannot be written; nothing is written then.
 void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPath);
 
 // Where the field picture of the variant in slot 0 (upper half) or 1 (lower half) of a page
@@ -47,7 +57,8 @@ bool IsSheetCommand(const QStringList& Args);
 
 // Runs "--sheet FILE... --pdf OUT.pdf" (Args without the program name). Messages for the
 // user go to Err (Russian, one per line). Returns the exit code: 0 written, 64 bad arguments
-// or a task that cannot go on a sheet, 73 the PDF cannot be written.
+// or a task that cannot go on a sheet (also a program too long for a page), 73 the PDF
+// cannot be written.
 int RunSheetCommand(const QStringList& Args, QString& Err);
 
 // main() of the worksheet command: no window and no display needed (the offscreen platform

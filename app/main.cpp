@@ -6,7 +6,13 @@
 #include "Unit1.h"
 #include "Worksheet.h"
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // A save past the file-size limit then fails with a message instead of killing the window.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // "ege-robot --sheet FILE... --pdf OUT.pdf" prints a worksheet and shows no window.
     if (argc > 1 && IsSheetCommand({QString::fromLocal8Bit(argv[1])}))
         return SheetMain(argc, argv);

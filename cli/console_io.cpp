@@ -3,10 +3,14 @@
 #include "robot_text.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <iostream>
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace robot::cli {
@@ -134,6 +138,14 @@ std::unique_ptr<std::streambuf> ConsoleInBuf(HANDLE h) {
 
 } // namespace
 #endif
+
+bool StdErrIsTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
 
 TStdStreams::TStdStreams() : FIn(&std::cin), FOut(&std::cout), FErr(&std::cerr) {
 #ifdef _WIN32

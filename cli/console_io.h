@@ -54,6 +54,10 @@ private:
     bool FEnd = false;
 };
 
+// True when the process's standard error is a terminal (a console on Windows), where a
+// progress line can be redrawn in place.
+bool StdErrIsTerminal();
+
 // The process's standard input, output and error as robot-solve uses them: the console ones
 // on Windows where the stream is a console, std::cin, std::cout and std::cerr otherwise.
 class TStdStreams {

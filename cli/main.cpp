@@ -5,6 +5,7 @@
 #include "console_io.h"
 #include "robot_cli.h"
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -36,7 +37,13 @@ int main(int argc, char** argv) {
 #else
     args.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
 #endif
+#ifdef SIGXFSZ
+    // A write past the file-size limit then fails with a message (and no temporary file left)
+    // instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     std::ios::sync_with_stdio(true);
     robot::cli::TStdStreams streams;
-    return robot::cli::RunRobotSolve(args, streams.In(), streams.Out(), streams.Err());
+    return robot::cli::RunRobotSolve(args, streams.In(), streams.Out(), streams.Err(),
+                                     robot::cli::StdErrIsTerminal());
 }

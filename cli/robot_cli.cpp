@@ -9,6 +9,7 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 namespace robot::cli {
 
@@ -100,24 +101,29 @@ const char* const HelpFooter =
   правилам --walls, --target и --size, по стенке в элементе; "program2013" содержит строки
   программы, "program2011" — четыре команды по две буквы из lrud, "answer" — число
   подходящих клеток или null. Прочие ключи сохраняются при новой записи задания. Файл,
-  который не читается, — неверный аргумент (код 64, сообщение на stderr). --save-task
-  записывает все ключи (через временный файл, так что старый файл не теряется), ничего не
-  выводит и завершается с кодом 0 без решения; с --with-answer решает задание и записывает
+  который не читается, — неверный аргумент (код 64, сообщение на stderr); читается только
+  обычный файл в UTF-8. --save-task записывает все ключи (через временный файл, так что
+  старый файл не теряется; ссылка, права и владелец файла сохраняются, особые файлы не
+  записываются; подробно — в man robot-solve), ничего не выводит и завершается с кодом 0 без
+  решения; с --with-answer решает задание и записывает
   ответ, или null, если программа останавливается на ошибке. Ответ файла --task
   сохраняется, только пока задание остаётся тем же.
 
 Варианты задания (--generate N):
-  Составляет N различных вариантов на поле --size в форме --form: случайные стенки, в
-  форме 2013 конечная клетка и программа вроде экзаменационной, если --program не задаёт
-  одну на все. Каждый вариант решается; он остаётся, если решение доходит до конца, ответ
-  лежит в --answer и вариант не повторяет поле и программу прежнего (в том числе
-  отражённые или повёрнутые). Одно и то же --seed даёт одни и те же варианты на любой
-  машине. С --out DIR: файлы заданий variant-01.robot.json ... с заполненным "answer" и
-  answers.txt с строкой на вариант — его номер и ответ; ничего не выводится (с --json один
-  объект: {"seed": 7, "tries": 40, "variants": [{"file": "...", "answer": 12}, ...],
-  "error": null}). Без --out: по объекту задания на вариант и строку на stdout. Код 64,
-  если N вариантов не найдено за 1000*N попыток, код 2 для --program с синтаксической
-  ошибкой.
+  Составляет N (от 1 до 999) различных вариантов на поле --size в форме --form: случайные
+  стенки, в форме 2013 конечная клетка и программа вроде экзаменационной, если --program
+  не задаёт одну на все. Ответ каждого варианта выбирается сначала, поровну по всему
+  --answer, затем ищется вариант с этим ответом; вариант, решение которого
+  останавливается на ошибке или который повторяет задание прежнего (в том числе
+  отражённое или повёрнутое вместе с ходами и сторонами программы), отбрасывается. Одно
+  и то же --seed даёт одни и те же варианты на любой машине. С --out DIR: файлы заданий
+  variant-01.robot.json ... с заполненным "answer" и answers.txt со строкой на вариант —
+  его номер и ответ, все вместе или ни одного (при неудаче папка остаётся как была);
+  ничего не выводится (с --json один объект: {"seed": 7, "tries": 40,
+  "variants": [{"file": "...", "answer": 12}, ...], "error": null}). Без --out: по
+  объекту задания на вариант и строку на stdout. Код 64, если N вариантов не найдено за
+  отведённые попытки, код 2 для --program с синтаксической ошибкой. В терминале работа
+  дольше секунды показывает ход поиска на stderr.
 
 Примеры:
   robot-solve
@@ -132,7 +138,9 @@ const char* const HelpFooter =
   robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
 
 std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    std::string q(1, '\'');
+    q.append(s).push_back('\'');
+    return q;
 }
 
 const TOptionSpec* FindOption(std::string_view name) {
@@ -145,9 +153,12 @@ const TOptionSpec* FindOption(std::string_view name) {
 std::string HelpText() {
     std::vector<std::pair<std::string, std::string_view>> rows = {
         {"-h,--help", "Вывести эту справку и выйти с кодом 0"}};
-    for (const TOptionSpec& o : OptionTable())
-        rows.emplace_back(std::string(o.Name) + (o.Value.empty() ? "" : " " + std::string(o.Value)),
-                          o.Help);
+    for (const TOptionSpec& o : OptionTable()) {
+        std::string name(o.Name);
+        if (!o.Value.empty())
+            name.append(" ").append(o.Value);
+        rows.emplace_back(std::move(name), o.Help);
+    }
     std::string s = std::string(HelpDescription) + "\n\nИспользование: " + ProgramName +
                     " [ПАРАМЕТРЫ]\n\nПараметры:\n";
     // The text of each option wrapped at 90 columns (counted in characters) beside its name.
@@ -398,7 +409,7 @@ bool ParseWalls(std::string_view S, int W, int H, TStrings& Walls, std::string& 
 }
 
 int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out,
-                  std::ostream& Err) {
+                  std::ostream& Err, bool ErrIsTerminal) {
     std::string out, err;
     int code = ExitCompleted;
     try {
@@ -411,7 +422,7 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
             return ExitCompleted;
         }
         const TMode& output = CheckModes(args);
-        TRun r{args, In, out, err, {}, {}, {}, {}, nullptr};
+        TRun r{args, In, out, err, {}, {}, {}, {}, nullptr, ErrIsTerminal ? &Err : nullptr};
         auto value = [&args](std::string_view name, std::string& to, bool* given = nullptr) {
             if (const std::string* v = args.Find(name))
                 to = *v;

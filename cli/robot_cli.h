@@ -35,9 +35,10 @@ struct TBadArgument {
 
 // Runs robot-solve. Args are the command-line arguments after the program name, UTF-8. In is
 // read only for "--program -". Out and Err receive exactly the bytes of standard output and
-// standard error (UTF-8, "\n" line ends). Returns the exit code.
+// standard error (UTF-8, "\n" line ends). ErrIsTerminal: Err is a terminal, where a long
+// --generate run shows its progress. Returns the exit code.
 int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out,
-                  std::ostream& Err);
+                  std::ostream& Err, bool ErrIsTerminal = false);
 
 // Program text from the bytes of a file: UTF-8 with a leading byte-order mark dropped, or
 // Windows-1251 when the bytes are not valid UTF-8.

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <system_error>
 
 namespace robot::cli {
@@ -19,7 +21,7 @@ namespace {
 constexpr int MaxVariants = 999;
 
 std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    return std::string(1, '\'').append(s).append(1, '\'');
 }
 
 TRange RangeOption(const char* name, const std::string& value, int max, const std::string& what) {
@@ -67,6 +69,30 @@ bool IsVariantFileName(const std::string& name) {
 
 } // namespace
 
+TProgressLine::TProgressLine(std::ostream& To, int Count, std::function<TClock::time_point()> Now)
+    : FTo(To), FCount(Count), FNow(std::move(Now)), FStart(FNow()), FLast(FStart) {}
+
+void TProgressLine::Tell(int Found, long long Tries) {
+    const TClock::time_point now = FNow();
+    if (now - FStart < std::chrono::seconds(1) ||
+        (FWidth > 0 && now - FLast < std::chrono::milliseconds(100)))
+        return;
+    FLast = now;
+    const Text line = FromUtf8("Найдено вариантов: " + std::to_string(Found) + " из " +
+                               std::to_string(FCount) + ", попыток: " + std::to_string(Tries));
+    // Blanks over what a longer line before left.
+    const Text pad(FWidth > line.size() ? FWidth - line.size() : 0, u' ');
+    FTo << '\r' << ToUtf8(line + pad) << std::flush;
+    FWidth = std::max(FWidth, line.size());
+}
+
+void TProgressLine::Clear() {
+    if (FWidth == 0)
+        return;
+    FTo << '\r' << std::string(FWidth, ' ') << '\r' << std::flush;
+    FWidth = 0;
+}
+
 bool ParseRange(std::string_view S, int& Min, int& Max) {
     const auto dots = S.find("..");
     long long lo = 0, hi = 0;
@@ -98,7 +124,7 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
     const int cells = o.W * o.H, sides = InnerSides(o.W, o.H);
     const std::string field = "поля " + SizeText(o.W, o.H);
     o.Answer = R.Answer ? RangeOption("--answer", *R.Answer, cells, "числа клеток " + field)
-                        : TRange{1, cells - 1};
+                        : DefaultAnswerRange(o.W, o.H);
     o.WallsCount = R.WallsCount ? RangeOption("--walls-count", *R.WallsCount, sides,
                                               "числа внутренних сторон клеток " + field)
                                 : TRange{std::min(6, sides), std::min(12, sides)};
@@ -121,7 +147,13 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
             return ExitSyntaxError;
         }
     }
+    std::optional<TProgressLine> progress;
+    if (R.Progress) {
+        progress.emplace(*R.Progress, o.Count);
+        o.OnProgress = [&progress](int found, long long tries) { progress->Tell(found, tries); };
+    }
     const TGenerateResult g = GenerateVariants(o);
+    progress.reset();
     if (static_cast<int>(g.Variants.size()) < o.Count)
         throw TBadArgument{"--generate: найдено только " + std::to_string(g.Variants.size()) +
                            " из " + std::to_string(o.Count) + " различных вариантов за " +
@@ -141,15 +173,12 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
     }
 
     const std::filesystem::path dir = PathFromUtf8(*R.OutDir);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir, ec))
-        throw TBadArgument{"--out: не удаётся создать папку " + Quoted(*R.OutDir)};
     std::vector<std::string> names;
     for (int k = 1; k <= o.Count; ++k)
         names.push_back("variant-" + Numbered(k, o.Count) + TaskFileExtension);
     // Variant files of an earlier, longer run would join this one in "variant-*" and on the
     // worksheet made from the folder: refuse before anything is written.
+    std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = PathToUtf8(entry.path().filename());
         if (IsVariantFileName(name) && std::find(names.begin(), names.end(), name) == names.end())
@@ -157,24 +186,23 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
                                " другого набора, он смешался бы с этими вариантами: выберите "
                                "пустую папку или удалите старые файлы вариантов"};
     }
+    // The variants and answers.txt as one set: all of them in place, or the folder as it was.
+    std::vector<std::pair<std::string, std::string>> set;
     std::string answers;
     Json files = Json::array();
     for (std::size_t i = 0; i < tasks.size(); ++i) {
-        const int k = static_cast<int>(i) + 1;
-        const std::string& name = names[i];
-        try {
-            SaveTaskFile(dir / PathFromUtf8(name), tasks[i]);
-        } catch (const ETaskFileError& e) {
-            throw TBadArgument{std::string("--out: ") + e.what()};
-        }
-        answers += std::to_string(k) + " " + std::to_string(*tasks[i].Answer) + "\n";
+        set.emplace_back(names[i], WriteTask(tasks[i]));
+        answers += std::to_string(i + 1) + " " + std::to_string(*tasks[i].Answer) + "\n";
         Json f = Json::object();
-        f["file"] = PathToUtf8(dir / PathFromUtf8(name));
+        f["file"] = PathToUtf8(dir / PathFromUtf8(names[i]));
         f["answer"] = *tasks[i].Answer;
         files.push_back(f);
     }
-    if (!WriteFileSafely(dir / "answers.txt", answers))
-        throw TBadArgument{"--out: не удаётся записать " + Quoted(PathToUtf8(dir / "answers.txt"))};
+    set.emplace_back("answers.txt", answers);
+    std::string why;
+    if (!WriteFileSet(dir, set, why))
+        throw TBadArgument{"--out: не удаётся записать варианты в " + Quoted(*R.OutDir) + ": " +
+                           why + "; папка осталась как была"};
     if (R.Json) {
         Json result = Json::object();
         result["seed"] = o.Seed;

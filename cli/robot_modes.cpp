@@ -39,7 +39,7 @@ const std::vector<TOptionSpec>& OptionTable() {
         {"--generate", "N", "Составить N различных вариантов задания с ответами вместо решения"},
         {"--seed", "S", "С --generate: начальное число случайного выбора (по умолчанию 1)"},
         {"--answer", "A..B",
-         "С --generate: диапазон ответа каждого варианта (по умолчанию 1..W*H-1)"},
+         "С --generate: диапазон ответа каждого варианта (по умолчанию 2..W*H-2)"},
         {"--walls-count", "A..B", "С --generate: число стенок варианта (по умолчанию 6..12)"},
         {"--out", "DIR",
          "С --generate: папка для файлов заданий и answers.txt (создаётся, если её нет; без "
@@ -188,6 +188,7 @@ int Generate(TRun& R, const TNext&) {
     g.HasProgram = R.Task.HasProgram;
     g.Program = R.Lines;
     g.Json = R.Task.Json;
+    g.Progress = R.Progress;
     return RunGenerate(g, R.Out, R.Err);
 }
 

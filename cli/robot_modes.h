@@ -64,6 +64,7 @@ struct TRun {
     TSolveOptions Task;       // the values checked
     TStrings Lines;           // the program: the lines of --program or of an input mode
     Json Extra;               // keys an input mode adds to the JSON object of the solve run
+    std::ostream* Progress;   // standard error when it is a terminal, else null
 };
 
 // The rest of the run after an input mode: the next input mode or the output mode.

@@ -183,12 +183,12 @@ enum TLineKind { lkEmpty, lkFooter, lkLabel, lkText, lkProgram };
 
 struct TLine {
     TLineKind Kind = lkEmpty;
-    bool Anchor = false;     // starts a loop or a test: ПОКА or ЕСЛИ, then a condition
-    bool FrameStart = false; // starts with НАЧАЛО
-    bool MovesOnly = false;  // nothing but moves
-    bool Numbered = false;   // a leading line number was removed
-    bool EndsWithEnd = false;  // the last word is КОНЕЦ (or КОН): a frame may end here
-    char16_t Label = 0;        // "Программа Б", "Б)": the letter
+    bool Anchor = false;      // starts a loop or a test: ПОКА or ЕСЛИ, then a condition
+    bool FrameStart = false;  // starts with НАЧАЛО
+    bool MovesOnly = false;   // nothing but moves
+    bool Numbered = false;    // a leading line number was removed
+    bool EndsWithEnd = false; // the last word is КОНЕЦ (or КОН): a frame may end here
+    char16_t Label = 0;       // "Программа Б", "Б)": the letter
     std::size_t First = 0, End = 0; // its words [First, End) in the token list
 };
 
@@ -266,10 +266,10 @@ void ReadLines(std::u16string_view s, std::vector<TToken>& tokens, std::vector<T
         } else {
             const Text& first = raw[b].Word;
             // "ПОКА < условие >" of the task's description is no condition.
-            line.Anchor = (first == u"ПОКА" || first == u"ЕСЛИ") && b + 1 < e &&
-                          IsConditionWord(raw[b + 1].Word) &&
-                          (raw[b + 1].Word != OpenWord ||
-                           (b + 2 < e && IsConditionWord(raw[b + 2].Word)));
+            line.Anchor =
+                (first == u"ПОКА" || first == u"ЕСЛИ") && b + 1 < e &&
+                IsConditionWord(raw[b + 1].Word) &&
+                (raw[b + 1].Word != OpenWord || (b + 2 < e && IsConditionWord(raw[b + 2].Word)));
             std::size_t program = 0, moves = 0;
             for (std::size_t k = b; k < e; ++k) {
                 program += IsProgramWord(raw[k].Word) ? 1 : 0;
@@ -360,8 +360,8 @@ public:
                 FLastAnchorLine = l;
             if (line.Kind == lkProgram)
                 FLastProgramLine = l;
-            closer = closer || (line.EndsWithEnd && (l > Section.FirstLine || line.End -
-                                                                                 line.First > 1));
+            closer = closer ||
+                     (line.EndsWithEnd && (l > Section.FirstLine || line.End - line.First > 1));
         }
         FOpenEnded = !Section.Framed || !closer;
         MeasureLines();
@@ -399,9 +399,7 @@ private:
     const Text& Word() const { return Word(FPos); }
     bool AtEnd() const { return FPos >= FEnd; }
     // The token at is followed by another on its line.
-    bool SameLineAfter(std::size_t at) const {
-        return at + 1 < FEnd && !FTokens[at + 1].LineStart;
-    }
+    bool SameLineAfter(std::size_t at) const { return at + 1 < FEnd && !FTokens[at + 1].LineStart; }
     int LastLine() const { return FTokens[std::min(FPos, FEnd) - 1].Line; }
     const TLine& LineOf(std::size_t at) const {
         return FLines[static_cast<std::size_t>(FTokens[at].Line - 1)];
@@ -536,8 +534,7 @@ private:
                     Fail(u"Слово " + Quoted(FPos) +
                          u" стоит внутри программы: после него есть команды ПОКА или ЕСЛИ.");
                 if (SameLineAfter(FPos))
-                    Fail(u"После КОНЕЦ программы в той же строке стоит " + Quoted(FPos + 1) +
-                             u".",
+                    Fail(u"После КОНЕЦ программы в той же строке стоит " + Quoted(FPos + 1) + u".",
                          FPos + 1);
                 ++FPos;
                 FClosed = true;
@@ -976,8 +973,8 @@ void StatementNotes(const std::vector<TStatement>& list, std::vector<TExamNote>&
         if (s.Kind == TStatement::skWhile && s.OneLine)
             notes.push_back({u"Цикл ПОКА в одну строку записан блоком ПОКА … КОНЕЦ.", s.Line});
         if (s.Negated)
-            notes.push_back({u"ЕСЛИ НЕ … переведено без НЕ: ветви ТО и ИНАЧЕ обменялись местами.",
-                             s.Line});
+            notes.push_back(
+                {u"ЕСЛИ НЕ … переведено без НЕ: ветви ТО и ИНАЧЕ обменялись местами.", s.Line});
         StatementNotes(s.Then, notes);
         StatementNotes(s.Else, notes);
     }
@@ -1056,9 +1053,8 @@ TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& O
     if (section) {
         parsed = TExamParser(tokens, lines, *section).Parse();
         t.ProgramFirstLine = section->FirstLine;
-        t.ProgramLastLine =
-            parsed->Ok ? tokens[std::max(parsed->End, parsed->Start + 1) - 1].Line
-                       : parsed->ErrorLine;
+        t.ProgramLastLine = parsed->Ok ? tokens[std::max(parsed->End, parsed->Start + 1) - 1].Line
+                                       : parsed->ErrorLine;
     }
     t.LineRoles.assign(lines.size(), TExamLineRole::lrText);
     for (int l = t.ProgramFirstLine; section && l <= t.ProgramLastLine; ++l) {
@@ -1116,19 +1112,21 @@ TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& O
             Text which;
             for (const TSection& s : sections)
                 which += (which.empty() ? u"" : u", ") + IntToText(s.FirstLine);
-            t.Notes.push_back(
-                {u"В тексте несколько программ (строки " + which + u"): переведена " +
-                     (named && section->Label == named
-                          ? u"программа " + Text(1, named) + u", о которой вопрос."
-                          : Text(u"первая.")),
-                 t.ProgramFirstLine});
+            t.Notes.push_back({u"В тексте несколько программ (строки " + which + u"): переведена " +
+                                   (!named ? Text(u"первая.")
+                                    : section->Label == named
+                                        ? u"программа " + Text(1, named) + u", о которой вопрос."
+                                        : u"первая: программы " + Text(1, named) +
+                                              u", о которой вопрос, в "
+                                              u"тексте нет."),
+                               t.ProgramFirstLine});
         }
         bool numbered = false;
         for (int l = t.ProgramFirstLine; l <= t.ProgramLastLine; ++l) {
             const TLine& line = lines[static_cast<std::size_t>(l - 1)];
             if (line.Kind == lkFooter)
-                t.Notes.push_back({u"Строка пропущена: это номер страницы, а не текст программы.",
-                                   l});
+                t.Notes.push_back(
+                    {u"Строка пропущена: это номер страницы, а не текст программы.", l});
             if (line.Numbered && !numbered) {
                 numbered = true;
                 t.Notes.push_back({u"Номера в начале строк программы убраны.", l});

@@ -105,12 +105,12 @@ void Print(const std::vector<TStatement>& list, int level, TStrings& out) {
             out.push_back(Indent(level) + s.Word);
             break;
         case TStatement::skWhile:
-            out.push_back(Indent(level) + u"ПОКА " + s.Condition);
+            out.push_back(Indent(level) + u"ПОКА <" + s.Condition + u">");
             Print(s.Body, level + 1, out);
             out.push_back(Indent(level) + u"КОНЕЦ ПОКА");
             break;
         case TStatement::skIf:
-            out.push_back(Indent(level) + u"ЕСЛИ " + s.Condition);
+            out.push_back(Indent(level) + u"ЕСЛИ <" + s.Condition + u">");
             PrintBranch(u"ТО", s.Body, level + 1, out);
             if (s.HasElse)
                 PrintBranch(u"ИНАЧЕ", s.Else, level + 1, out);

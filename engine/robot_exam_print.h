@@ -8,10 +8,10 @@
 namespace robot {
 
 // The 2013 program in the exam's notation, one statement per line, two blanks of indent per
-// level inside НАЧАЛО … КОНЕЦ:
+// level inside НАЧАЛО … КОНЕЦ, every condition in angle brackets as the 2011 lines have it:
 //   НАЧАЛО
-//   ПОКА слева свободно ИЛИ сверху свободно
-//     ЕСЛИ слева свободно
+//   ПОКА <слева свободно ИЛИ сверху свободно>
+//     ЕСЛИ <слева свободно>
 //       ТО влево
 //       ИНАЧЕ вверх
 //     КОНЕЦ ЕСЛИ

@@ -1,9 +1,11 @@
 #include "robot_generate.h"
 
 #include "robot_directions.h"
+#include "robot_run.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <limits>
 #include <set>
 #include <utility>
@@ -25,6 +27,10 @@ std::uint32_t TRandom::Below(std::uint32_t N) {
 
 int TRandom::Between(int Lo, int Hi) {
     return Lo + static_cast<int>(Below(static_cast<std::uint32_t>(Hi - Lo) + 1));
+}
+
+TRange DefaultAnswerRange(int W, int H) {
+    return {2, W * H - 2};
 }
 
 int InnerSides(int W, int H) {
@@ -50,7 +56,7 @@ std::vector<TCellMap> FieldSymmetries(int W, int H) {
 
 namespace {
 
-// Directions as indexes into Directions, with their words and letters.
+// Directions as indexes into Directions, with their steps in (column, row).
 Text SideWord(int d) {
     return Text(Directions[static_cast<std::size_t>(d)].Side);
 }
@@ -60,22 +66,172 @@ Text MoveWord(int d) {
 char16_t Letter(int d) {
     return Directions[static_cast<std::size_t>(d)].Letter;
 }
+constexpr std::array<int, 4> StepCol = {-1, 1, 0, 0};
+constexpr std::array<int, 4> StepRow = {0, 0, 1, -1};
 
 // The two directions perpendicular to a direction (0 l, 1 r, 2 u, 3 d).
 std::array<int, 2> Perpendicular(int d) {
     return d < 2 ? std::array<int, 2>{2, 3} : std::array<int, 2>{0, 1};
 }
 
+int Direction(TRandom& r) {
+    return static_cast<int>(r.Below(4));
+}
+
+} // namespace
+
+char16_t MapDirection(const TCellMap& Map, char16_t Letter) {
+    const int i = DirectionIndex(Letter);
+    if (i < 0)
+        return Letter;
+    const auto d = static_cast<std::size_t>(i);
+    const int dc = Map.CC * StepCol[d] + Map.CR * StepRow[d];
+    const int dr = Map.RC * StepCol[d] + Map.RR * StepRow[d];
+    for (std::size_t k = 0; k < 4; ++k)
+        if (StepCol[k] == dc && StepRow[k] == dr)
+            return Directions[k].Letter;
+    return Letter; // not reached: every map turns a unit step into a unit step
+}
+
+namespace {
+
+// A choice among alternatives with integer weights.
+template <std::size_t N> std::size_t Weighted(TRandom& r, const std::array<int, N>& weights) {
+    int total = 0;
+    for (int w : weights)
+        total += w;
+    int pick = static_cast<int>(r.Below(static_cast<std::uint32_t>(total)));
+    for (std::size_t i = 0; i < N; ++i) {
+        if (pick < weights[i])
+            return i;
+        pick -= weights[i];
+    }
+    return N - 1;
+}
+
+Text Indent(int level) {
+    return Text(static_cast<std::size_t>(2 * level), u' ');
+}
+
+// One to three different sides, each with свободно, joined by И or ИЛИ.
+Text DrawCondition(TRandom& r, int maxTerms) {
+    const int terms = 1 + static_cast<int>(Weighted(r, std::array<int, 3>{50, 35, 15}));
+    std::array<int, 4> sides = {0, 1, 2, 3};
+    for (int i = 3; i > 0; --i)
+        std::swap(sides[static_cast<std::size_t>(i)],
+                  sides[r.Below(static_cast<std::uint32_t>(i) + 1)]);
+    Text c;
+    for (int i = 0; i < std::min(terms, maxTerms); ++i) {
+        if (i > 0)
+            c += r.Below(2) == 0 ? u" И " : u" ИЛИ ";
+        c += SideWord(sides[static_cast<std::size_t>(i)]) + u" свободно";
+    }
+    return c;
+}
+
+// N moves; with Headway, moves whose steps add up to a step away from where they began.
+std::vector<int> DrawMoves(TRandom& r, int n, bool headway) {
+    for (;;) {
+        std::vector<int> moves;
+        int dc = 0, dr = 0;
+        for (int i = 0; i < n; ++i) {
+            moves.push_back(Direction(r));
+            dc += StepCol[static_cast<std::size_t>(moves.back())];
+            dr += StepRow[static_cast<std::size_t>(moves.back())];
+        }
+        if (!headway || dc != 0 || dr != 0)
+            return moves;
+    }
+}
+
+void AddMoves(const std::vector<int>& moves, int level, TStrings& out) {
+    for (int m : moves)
+        out.push_back(Indent(level) + MoveWord(m));
+}
+
+enum TShape { shOneLineLoop, shLoopIf, shLoopMoves, shIf };
+
+void DrawStatement(TRandom& r, TShape shape, TStrings& out) {
+    switch (shape) {
+    case shOneLineLoop:
+        out.push_back(u"ПОКА " + DrawCondition(r, 3));
+        AddMoves({Direction(r)}, 1, out);
+        out.push_back(u"КОНЕЦ");
+        break;
+    case shLoopMoves:
+        out.push_back(u"ПОКА " + DrawCondition(r, 3));
+        AddMoves(DrawMoves(r, r.Between(2, 3), true), 1, out);
+        out.push_back(u"КОНЕЦ");
+        break;
+    case shLoopIf: {
+        out.push_back(u"ПОКА " + DrawCondition(r, 3));
+        out.push_back(Indent(1) + u"ЕСЛИ " + DrawCondition(r, 2) + u" ТО");
+        const int first = Direction(r);
+        const int second = Perpendicular(first)[r.Below(2)];
+        AddMoves({first}, 2, out);
+        out.push_back(Indent(1) + u"ИНАЧЕ");
+        AddMoves({second}, 2, out);
+        out.push_back(Indent(1) + u"КОНЕЦ");
+        out.push_back(u"КОНЕЦ");
+        break;
+    }
+    case shIf:
+        out.push_back(u"ЕСЛИ " + DrawCondition(r, 3) + u" ТО");
+        AddMoves(DrawMoves(r, r.Between(1, 2), false), 1, out);
+        if (r.Below(2) == 0) {
+            out.push_back(u"ИНАЧЕ");
+            AddMoves(DrawMoves(r, r.Between(1, 2), false), 1, out);
+        }
+        out.push_back(u"КОНЕЦ");
+        break;
+    }
+}
+
+} // namespace
+
+TStrings DrawProgram2013(TRandom& Random) {
+    const int statements = 1 + static_cast<int>(Weighted(Random, std::array<int, 3>{25, 45, 30}));
+    std::vector<TShape> shapes;
+    if (statements == 1) {
+        // A single statement is a loop that does more than one thing.
+        shapes.push_back(Random.Chance(70) ? shLoopIf : shLoopMoves);
+    } else {
+        for (int i = 0; i < statements; ++i)
+            shapes.push_back(
+                static_cast<TShape>(Weighted(Random, std::array<int, 4>{40, 25, 15, 20})));
+        if (std::count(shapes.begin(), shapes.end(), shIf) == statements)
+            shapes[0] = shOneLineLoop; // at least one loop
+    }
+    TStrings program;
+    for (TShape s : shapes)
+        DrawStatement(Random, s, program);
+    return program;
+}
+
+TStrings DrawProgram2011(TRandom& Random) {
+    std::array<int, 4> moves = {0, 1, 2, 3};
+    for (int i = 3; i > 0; --i)
+        std::swap(moves[static_cast<std::size_t>(i)], moves[Random.Below(i + 1)]);
+    TStrings program;
+    for (int m : moves) {
+        // The side moved to in one loop of three, a perpendicular one otherwise. Every loop
+        // moves another way, so no two commands are alike.
+        const std::uint32_t pick = Random.Below(3);
+        const int side = pick == 2 ? m : Perpendicular(m)[pick];
+        program.push_back(Text{Letter(side), Letter(m)});
+    }
+    return program;
+}
+
+namespace {
+
 struct TCell {
     int Col = 0, Row = 0; // 0-based, row 0 at the bottom
 };
 
-// A wall as the two cells it separates.
-using TSide = std::pair<TCell, TCell>;
-
 // Inner side k of a W x H field: first the sides between horizontal neighbours, column by
 // column from the bottom, then those between vertical neighbours.
-TSide SideAt(int k, int W, int H) {
+std::pair<TCell, TCell> SideAt(int k, int W, int H) {
     const int vertical = (W - 1) * H;
     if (k < vertical)
         return {{k / H, k % H}, {k / H + 1, k % H}};
@@ -87,7 +243,9 @@ Text CellText(TCell c) {
     return Text{static_cast<char16_t>(u'a' + c.Col), static_cast<char16_t>(u'1' + c.Row)};
 }
 
-TStrings DrawWalls(TRandom& random, int W, int H, TRange count) {
+// The inner sides of a wall set, drawn: a number of them within Count, all different, in
+// increasing order.
+std::vector<int> DrawWalls(TRandom& random, int W, int H, TRange count) {
     const int sides = InnerSides(W, H);
     const int n = random.Between(std::min(count.Min, sides), std::min(count.Max, sides));
     std::vector<int> order(static_cast<std::size_t>(sides));
@@ -100,162 +258,410 @@ TStrings DrawWalls(TRandom& random, int W, int H, TRange count) {
     }
     order.resize(static_cast<std::size_t>(n));
     std::sort(order.begin(), order.end());
+    return order;
+}
+
+// One wall of the set moved to a side that has none; false when every side or none has one.
+bool MoveWall(TRandom& random, int W, int H, std::vector<int>& walls) {
+    const int sides = InnerSides(W, H);
+    const int n = static_cast<int>(walls.size());
+    if (n == 0 || n == sides)
+        return false;
+    const auto removed = walls.begin() + random.Below(static_cast<std::uint32_t>(n));
+    const int from = *removed;
+    walls.erase(removed);
+    int free = static_cast<int>(random.Below(static_cast<std::uint32_t>(sides - n)));
+    int side = 0;
+    for (;; ++side) // the free-th side that had no wall
+        if (side != from && !std::binary_search(walls.begin(), walls.end(), side) && free-- == 0)
+            break;
+    walls.insert(std::lower_bound(walls.begin(), walls.end(), side), side);
+    return true;
+}
+
+TStrings WallTexts(const std::vector<int>& sides, int W, int H) {
     TStrings walls;
-    for (int k : order) {
-        const TSide s = SideAt(k, W, H);
+    for (int k : sides) {
+        const auto s = SideAt(k, W, H);
         walls.push_back(CellText(s.first) + CellText(s.second));
     }
     return walls;
 }
 
-// A field's walls and target as numbers after a symmetry, for comparing fields.
-std::vector<int> FieldKey(const TStrings& walls, const TCell* target, const TCellMap& m) {
-    auto map = [&m](TCell c) {
-        return TCell{m.CC * c.Col + m.CR * c.Row + m.C0, m.RC * c.Col + m.RR * c.Row + m.R0};
-    };
-    auto code = [](TCell c) { return c.Col * 9 + c.Row; };
-    std::vector<int> key;
-    for (const Text& w : walls) {
-        const TCell a = map({w[0] - u'a', w[1] - u'1'}), b = map({w[2] - u'a', w[3] - u'1'});
-        key.push_back(std::min(code(a), code(b)) * 81 + std::max(code(a), code(b)));
+TCell MapCell(const TCellMap& m, TCell c) {
+    return {m.CC * c.Col + m.CR * c.Row + m.C0, m.RC * c.Col + m.RR * c.Row + m.R0};
+}
+
+// A condition of the command list with its sides in order inside each И-term and its terms
+// in order: the same test whatever order the program names them in.
+Text OrderedCondition(std::u16string_view condition) {
+    std::vector<Text> terms(1);
+    for (char16_t c : condition) {
+        if (c == u'|')
+            terms.emplace_back();
+        else if (c != u'&')
+            terms.back() += c;
     }
-    std::sort(key.begin(), key.end());
+    for (Text& t : terms)
+        std::sort(t.begin(), t.end());
+    std::sort(terms.begin(), terms.end());
+    Text out;
+    for (const Text& t : terms) {
+        if (!out.empty())
+            out += u'|';
+        for (std::size_t i = 0; i < t.size(); ++i)
+            out += i == 0 ? Text(1, t[i]) : Text{u'&', t[i]};
+    }
+    return out;
+}
+
+// A program as the runs see it, with every direction letter turned by a map: the compiled
+// command list (2013, its conditions ordered) or the commands in lower case (2011), one per
+// line.
+Text MappedProgram(const TStrings& program, bool is2013, const TCellMap& m) {
+    Text out;
+    for (const Text& raw : program) {
+        Text e = is2013 ? raw : LowerCase(Trim(raw));
+        if (!is2013) {
+            for (char16_t& c : e)
+                c = MapDirection(m, c);
+        } else if (!e.empty() && e[0] == u'?') {
+            const std::size_t space = std::min(e.find(u' '), e.size());
+            for (std::size_t i = 1; i < space; ++i)
+                e[i] = MapDirection(m, e[i]);
+            e = u'?' + OrderedCondition(std::u16string_view(e).substr(1, space - 1)) +
+                e.substr(space);
+        } else if (!e.empty()) {
+            e[0] = MapDirection(m, e[0]); // a move; jumps and no-operations have no letter
+        }
+        out += e;
+        out += u'\n';
+    }
+    return out;
+}
+
+// A task after a map: its program, its walls as sorted pairs of cell numbers and its target.
+Text TaskKey(const Text& program, const TStrings& walls, const TCell* target, const TCellMap& m) {
+    auto code = [](TCell c) { return c.Col * 9 + c.Row; };
+    std::vector<int> sides;
+    for (const Text& w : walls) {
+        const int a = code(MapCell(m, {w[0] - u'a', w[1] - u'1'}));
+        const int b = code(MapCell(m, {w[2] - u'a', w[3] - u'1'}));
+        sides.push_back(std::min(a, b) * 81 + std::max(a, b));
+    }
+    std::sort(sides.begin(), sides.end());
+    Text key = program;
+    for (int s : sides)
+        key += static_cast<char16_t>(u'0' + s); // below 81 * 81: one unit each
     if (target)
-        key.push_back(-1 - code(map(*target)));
+        key += Text{u'|', static_cast<char16_t>(u'0' + code(MapCell(m, *target)))};
     return key;
 }
 
-// The smallest key over the field's symmetries: equal for fields that are mirror images or
-// turns of each other.
-std::vector<int> CanonicalKey(const TStrings& walls, const TCell* target,
-                              const std::vector<TCellMap>& maps) {
-    std::vector<int> best;
-    for (const TCellMap& m : maps) {
-        std::vector<int> key = FieldKey(walls, target, m);
-        if (best.empty() || key < best)
-            best = std::move(key);
-    }
-    return best;
-}
+// A drawn program and field, solved from every start cell.
+struct TCandidate {
+    TStrings Program;       // 2013: source lines, 2011: the commands; empty with a given program
+    TStrings Compiled;      // 2013: the command list of a drawn program
+    std::vector<int> Sides; // the walls, as inner side numbers
+    TStrings Walls;
+    // 2013: how many start cells end in each cell (index column * H + row, 0-based), that is
+    // the count with the target there; 2011: one entry, the count.
+    std::vector<int> Counts;
+    bool Used = false;
+};
 
-// The 2013 target: a cell whose count lies in the range, drawn among all such cells; false
-// when there is none or a run stops at an error. Counts come from where the robot stops
-// from each start cell.
-bool DrawTarget(TRandom& random, TRobotEngine& engine, int W, int H, TRange range, TCell& target) {
-    std::vector<int> counts(static_cast<std::size_t>(W * H), 0);
-    try {
-        engine.Field.SetSize(W, H);
-        for (int c = 0; c < W; ++c)
-            for (int r = 1; r <= H; ++r) {
-                const auto col = static_cast<char16_t>(u'a' + c);
-                Text path;
-                engine.Field.TargetCol = col;
-                engine.Field.TargetRow = r;
-                engine.RunProgram2013(col, r, path);
-                char16_t endCol = col;
-                int endRow = r;
-                if (path.size() >= 2) {
-                    endCol = path[path.size() - 2];
-                    endRow = path.back() - u'0';
-                }
-                // The robot may have stopped there by running into a wall.
-                engine.Field.TargetCol = endCol;
-                engine.Field.TargetRow = endRow;
-                if (engine.RunProgram2013(col, r, path))
-                    ++counts[static_cast<std::size_t>((endCol - u'a') * H + endRow - 1)];
+// Walls moved one at a time from the closest of a few fresh candidates find answers that
+// fresh draws hardly ever hit (most cells ending in one cell, say).
+constexpr int FreshPerRound = 8;
+constexpr int MovesPerRound = 24;
+
+class TGenerator {
+public:
+    explicit TGenerator(const TGenerateOptions& o)
+        : FOptions(o), FRandom(o.Seed), FMaps(FieldSymmetries(o.W, o.H)),
+          FValues(std::max(0, o.Answer.Max - o.Answer.Min + 1)),
+          FBuckets(static_cast<std::size_t>(FValues)),
+          FHard(static_cast<std::size_t>(FValues), false),
+          FFound(static_cast<std::size_t>(FValues), 0),
+          FMissed(static_cast<std::size_t>(FValues), 0),
+          // Enough kept candidates per answer for its share of the variants and a few more.
+          FBucketCap(2 + static_cast<std::size_t>(FValues > 0 ? 2 * o.Count / FValues : 0)),
+          FLimit(static_cast<long long>(TriesPerVariant) * o.Count +
+                 static_cast<long long>(TriesPerAnswer) * FValues) {
+        if (o.HasProgram && o.Is2013)
+            TCompiler().CompileProgram(o.Program, FGivenCompiled); // raises ESyntaxError
+    }
+
+    TGenerateResult Run() {
+        while (static_cast<int>(FResult.Variants.size()) < FOptions.Count &&
+               FResult.Tries < FLimit) {
+            int answer = 0;
+            if (!NextAnswer(answer))
+                break;
+            const auto v = static_cast<std::size_t>(answer - FOptions.Answer.Min);
+            if (TakeKept(answer) || Search(answer)) {
+                ++FFound[v];
+                if (FOptions.OnProgress)
+                    FOptions.OnProgress(static_cast<int>(FResult.Variants.size()), FResult.Tries);
+            } else if (++FMissed[v] > 2 * FFound[v]) {
+                // Never found, or missed more often than a rare answer would be: out of
+                // reach, or all its tasks are taken.
+                FHard[v] = true;
             }
-    } catch (const EInOutError&) {
+        }
+        return std::move(FResult);
+    }
+
+private:
+    // The next answer: the values of the range in a shuffled order, round after round,
+    // leaving out those that were out of reach. False when all of them are.
+    bool NextAnswer(int& answer) {
+        for (;;) {
+            if (FDeck.empty()) {
+                for (int v = 0; v < FValues; ++v)
+                    if (!FHard[static_cast<std::size_t>(v)])
+                        FDeck.push_back(FOptions.Answer.Min + v);
+                if (FDeck.empty())
+                    return false;
+                for (std::size_t i = FDeck.size() - 1; i > 0; --i)
+                    std::swap(FDeck[i], FDeck[FRandom.Below(static_cast<std::uint32_t>(i) + 1)]);
+            }
+            answer = FDeck.back();
+            FDeck.pop_back();
+            if (!FHard[static_cast<std::size_t>(answer - FOptions.Answer.Min)])
+                return true;
+        }
+    }
+
+    static bool Offers(const TCandidate& c, int answer) {
+        return !c.Used && std::find(c.Counts.begin(), c.Counts.end(), answer) != c.Counts.end();
+    }
+
+    // How far the candidate's counts are from the answer.
+    static int Distance(const TCandidate& c, int answer) {
+        int d = std::numeric_limits<int>::max();
+        for (int n : c.Counts)
+            d = std::min(d, std::abs(n - answer));
+        return d;
+    }
+
+    // A variant from a kept candidate that fits the answer, if there is one.
+    bool TakeKept(int answer) {
+        auto& bucket = FBuckets[static_cast<std::size_t>(answer - FOptions.Answer.Min)];
+        while (!bucket.empty()) {
+            const std::size_t c = bucket.front();
+            bucket.erase(bucket.begin());
+            if (Offers(FCandidates[c], answer) && Take(FCandidates[c], answer))
+                return true;
+        }
         return false;
     }
-    std::vector<int> fitting;
-    for (int i = 0; i < W * H; ++i)
-        if (range.Contains(counts[static_cast<std::size_t>(i)]))
-            fitting.push_back(i);
-    if (fitting.empty())
+
+    // Up to TriesPerAnswer tries for the answer. Fresh candidates that fit other answers are
+    // kept for them; those with moved walls are not, so that kept ones stay varied.
+    bool Search(int answer) {
+        int n = 0;
+        auto more = [&] { return n < TriesPerAnswer && FResult.Tries < FLimit; };
+        while (more()) {
+            TCandidate best;
+            int bestDistance = std::numeric_limits<int>::max();
+            std::size_t bestKept = NotKept;
+            for (int k = 0; k < FreshPerRound && more(); ++k, ++n) {
+                TCandidate c;
+                if (!DrawCandidate(c))
+                    continue;
+                if (Offers(c, answer) && Take(c, answer))
+                    return true;
+                const int d = Distance(c, answer);
+                const bool closer = d < bestDistance;
+                if (closer) {
+                    best = c;
+                    bestDistance = d;
+                }
+                const std::size_t kept = Keep(std::move(c));
+                if (closer)
+                    bestKept = kept;
+            }
+            if (bestDistance == std::numeric_limits<int>::max())
+                continue;
+            for (int k = 0; k < MovesPerRound && more(); ++k, ++n) {
+                TCandidate c = best;
+                if (!MoveWall(FRandom, FOptions.W, FOptions.H, c.Sides))
+                    break;
+                if (!Solve(c))
+                    continue;
+                if (Offers(c, answer) && Take(c, answer)) {
+                    if (bestKept != NotKept) // its program is taken now
+                        FCandidates[bestKept].Used = true;
+                    return true;
+                }
+                const int d = Distance(c, answer);
+                if (d <= bestDistance) {
+                    best = std::move(c);
+                    bestDistance = d;
+                }
+            }
+        }
         return false;
-    const int i = fitting[random.Below(static_cast<std::uint32_t>(fitting.size()))];
-    target = {i / H, i % H};
-    return true;
-}
+    }
+
+    void CountTry() {
+        ++FResult.Tries;
+        if (FOptions.OnProgress && FResult.Tries % 64 == 0)
+            FOptions.OnProgress(static_cast<int>(FResult.Variants.size()), FResult.Tries);
+    }
+
+    // Draws a program (unless one is given) and walls and solves them.
+    bool DrawCandidate(TCandidate& c) {
+        c.Sides = DrawWalls(FRandom, FOptions.W, FOptions.H, FOptions.WallsCount);
+        if (!FOptions.HasProgram) {
+            c.Program = FOptions.Is2013 ? DrawProgram2013(FRandom) : DrawProgram2011(FRandom);
+            if (FOptions.Is2013)
+                TCompiler().CompileProgram(c.Program, c.Compiled);
+        }
+        return Solve(c);
+    }
+
+    static constexpr std::size_t NotKept = static_cast<std::size_t>(-1);
+
+    // Keeps the candidate for the answers of the range it fits that want more; returns where
+    // it is kept.
+    std::size_t Keep(TCandidate c) {
+        bool kept = false;
+        for (int v = 0; v < FValues; ++v) {
+            auto& bucket = FBuckets[static_cast<std::size_t>(v)];
+            if (!FHard[static_cast<std::size_t>(v)] && bucket.size() < FBucketCap &&
+                Offers(c, FOptions.Answer.Min + v)) {
+                bucket.push_back(FCandidates.size());
+                kept = true;
+            }
+        }
+        if (!kept)
+            return NotKept;
+        FCandidates.push_back(std::move(c));
+        return FCandidates.size() - 1;
+    }
+
+    const TStrings& Program(const TCandidate& c) const {
+        if (FOptions.HasProgram)
+            return FOptions.Is2013 ? FGivenCompiled : FOptions.Program;
+        return FOptions.Is2013 ? c.Compiled : c.Program;
+    }
+
+    // Every start cell's run: the counts per end cell (2013) or the count (2011). False when
+    // a run stops at an error, which the solve run would report for the whole task.
+    bool Solve(TCandidate& c) {
+        CountTry();
+        const int W = FOptions.W, H = FOptions.H;
+        c.Walls = WallTexts(c.Sides, W, H);
+        FField.SetWalls(c.Walls);
+        FField.SetSize(W, H);
+        run::TFreeSides sides(FField);
+        const TStrings& program = Program(c);
+        c.Counts.assign(FOptions.Is2013 ? static_cast<std::size_t>(W * H) : 1, 0);
+        Text path;
+        try {
+            run::TProgram decoded(program);
+            run::TNoLoopWatch watch;
+            for (int col = 0; col < W; ++col)
+                for (int row = 1; row <= H; ++row) {
+                    run::TRunState s;
+                    s.Col = static_cast<char16_t>(u'a' + col);
+                    s.Row = row;
+                    if (!FOptions.Is2013) {
+                        if (run::Run2011<false>(program, sides, s, path) == run::TRunEnd::reEnded &&
+                            s.Col == u'a' + col && s.Row == row)
+                            ++c.Counts[0];
+                        continue;
+                    }
+                    switch (run::Run2013<false>(decoded, sides, s, path, watch)) {
+                    case run::TRunEnd::reEnded:
+                        ++c.Counts[static_cast<std::size_t>((s.Col - u'a') * H + s.Row - 1)];
+                        break;
+                    case run::TRunEnd::reStepLimit:
+                        return false;
+                    default:
+                        break;
+                    }
+                }
+        } catch (const EInOutError&) {
+            return false;
+        }
+        return true;
+    }
+
+    // The smallest key of the task over the field's symmetries: equal for two tasks that one
+    // of them maps onto the other.
+    Text CanonicalKey(const TCandidate& c, const TCell* target) const {
+        Text key;
+        for (std::size_t m = 0; m < FMaps.size(); ++m) {
+            Text k = TaskKey(MappedProgram(Program(c), FOptions.Is2013, FMaps[m]), c.Walls, target,
+                             FMaps[m]);
+            if (m == 0 || k < key)
+                key = std::move(k);
+        }
+        return key;
+    }
+
+    // The candidate as a variant with the answer: in the 2013 form with a target drawn among
+    // the cells whose count it is and that make no twin of an earlier variant.
+    bool Take(TCandidate& c, int answer) {
+        const int H = FOptions.H;
+        std::vector<int> cells;
+        for (std::size_t i = 0; i < c.Counts.size(); ++i)
+            if (c.Counts[i] == answer)
+                cells.push_back(static_cast<int>(i));
+        for (std::size_t i = cells.size(); i > 1; --i)
+            std::swap(cells[i - 1], cells[FRandom.Below(static_cast<std::uint32_t>(i))]);
+        for (int cell : cells) {
+            const TCell target{cell / H, cell % H};
+            Text key = CanonicalKey(c, FOptions.Is2013 ? &target : nullptr);
+            if (FSeen.count(key) != 0)
+                continue;
+            TVariant v;
+            v.Walls = c.Walls;
+            v.Program = FOptions.HasProgram ? FOptions.Program : c.Program;
+            v.TargetCol = static_cast<char16_t>(u'a' + (FOptions.Is2013 ? target.Col : 0));
+            v.TargetRow = FOptions.Is2013 ? target.Row + 1 : H;
+            // The answer as the solve run gives it, which the counts foretell.
+            try {
+                v.Answer = SolveProblem(FEngine, {FOptions.W, H, v.Walls, v.TargetCol, v.TargetRow,
+                                                  FOptions.Is2013, v.Program});
+            } catch (const EInOutError&) {
+                return false;
+            }
+            if (v.Answer != answer)
+                return false;
+            FSeen.insert(std::move(key));
+            c.Used = true;
+            FResult.Variants.push_back(std::move(v));
+            return true;
+        }
+        return false;
+    }
+
+    const TGenerateOptions& FOptions;
+    TRandom FRandom;
+    std::vector<TCellMap> FMaps;
+    int FValues;
+    std::vector<std::vector<std::size_t>> FBuckets; // kept candidates per answer, oldest first
+    std::vector<bool> FHard;                        // answers out of reach
+    std::vector<int> FFound, FMissed;               // searches per answer that found or missed
+    std::size_t FBucketCap;
+    long long FLimit;
+    std::vector<int> FDeck;
+    std::vector<TCandidate> FCandidates;
+    std::set<Text> FSeen; // the key of every variant's task
+    TStrings FGivenCompiled;
+    TField FField;
+    TRobotEngine FEngine;
+    TGenerateResult FResult;
+};
 
 } // namespace
 
-TStrings DrawProgram2013(TRandom& Random) {
-    const int first = static_cast<int>(Random.Below(4));
-    const int second = Perpendicular(first)[Random.Below(2)];
-    const bool swapped = Random.Below(2) == 1; // the test of ЕСЛИ names the second side
-    const int test = swapped ? second : first, other = swapped ? first : second;
-    return {Text(u"ПОКА ") + SideWord(first) + u" свободно ИЛИ " + SideWord(second) + u" свободно",
-            Text(u"  ЕСЛИ ") + SideWord(test) + u" свободно ТО",
-            Text(u"    ") + MoveWord(test),
-            Text(u"  ИНАЧЕ"),
-            Text(u"    ") + MoveWord(other),
-            Text(u"  КОНЕЦ"),
-            Text(u"КОНЕЦ")};
-}
-
-TStrings DrawProgram2011(TRandom& Random) {
-    std::array<int, 4> moves = {0, 1, 2, 3};
-    for (int i = 3; i > 0; --i)
-        std::swap(moves[static_cast<std::size_t>(i)], moves[Random.Below(i + 1)]);
-    TStrings program;
-    for (int m : moves) {
-        // The side moved to in one loop of three, a perpendicular one otherwise.
-        const std::uint32_t pick = Random.Below(3);
-        const int side = pick == 2 ? m : Perpendicular(m)[pick];
-        program.push_back(Text{Letter(side), Letter(m)});
-    }
-    return program;
-}
-
 TGenerateResult GenerateVariants(const TGenerateOptions& Options) {
-    TGenerateResult result;
-    TRandom random(Options.Seed);
-    const int W = Options.W, H = Options.H;
-    const std::vector<TCellMap> maps = FieldSymmetries(W, H);
-    std::set<std::pair<Text, std::vector<int>>> seen;
-    TRobotEngine engine;
-    engine.Is2013 = Options.Is2013;
-    TStrings compiled;
-    if (Options.HasProgram && Options.Is2013)
-        engine.Compiler.CompileProgram(Options.Program, compiled);
-    const long long limit = static_cast<long long>(TriesPerVariant) * Options.Count;
-    while (static_cast<int>(result.Variants.size()) < Options.Count && result.Tries < limit) {
-        ++result.Tries;
-        TVariant v;
-        v.Walls = DrawWalls(random, W, H, Options.WallsCount);
-        if (Options.HasProgram)
-            v.Program = Options.Program;
-        else
-            v.Program = Options.Is2013 ? DrawProgram2013(random) : DrawProgram2011(random);
-        engine.Field.SetWalls(v.Walls);
-        TCell target{0, H - 1};
-        if (Options.Is2013) {
-            if (!Options.HasProgram)
-                engine.Compiler.CompileProgram(v.Program, compiled);
-            engine.ProgMemo = compiled;
-            if (!DrawTarget(random, engine, W, H, Options.Answer, target))
-                continue;
-        }
-        v.TargetCol = static_cast<char16_t>(u'a' + target.Col);
-        v.TargetRow = target.Row + 1;
-        std::pair<Text, std::vector<int>> key{
-            JoinLines(v.Program), CanonicalKey(v.Walls, Options.Is2013 ? &target : nullptr, maps)};
-        if (seen.count(key) != 0)
-            continue;
-        // The answer as the solve run gives it.
-        try {
-            v.Answer = SolveProblem(
-                engine, {W, H, v.Walls, v.TargetCol, v.TargetRow, Options.Is2013, v.Program});
-        } catch (const EInOutError&) {
-            continue;
-        }
-        if (!Options.Answer.Contains(v.Answer))
-            continue;
-        seen.insert(std::move(key));
-        result.Variants.push_back(std::move(v));
-    }
-    return result;
+    return TGenerator(Options).Run();
 }
 
 } // namespace robot

@@ -1,12 +1,13 @@
 // Task variants for a lesson or a test: fields with random walls (and, in the 2013 form, a
-// target) and exam-like programs, each solved, every answer inside a wanted range and no two
-// variants the same task up to mirror and rotation. Standard library only, and the same
-// variants for the same seed on every machine.
+// target) and exam-like programs, each solved, the answers spread evenly over a wanted range
+// and no two variants the same task up to a mirror or a turn of the whole task. Standard
+// library only, and the same variants for the same seed on every machine.
 #pragma once
 
 #include "robot_engine.h"
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     std::uint32_t Below(std::uint32_t N);
     // Lo .. Hi, both included (Lo <= Hi).
     int Between(int Lo, int Hi);
+    // True with the chance Percent / 100.
+    bool Chance(int Percent) { return static_cast<int>(Below(100)) < Percent; }
 
 private:
     std::mt19937 FGen;
@@ -33,17 +36,23 @@ struct TRange {
     bool Contains(int v) const { return Min <= v && v <= Max; }
 };
 
+// The answers a W x H field's variants get when no range is asked for: 2 .. W·H − 2, which
+// leaves out the trivial tasks whose answer is a single cell or all cells but one.
+TRange DefaultAnswerRange(int W, int H);
+
 struct TGenerateOptions {
     int Count = 1; // variants wanted
     std::uint32_t Seed = 1;
     int W = 6, H = 6;
     bool Is2013 = true;
-    TRange Answer{1, 35};     // every variant's count lies here
+    TRange Answer{2, 34};     // every variant's count lies here
     TRange WallsCount{6, 12}; // walls per field, at most the field's inner sides
     // The same program for every variant (2013: source lines, 2011: the commands); without it
-    // every variant draws one of the exam-like shapes.
+    // every variant draws its own program from the exam's shapes.
     bool HasProgram = false;
     TStrings Program;
+    // Called now and then while the search goes on: variants found so far and tries made.
+    std::function<void(int Found, long long Tries)> OnProgress;
 };
 
 struct TVariant {
@@ -56,28 +65,39 @@ struct TVariant {
 
 struct TGenerateResult {
     std::vector<TVariant> Variants; // fewer than Count when the tries ran out
-    long long Tries = 0;
+    long long Tries = 0;            // candidates (program and walls) drawn and solved
 };
 
 // Tries per wanted variant before the generator gives up.
 inline constexpr int TriesPerVariant = 1000;
+// Tries of one search for a drawn answer.
+inline constexpr int TriesPerAnswer = 500;
 
-// Draws candidates until Count variants are found or TriesPerVariant * Count candidates were
-// drawn. A candidate is dropped when its run stops at an error, its count lies outside
-// Answer, or its program is that of an earlier variant and its field (walls, and the target
-// in the 2013 form) equals that variant's field after a mirror or rotation that keeps the
-// field's size. In the 2013 form the target is drawn among the cells whose count lies in the
-// range, so that ordinary ranges succeed within a few tries. Raises ESyntaxError when the
-// given 2013 program does not compile.
+// The answer of each variant is drawn first, evenly over Answer: the values of the range in
+// a shuffled order, round after round, so that over a run every value comes up equally
+// often. Then a candidate with that answer is looked for: a drawn program (or the given one)
+// and drawn walls, solved from every cell at once, so that one candidate tells the count of
+// every possible target; in the 2013 form the target is drawn among the cells whose count is
+// the answer. Candidates that fit other answers are kept for those; when fresh ones miss,
+// the walls of the closest are moved one at a time. A candidate is dropped when a run stops
+// at an error, and a variant when it is an earlier one's task again after one of the field's
+// symmetries (walls, target and the program's moves and sides mapped together). An answer
+// whose searches (of TriesPerAnswer tries each) missed more than twice as often as they
+// found it is drawn no more. The search ends when Count variants are found, every answer is
+// out of reach or TriesPerVariant * Count tries were made, plus a search's worth for every
+// value of the range. Raises ESyntaxError when the given 2013 program does not compile.
 TGenerateResult GenerateVariants(const TGenerateOptions& Options);
 
 // Number of sides between two neighbouring cells of a W x H field.
 int InnerSides(int W, int H);
 
-// The exam-like programs. 2013: a ПОКА with an ИЛИ of two perpendicular sides around an
-// ЕСЛИ/ИНАЧЕ that moves towards one of them or else towards the other, as the start-up
-// program does; 2011: four one-line loops whose moves take all four directions, each testing
-// the side it moves to or one perpendicular to it.
+// The exam's program shapes. 2013: one to three statements among one-line loops, ПОКА
+// blocks of two or three moves or of an ЕСЛИ/ИНАЧЕ, and ЕСЛИ with or without ИНАЧЕ, with
+// conditions of one to three sides joined by И and ИЛИ; sides and moves are drawn apart from
+// each other. Loops always make headway (the moves of a block do not cancel out, the two
+// moves of an ЕСЛИ/ИНАЧЕ inside a loop are perpendicular), so a field decides whether they
+// end. 2011: four one-line loops, no two alike, each testing the side it moves to or one
+// perpendicular to it.
 TStrings DrawProgram2013(TRandom& Random);
 TStrings DrawProgram2011(TRandom& Random);
 
@@ -88,5 +108,9 @@ struct TCellMap {
     int RC, RR, R0; // row'    = RC * column + RR * row + R0
 };
 std::vector<TCellMap> FieldSymmetries(int W, int H);
+
+// The direction letter (l, r, u, d) that a map turns a direction into; any other character
+// stays as it is.
+char16_t MapDirection(const TCellMap& Map, char16_t Letter);
 
 } // namespace robot

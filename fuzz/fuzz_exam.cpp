@@ -132,8 +132,8 @@ bool HasMoveWord(const Text& line) {
 // A line that may be skipped: blanks, or the words of a page footer.
 bool MaySkip(const Text& line) {
     for (const char16_t c : UpperCase(line))
-        if (!(c <= u' ' || (c >= u'0' && c <= u'9') || Text(u"-‐‑‒–—―−СТРАНИЦЗ.\u00A0").find(c) !=
-                                                           Text::npos))
+        if (!(c <= u' ' || (c >= u'0' && c <= u'9') ||
+              Text(u"-‐‑‒–—―−СТРАНИЦЗ.\u00A0").find(c) != Text::npos))
             return false;
     return true;
 }

@@ -55,9 +55,82 @@ const char* const SizeExpected =
 const char* const CellExpected =
     "ожидались буква столбца a..i и цифра строки 1..9, например \"a6\".";
 
+// Deepest nesting of arrays and objects a task file may hold: its own keys nest two levels,
+// and the limit keeps a hostile file (thousands of "[" in an unknown key) from exhausting the
+// stack when the key is written back.
+constexpr int MaxJsonDepth = 256;
+
+// What the JSON parser is not asked to judge: text that is not UTF-8 (UTF-16 has zero bytes,
+// other code pages such as Windows-1251 are not valid UTF-8) and nesting past MaxJsonDepth,
+// told with the top-level key it lies in and its line.
+void CheckTextAndNesting(std::string_view bytes) {
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF" ||
+        bytes.find('\0') != std::string_view::npos)
+        Fail("Файл задания записан в кодировке UTF-16, а должен быть в UTF-8: сохраните его в "
+             "кодировке UTF-8.");
+    bool utf8 = true;
+    FromUtf8(bytes, &utf8);
+    if (!utf8)
+        Fail("Файл задания записан не в кодировке UTF-8 (возможно, в Windows-1251): сохраните "
+             "его в кодировке UTF-8.");
+    int depth = 0;
+    std::size_t line = 1, stringStart = 0;
+    bool inString = false, escaped = false;
+    std::string_view lastString, key;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n')
+            ++line;
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"') {
+                inString = false;
+                if (depth == 1)
+                    lastString = bytes.substr(stringStart, i - stringStart);
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            stringStart = i + 1;
+        } else if (c == ':' && depth == 1) {
+            key = lastString;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxJsonDepth)
+                Fail("В файле задания слишком глубокая вложенность: " +
+                     (key.empty() ? std::string() : "в ключе " + Quoted(key) + " ") +
+                     "больше " + std::to_string(MaxJsonDepth) + " уровней скобок (строка " +
+                     std::to_string(line) + ").");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
 Json ParseJson(std::string_view bytes) {
+    CheckTextAndNesting(bytes);
+    // The keys of each object met so far, innermost last: a key given twice is refused, as
+    // the parser would keep the last one silently.
+    std::vector<std::vector<std::string>> keys;
+    const Json::parser_callback_t noDuplicates = [&keys](int, Json::parse_event_t event,
+                                                         Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            keys.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            keys.pop_back();
+        } else if (event == Json::parse_event_t::key && !keys.empty()) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (std::find(keys.back().begin(), keys.back().end(), key) != keys.back().end())
+                Fail("Ключ " + Quoted(key) + " встречается в файле задания дважды.");
+            keys.back().push_back(key);
+        }
+        return true;
+    };
     try {
-        return Json::parse(bytes.begin(), bytes.end());
+        return Json::parse(bytes.begin(), bytes.end(), noDuplicates);
     } catch (const Json::parse_error& e) {
         // e.byte counts the bytes read up to and including the offending one.
         const auto [line, column] = LineAndColumn(bytes, e.byte > 0 ? e.byte - 1 : 0);
@@ -262,19 +335,17 @@ TTask ReadTask(std::string_view Bytes, TTaskKeys* Given) {
 
 TTask ReadTaskFile(const std::filesystem::path& Path, TTaskKeys* Given) {
     const std::string name = "«" + PathToUtf8(Path) + "»";
-    std::error_code ec;
-    if (std::filesystem::is_directory(Path, ec))
-        Fail("Не удаётся прочитать файл задания " + name + ": это папка.");
-    std::ifstream file(Path, std::ios::in | std::ios::binary);
-    if (!file)
-        Fail("Не удаётся открыть файл задания " + name + ".");
-    std::string bytes;
-    if (!ReadAtMost(file, MaxTaskFileBytes, bytes))
-        Fail("Не удаётся прочитать файл задания " + name + ".");
+    std::string bytes, why;
+    if (!ReadRegularFile(Path, MaxTaskFileBytes, bytes, why))
+        Fail("Не удаётся открыть файл задания " + name + ": " + why + ".");
     if (bytes.size() > MaxTaskFileBytes)
         Fail("Файл " + name + " слишком велик для файла задания: больше " +
              std::to_string(MaxTaskFileBytes) + " байт.");
-    return ReadTask(bytes, Given);
+    try {
+        return ReadTask(bytes, Given);
+    } catch (const ETaskFileError& e) {
+        Fail(name + ": " + e.what());
+    }
 }
 
 std::string WriteTask(const TTask& Task) {
@@ -299,8 +370,9 @@ std::string WriteTask(const TTask& Task) {
 }
 
 void SaveTaskFile(const std::filesystem::path& Path, const TTask& Task) {
-    if (!WriteFileSafely(Path, WriteTask(Task)))
-        Fail("Не удаётся записать файл задания «" + PathToUtf8(Path) + "».");
+    std::string why;
+    if (!WriteFileSafely(Path, WriteTask(Task), &why))
+        Fail("Не удаётся записать файл задания «" + PathToUtf8(Path) + "»: " + why + ".");
 }
 
 std::filesystem::path PathFromUtf8(std::string_view S) {

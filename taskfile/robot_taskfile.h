@@ -12,6 +12,7 @@
 #pragma once
 
 #include "robot_engine.h"
+#include "robot_file_io.h"
 #include "robot_task_rules.h"
 
 #include <array>
@@ -73,22 +74,14 @@ TTask ReadTaskFile(const std::filesystem::path& Path, TTaskKeys* Given = nullptr
 // The file's bytes: every key, known ones first in the order above, then the other keys,
 // two blanks of indentation, one array entry per line, text as UTF-8, a line feed at the end.
 std::string WriteTask(const TTask& Task);
-// Writes the task to Path without ever leaving a broken file: the bytes go to a temporary
-// file in the same folder, which is flushed to disk and then renamed over Path. Raises
-// ETaskFileError.
+// Writes the task to Path by the rules of WriteFileSafely (robot_file_io.h). Raises
+// ETaskFileError with the reason.
 void SaveTaskFile(const std::filesystem::path& Path, const TTask& Task);
-
-// Writes Bytes to Path as SaveTaskFile does. False (with Path untouched) on failure.
-bool WriteFileSafely(const std::filesystem::path& Path, std::string_view Bytes);
 
 // Appends what In holds to Bytes, but stops once Bytes is longer than Max, so that a runaway
 // input (a device, an endless pipe) cannot exhaust memory; the caller tests the length. False
 // when the stream failed.
 bool ReadAtMost(std::istream& In, std::size_t Max, std::string& Bytes);
-
-// Why a file operation failed, in Russian, from the errno value: "нет прав доступа", "на диске
-// нет места", ...
-std::string SystemErrorText(int Errno);
 
 // A path from UTF-8 text, and back, the same on every system.
 std::filesystem::path PathFromUtf8(std::string_view S);

@@ -2,10 +2,13 @@
 // mouse and when the outcomes go.
 #include "AnalysisLayer.h"
 #include "TaskFiles.h"
+#include "fake_field_view.h"
 #include "robot_taskfile.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 
@@ -275,6 +278,81 @@ TEST_F(AnalysisTest, CtrlRTogglesFromAnywhereAndTheEditorNeverSeesIt) {
     EXPECT_FALSE(Box().isChecked());
     QTest::keyClick(F().SyntaxMemo, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(Box().isChecked()) << "Ctrl+Shift+R is not the key";
+}
+
+// The layer on a task and a fake view, without the window.
+class AnalysisOnTaskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Panel.resize(400, 25);
+        View.Redraw();
+    }
+    void Solve() {
+        Task.StartSolveRun();
+        const int count = Task.Engine.Solve(Task.W(), Task.H(), Task.Program2013());
+        Task.EndSolveRun(count);
+    }
+    void Hover(const char* cell) {
+        const QPoint c = View.CellCenter(static_cast<char16_t>(cell[0]), cell[1] - '0');
+        QMouseEvent move(QEvent::MouseMove, c, View.FieldWidget()->mapToGlobal(c), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(View.FieldWidget(), &move);
+    }
+    TTask Task;
+    TFakeFieldView View{Task};
+    QWidget Panel;
+    QLabel* NoticeLabel = new QLabel(QStringLiteral("notice"), &Panel);
+    QLabel& Notice = *NoticeLabel;
+    TAnalysisLayer Layer{Task, View, &Panel, NoticeLabel};
+};
+
+TEST_F(AnalysisOnTaskTest, OutcomesComeWithASolveRunAndGoWithEveryEditButTheProgram) {
+    Solve();
+    EXPECT_EQ(Layer.Outcomes(), nullptr) << "off: nothing computed";
+    Layer.CheckBox()->setChecked(true);
+    const int redraws = View.Redraws;
+    Solve();
+    ASSERT_NE(Layer.Outcomes(), nullptr);
+    EXPECT_EQ(Layer.Outcomes()->Count, 21);
+    EXPECT_GT(View.Redraws, redraws) << "the outcomes are drawn at once";
+    View.Redraw();
+    const QPoint b2 = View.CellCenter(u'b', 2);
+    EXPECT_EQ(View.Pixel(b2.x() - 15, b2.y() + 15), 0xFFFFAAu) << "b2 stops: light yellow";
+
+    Hover("e4");
+    EXPECT_EQ(Notice.toolTip(), QStringLiteral("E3: приходит в отмеченную клетку за 6 ходов"));
+    Task.SetProgram2013({u"ВВЕРХ"});
+    EXPECT_NE(Layer.Outcomes(), nullptr) << "a program edit keeps them until the next run";
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } edits[] = {
+        {"target", [this] { Task.SetTarget(u'c', 2); }},
+        {"wall", [this] { Task.SetWalls({}); }},
+        {"size", [this] { Task.SetSize(7, 6); }},
+        {"form", [this] { Task.SetIs2013(false); }},
+        {"run started", [this] { Task.StartSolveRun(); }},
+    };
+    for (const auto& e : edits) {
+        Solve();
+        Hover("a1");
+        ASSERT_NE(Layer.Outcomes(), nullptr) << e.what;
+        e.change();
+        EXPECT_EQ(Layer.Outcomes(), nullptr) << e.what;
+        EXPECT_EQ(Layer.HoverCell(), QString()) << e.what;
+        EXPECT_EQ(Notice.text(), QStringLiteral("notice")) << e.what;
+        Task.SetIs2013(true);
+    }
+}
+
+TEST_F(AnalysisOnTaskTest, GoingAwayTakesItsLayersAndObserverWithIt) {
+    {
+        TAnalysisLayer second(Task, View, &Panel, NoticeLabel);
+        EXPECT_EQ(View.Layers.size(), 2u);
+    }
+    EXPECT_EQ(View.Layers.size(), 1u);
+    Solve(); // no call into the layer that went away
 }
 
 } // namespace

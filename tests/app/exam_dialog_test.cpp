@@ -2,9 +2,12 @@
 // the editor), the translation shown as the text changes, OK into both pages.
 #include "Clipboard.h"
 #include "ExamDialog.h"
+#include "Task.h"
 #include "window_fixture.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
 
 namespace {
 
@@ -171,7 +174,7 @@ TEST_F(ExamDialogTest, OkFillsTheListsOfThe2011Page) {
     EXPECT_EQ(Form->ProgMemo, (robot::TStrings{u"ld", u"dr", u"ru", u"ul"}));
 }
 
-TEST_F(ExamDialogTest, The2011PageNeedsFourLoopsAndTheQuestionOffersTheOtherPage) {
+TEST_F(ExamDialogTest, The2011PageNeedsFourLoopsAndAQuestionOfTheOtherFormSwitchesThePage) {
     SelectPage(Form->Page2011);
     TExamDialog* d = OpenWithButton();
     ASSERT_NE(d, nullptr);
@@ -179,18 +182,15 @@ TEST_F(ExamDialogTest, The2011PageNeedsFourLoopsAndTheQuestionOffersTheOtherPage
     EXPECT_FALSE(d->OkButton->isEnabled());
     EXPECT_TRUE(d->NotesLabel->text().startsWith(
         QStringLiteral("На странице ЕГЭ-2011 ровно четыре цикла ПОКА, а в программе 1")));
-    EXPECT_TRUE(d->SwitchButton->isHidden());
 
-    // A question of the 2013 form: the dialog says so and switches the page on request.
+    // A question of the 2013 form: translated for it, one message, and OK opens that page.
     d->SourceEdit->setPlainText(QStringLiteral("в клетке A1?\n") + StartUpExam);
-    EXPECT_FALSE(d->OkButton->isEnabled()); // a block loop does not fit the 2011 page
-    EXPECT_TRUE(d->NotesLabel->text().contains(
-        QStringLiteral("Вопрос задачи относится к странице ЕГЭ-2013.")));
-    ASSERT_FALSE(d->SwitchButton->isHidden());
-    EXPECT_EQ(d->SwitchButton->text(), QStringLiteral("Перейти на страницу ЕГЭ-2013"));
-    d->SwitchButton->click();
     EXPECT_EQ(d->Form(), robot::TExamForm::ef2013);
-    EXPECT_TRUE(d->SwitchButton->isHidden());
+    EXPECT_EQ(d->NotesLabel->text().count(QStringLiteral("относится к")), 1);
+    EXPECT_TRUE(d->NotesLabel->text().startsWith(
+        QStringLiteral("Вопрос задачи относится к странице ЕГЭ-2013: программа переведена для "
+                       "неё, и OK перейдёт на эту страницу.")))
+        << d->NotesLabel->text().toStdString();
     ASSERT_TRUE(d->OkButton->isEnabled());
     d->OkButton->click();
     EXPECT_EQ(Form->PageControl1->currentWidget(), Form->Page2013);
@@ -198,6 +198,108 @@ TEST_F(ExamDialogTest, The2011PageNeedsFourLoopsAndTheQuestionOffersTheOtherPage
     EXPECT_EQ(EditorLines().size(), 7);
     EXPECT_EQ(Form->TargetCol, u'a');
     EXPECT_EQ(Form->TargetRow, 6);
+}
+
+TEST_F(ExamDialogTest, TheTextBoxMarksTheProgramTheSkippedLinesAndTheError) {
+    TExamDialog* d = OpenWithButton();
+    ASSERT_NE(d, nullptr);
+    // Opened empty: no error, OK disabled; the text wraps.
+    EXPECT_FALSE(d->NotesLabel->text().contains(QStringLiteral("Ошибка")));
+    EXPECT_FALSE(d->OkButton->isEnabled());
+    EXPECT_EQ(d->SourceEdit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+
+    d->SourceEdit->setPlainText(QStringLiteral("Задача.\nНАЧАЛО\nПОКА <справа свободно> вправо\n"
+                                               "Страница 7 из 20\nКОНЕЦ\nОтвет:"));
+    using R = robot::TExamLineRole;
+    const std::vector<R> roles = {R::lrText,    R::lrProgram, R::lrProgram,
+                                  R::lrSkipped, R::lrProgram, R::lrText};
+    for (int line = 1; line <= 6; ++line)
+        EXPECT_EQ(d->SourceEdit->RoleOf(line), roles[static_cast<std::size_t>(line - 1)]) << line;
+    EXPECT_EQ(d->SourceEdit->ErrorLine(), 0);
+    EXPECT_EQ(d->SourceEdit->extraSelections().size(), 1); // the greyed footer
+    EXPECT_EQ(d->SourceEdit->extraSelections()[0].format.foreground().color(),
+              TExamSourceView::SkippedText);
+
+    // An error far down: highlighted and scrolled into view.
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("вниз\n");
+    d->SourceEdit->setPlainText(QStringLiteral("НАЧАЛО\n") + text + QStringLiteral("вверз\nКОНЕЦ"));
+    EXPECT_EQ(d->SourceEdit->ErrorLine(), 202);
+    EXPECT_TRUE(d->NotesLabel->text().startsWith(QStringLiteral("Ошибка в строке 202:")));
+    const auto marks = d->SourceEdit->extraSelections();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0].cursor.blockNumber(), 201);
+    EXPECT_EQ(marks[0].format.background().color(), TExamSourceView::ErrorBack);
+    QCoreApplication::processEvents();
+    const int bottom = d->SourceEdit->viewport()->height() - 2;
+    EXPECT_LE(d->SourceEdit->cursorForPosition(QPoint(2, 2)).blockNumber(), 201);
+    EXPECT_GE(d->SourceEdit->cursorForPosition(QPoint(2, bottom)).blockNumber(), 201);
+}
+
+TEST_F(ExamDialogTest, CtrlEnterIsOkWhereverTheFocusIsAndTypingIsTranslatedAfterAPause) {
+    TExamDialog* d = OpenWithButton();
+    ASSERT_NE(d, nullptr);
+    d->SourceEdit->setPlainText(QStringLiteral("ПОКА <справа свободно> вправ"));
+    EXPECT_FALSE(d->OkButton->isEnabled());
+    // A keystroke waits for the pause; Ctrl+Enter on the focused Cancel button takes the
+    // current text.
+    d->SourceEdit->moveCursor(QTextCursor::End);
+    QTest::sendKeyEvent(QTest::Click, d->SourceEdit, Qt::Key_unknown, QStringLiteral("о"), {});
+    EXPECT_EQ(d->Translation().ErrorLine, 1); // not translated yet
+    auto* cancel = d->findChildren<QPushButton*>().back();
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Отмена"))
+            cancel = b;
+    cancel->setFocus();
+    PressCtrlEnter(cancel);
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(EditorLines(), QStringList({"ПОКА справа свободно", "  вправо", "КОНЕЦ"}));
+}
+
+TEST_F(ExamDialogTest, EscapeCancels) {
+    const QStringList before = EditorLines();
+    TExamDialog* d = OpenWithButton();
+    ASSERT_NE(d, nullptr);
+    d->SourceEdit->setPlainText(FourLoops);
+    QTest::keyClick(d->SourceEdit, Qt::Key_Escape);
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(EditorLines(), before);
+}
+
+// OK on a task, without the window: one change of the task with what the translation holds.
+TEST(ExamOnTask, OkChangesFormProgramAndTargetAsOneChange) {
+    TTask task;
+    std::vector<TTaskChanges> seen;
+    task.Observe([&](TTaskChanges What) { seen.push_back(What); });
+    task.Engine.Results = {u"a1"};
+
+    TExamDialog to2013(nullptr, robot::TExamForm::ef2013, 6, 6,
+                       QStringLiteral("окажется в закрашенной клетке (клетка F6)?\n") +
+                           StartUpExam);
+    ApplyExamTranslation(task, to2013);
+    EXPECT_EQ(seen, std::vector<TTaskChanges>{tcProgram | tcTarget | tcResults});
+    EXPECT_EQ(task.Program2013().size(), 7u);
+    EXPECT_TRUE(task.ProgramChangeUndoable()) << "taken back as a paste is";
+    EXPECT_EQ(task.TargetCol(), u'f');
+    EXPECT_EQ(task.TargetRow(), 1);
+    EXPECT_TRUE(task.Results().empty()) << "as after a Ctrl+click: they were for the old target";
+
+    seen.clear();
+    task.Engine.Results = {u"a1"};
+    TExamDialog to2011(nullptr, robot::TExamForm::ef2011, 6, 6, FourLoops);
+    ApplyExamTranslation(task, to2011);
+    EXPECT_EQ(seen, std::vector<TTaskChanges>{tcForm | tcProgram | tcResults});
+    EXPECT_FALSE(task.Is2013());
+    EXPECT_EQ(task.Engine.ProgMemo, (robot::TStrings{u"ld", u"dr", u"ru", u"ul"}));
+    EXPECT_TRUE(task.Results().empty());
+
+    // A translation that cannot go into its page changes nothing.
+    seen.clear();
+    TExamDialog refused(nullptr, robot::TExamForm::ef2011, 6, 6, StartUpExam);
+    ASSERT_FALSE(refused.Acceptable());
+    ApplyExamTranslation(task, refused);
+    EXPECT_TRUE(seen.empty());
 }
 
 } // namespace

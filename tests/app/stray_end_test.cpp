@@ -84,8 +84,10 @@ TEST_F(StrayEndTest, NoticeFollowsTheTextAndThePage) {
     }
     Type(QStringLiteral("ВЛЕВО КОНЕЦ\nВПРАВО"));
     SelectPage(F().Page2011);
+    QCoreApplication::processEvents();
     EXPECT_EQ(BottomLine(), Notice) << "the 2011 page runs its lists";
     SelectPage(F().Page2013);
+    QCoreApplication::processEvents();
     EXPECT_EQ(BottomLine(), QStringLiteral("Строки после лишнего КОНЕЦ в строке 1 не выполняются"));
     // The sentence of a hovered cell comes first, the notice after it.
     F().Analysis->CheckBox()->setChecked(true);

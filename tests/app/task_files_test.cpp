@@ -1,6 +1,7 @@
 // Task files in the window: a task saved, the window closed and the task opened again shows
 // the same picture, editor lines, lists and page; the keys work from every control; a bad
 // file changes nothing; drops and the command line open files; the folder is remembered.
+#include "Task.h"
 #include "TaskFiles.h"
 #include "window_fixture.h"
 
@@ -236,7 +237,8 @@ TEST_F(TaskFilesTest, BadFileGivesAnErrorBoxAndChangesNothing) {
         Answer = path;
         Press(F().SyntaxMemo, Qt::ControlModifier, Qt::Key_O);
         ASSERT_EQ(Boxes.size(), 1u);
-        EXPECT_EQ(Boxes[0].Msg.toStdString(), c.Message);
+        // The message names the file.
+        EXPECT_EQ(Boxes[0].Msg.toStdString(), "«" + path.toStdString() + "»: " + c.Message);
         EXPECT_EQ(Boxes[0].Type, mtError);
         ExpectSameLook(Look(), before);
         EXPECT_TRUE(F().AnswerLabel->isVisible());
@@ -309,6 +311,44 @@ TEST_F(TaskFilesTest, DropAndCommandLineOpenTheFile) {
     F().TaskFiles->OpenFromCommandLine({QStringLiteral("ege-robot")});
     EXPECT_EQ(F().TaskFiles->FileName(), QString());
     EXPECT_EQ(F().WSpinEdit->Value(), 6);
+}
+
+// Task files on a task, without the window.
+TEST(TaskFilesOnTask, OpeningIsOneChangeAndSavingReadsTheTask) {
+    QTemporaryDir dir, settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    TTask task;
+    QWidget window;
+    TTaskFiles files(task, window);
+    std::vector<TTaskChanges> seen;
+    task.Observe([&](TTaskChanges What) { seen.push_back(What); });
+    task.Engine.Results = {u"a1"};
+
+    robot::TTask t = robot::DefaultTask(4, 3);
+    t.Walls = {u"A1B1", u"b2c2"};
+    t.TargetCol = u'C';
+    t.TargetRow = 2;
+    t.Is2013 = false;
+    t.Program2013 = {u"  ВВЕРХ ", u""};
+    t.Program2011 = {{{1, 1}, {0, 0}, {3, 3}, {2, 2}}};
+    t.Answer = 3;
+    const QString path = dir.filePath(QStringLiteral("t.robot.json"));
+    robot::SaveTaskFile(robot::PathFromUtf8(path.toStdString()), t);
+
+    ASSERT_TRUE(files.OpenTaskFile(path));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], tcSize | tcWalls | tcTarget | tcForm | tcProgram | tcResults);
+    EXPECT_TRUE(task.Results().empty());
+    EXPECT_EQ(task.WallTexts(), QStringList({"a1b1", "b2c2"}));
+    EXPECT_EQ(task.TargetCol(), u'c');
+    EXPECT_FALSE(task.ProgramChangeUndoable()) << "a file replaces the text as a whole";
+
+    robot::TTask current = files.CurrentTask();
+    EXPECT_TRUE(robot::SameProblem(current, t));
+    EXPECT_EQ(current.Program2013, t.Program2013) << "the lines exactly";
+    EXPECT_EQ(current.Answer, std::optional<int>(3)) << "the file's answer while unchanged";
+    task.SetTarget(u'a', 1);
+    EXPECT_EQ(files.CurrentTask().Answer, std::nullopt);
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 #include "Worksheet.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -94,7 +96,7 @@ TEST_F(Worksheet, RealProgramWritesPagesWithBorderWallsTextAndAnswerKey) {
     EXPECT_TRUE(pages[0].contains("Вариант 1") && pages[0].contains("Вариант 2"));
     EXPECT_TRUE(pages[0].contains("в закрашенной") && pages[0].contains("(клетка A1)?"));
     EXPECT_TRUE(pages[0].contains("в той же клетке, с которой он начал"));
-    for (const char* line : {"НАЧАЛО", "ПОКА слева свободно ИЛИ сверху свободно", "    ТО влево",
+    for (const char* line : {"НАЧАЛО", "ПОКА <слева свободно ИЛИ сверху свободно>", "    ТО влево",
                              "    ИНАЧЕ вверх", "  КОНЕЦ ЕСЛИ", "КОНЕЦ ПОКА",
                              "ПОКА <сверху свободно> вправо", "ПОКА <слева свободно> вверх"})
         EXPECT_TRUE(pages[0].contains(QString::fromUtf8(line))) << line;
@@ -149,10 +151,17 @@ TEST_F(Worksheet, RealProgramWritesPagesWithBorderWallsTextAndAnswerKey) {
             EXPECT_LT(page.Grey(s.X0, s.Y0, s.X1, s.Y1), 90) << s.X0 << "," << s.Y0;
         else
             EXPECT_GT(page.Grey(s.X0, s.Y0, s.X1, s.Y1), 140) << s.X0 << "," << s.Y0;
-    // The target a6 as a red disc; no cell is marked.
-    const QColor target = page.Colour(25, 25);
-    EXPECT_TRUE(target.red() > 200 && target.green() < 80 && target.blue() < 80);
+    // The target a6 shaded grey over the whole cell, as the exam's picture has it, with no
+    // red disc; no other cell is marked.
+    EXPECT_NEAR(page.Grey(8, 8, 42, 42), 192, 20);
+    for (const auto& [x, y] : {std::pair{25, 25}, {10, 10}, {40, 40}, {10, 40}}) {
+        const QColor c = page.Colour(x, y);
+        EXPECT_TRUE(std::abs(c.red() - c.blue()) < 12 && std::abs(c.red() - c.green()) < 12 &&
+                    c.red() > 150 && c.red() < 230)
+            << x << "," << y << ": " << c.name().toStdString();
+    }
     EXPECT_GT(page.Grey(110, 110, 130, 130), 240);
+    EXPECT_GT(page.Grey(48, 8, 82, 42), 240) << "the cell beside the target stays white";
     // The 2011 field below: its border and its one wall b1 c1 (x = 85 in the bottom row), no
     // target.
     TPage lower{page.Image, 200, SheetFieldRect(1, 4, 3), 195};
@@ -161,6 +170,110 @@ TEST_F(Worksheet, RealProgramWritesPagesWithBorderWallsTextAndAnswerKey) {
     EXPECT_LT(lower.Grey(84, 90, 86, 120), 60);
     EXPECT_GT(lower.Grey(84, 10, 86, 40), 110);
     EXPECT_GT(lower.Grey(15, 15, 35, 35), 240);
+}
+
+// The 2013 start-up task with another program.
+robot::TTask WithProgram(robot::TStrings program) {
+    robot::TTask t = robot::DefaultTask(6, 6);
+    t.Program2013 = std::move(program);
+    return t;
+}
+
+// Ten ЕСЛИ/ИНАЧЕ blocks: 42 lines in the exam's notation.
+robot::TStrings TenIfs() {
+    robot::TStrings p;
+    const char16_t* sides[] = {u"слева", u"сверху", u"справа", u"снизу"};
+    const char16_t* moves[] = {u"влево", u"вверх", u"вправо", u"вниз"};
+    for (int i = 0; i < 10; ++i) {
+        p.push_back(robot::Text(u"ЕСЛИ ") + sides[i % 4] + u" свободно И " + sides[(i + 1) % 4] +
+                    u" свободно ТО");
+        p.push_back(moves[i % 4]);
+        p.push_back(u"ИНАЧЕ");
+        p.push_back(moves[(i + 1) % 4]);
+        p.push_back(u"КОНЕЦ");
+    }
+    return p;
+}
+
+TEST_F(Worksheet, ProgramsAreNeverCutNorSmallerThanNinePoints) {
+    // 1: beside its field; 2: 42 lines, a page of its own; 3: a line too wide to go beside
+    // the field, under it across the page; 4: beside again, in the lower half.
+    const QString pdf = Dir.filePath("long.pdf");
+    QStringList files;
+    const robot::TTask tasks[] = {
+        robot::DefaultTask(6, 6), WithProgram(TenIfs()),
+        WithProgram(
+            {u"ПОКА справа свободно И сверху свободно ИЛИ слева свободно", u"влево", u"КОНЕЦ"}),
+        robot::DefaultTask(6, 6)};
+    for (const robot::TTask& t : tasks)
+        files << WriteTaskFile(QStringLiteral("t%1.robot.json").arg(files.size()), t);
+    QString err;
+    ASSERT_EQ(RunSheetCommand(QStringList{"--sheet"} << files << "--pdf" << pdf, err), 0)
+        << err.toStdString();
+
+    const QString text = QString::fromUtf8(Tool("pdftotext", {"-layout", pdf, "-"}));
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 4) << text.toStdString();
+    EXPECT_TRUE(pages[0].contains("Вариант 1") && !pages[0].contains("Вариант 2"));
+    EXPECT_TRUE(pages[1].contains("Вариант 2") && !pages[1].contains("Вариант 3"));
+    EXPECT_TRUE(pages[2].contains("Вариант 3") && pages[2].contains("Вариант 4"));
+    // Every line of the long program, its last КОНЕЦ included.
+    const QStringList exam = ReadSheetVariant(files[1]).ExamProgram;
+    ASSERT_EQ(exam.size(), 42);
+    int at = 0;
+    for (const QString& line : exam) {
+        const qsizetype found = pages[1].indexOf(line.trimmed(), at);
+        ASSERT_GE(found, 0) << "line " << exam.indexOf(line) + 1 << ": " << line.toStdString();
+        at = static_cast<int>(found + line.trimmed().size());
+    }
+    // The size of every program word, from its width: Liberation Mono advances 0.6 of the
+    // size per character. Program words are those of the exam's notation.
+    const QString boxes = QString::fromUtf8(Tool("pdftotext", {"-bbox", pdf, "-"}));
+    const QStringList pageBoxes = boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts);
+    const QRegularExpression word(
+        R"re(xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]+)<)re");
+    const QStringList programWords = {"НАЧАЛО", "КОНЕЦ", "ЕСЛИ", "ИНАЧЕ", "вверх", "вправо"};
+    int measured = 0;
+    double wideLineTop = 0;
+    for (int k = 1; k <= 3; ++k)
+        for (auto m = word.globalMatch(pageBoxes[k]); m.hasNext();) {
+            const auto w = m.next();
+            if (w.captured(4) == QStringLiteral("&lt;справа")) // pdftotext escapes the bracket
+                wideLineTop = w.captured(2).toDouble();
+            if (!programWords.contains(w.captured(4)))
+                continue;
+            const double points = (w.captured(3).toDouble() - w.captured(1).toDouble()) /
+                                  (0.6 * w.captured(4).size());
+            EXPECT_GE(points, 8.95) << w.captured(0).toStdString();
+            ++measured;
+        }
+    EXPECT_GT(measured, 40);
+    // The wide line stands below the field of the upper half (in points of the page).
+    EXPECT_GT(wideLineTop, SheetFieldRect(0, 6, 6).bottom() * 72 / 25.4);
+}
+
+TEST_F(Worksheet, SameVariantsGiveTheSameBytesButTheCreationDate) {
+    // Separate runs of the real program: nothing of a process (hash seeds, addresses) may
+    // reach the file.
+    const QString a = WriteTaskFile("a.robot.json", robot::DefaultTask(6, 6));
+    const QString b = WriteTaskFile("b.robot.json", Older4x3());
+    QByteArray bytes[2];
+    for (QByteArray& out : bytes) {
+        const QString pdf = Dir.filePath("same.pdf");
+        QFile::remove(pdf);
+        QProcess run;
+        run.start(QStringLiteral(EGE_ROBOT_PATH), {"--sheet", a, b, "--pdf", pdf});
+        ASSERT_TRUE(run.waitForFinished(60000));
+        ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        out = f.readAll();
+        const qsizetype date = out.indexOf("/CreationDate (");
+        ASSERT_GE(date, 0);
+        out.remove(date, out.indexOf(')', date) + 1 - date);
+    }
+    EXPECT_FALSE(bytes[0].isEmpty());
+    EXPECT_TRUE(bytes[0] == bytes[1]);
 }
 
 struct TBadSheet {
@@ -182,13 +295,19 @@ TEST_P(WorksheetErrors, NameTheFaultAndWriteNothing) {
     loops.Program2013 = {u"ПОКА слева свободно КОНЕЦ"};
     robot::TTask broken = robot::DefaultTask(6, 6);
     broken.Program2013 = {u"вверх", u"ПОКА слева"};
+    robot::TStrings huge;
+    for (int i = 0; i < 60; ++i)
+        huge.insert(huge.end(), {u"ЕСЛИ слева свободно ТО", u"влево", u"КОНЕЦ"});
     const QString files[][2] = {{"FILE", good},
+                                {"HUGE", WriteTaskFile("huge.robot.json", WithProgram(huge))},
                                 {"LOOPS", WriteTaskFile("loops.robot.json", loops)},
                                 {"BROKEN", WriteTaskFile("broken.robot.json", broken)},
                                 {"NOTJSON", Write("bad.robot.json", "{\"format\": ")},
                                 {"MISSING", Dir.filePath("нет.robot.json")},
                                 {"OUT", Dir.filePath("out.pdf")},
-                                {"NOFOLDER", Dir.filePath("нет/out.pdf")}};
+                                {"NOFOLDER", Dir.filePath("нет/out.pdf")},
+                                {"LINK", Dir.filePath("link.pdf")}};
+    QFile::link(good, Dir.filePath("link.pdf"));
     QStringList args;
     for (QString a : GetParam().args) {
         for (const auto& [key, value] : files)
@@ -200,6 +319,8 @@ TEST_P(WorksheetErrors, NameTheFaultAndWriteNothing) {
     EXPECT_EQ(RunSheetCommand(args, err), GetParam().code);
     EXPECT_TRUE(err.contains(QString::fromUtf8(GetParam().message))) << err.toStdString();
     EXPECT_FALSE(QFile::exists(Dir.filePath("out.pdf")));
+    // The task files are untouched, also through a link.
+    EXPECT_EQ(robot::ReadTaskFile(robot::PathFromUtf8(good.toStdString())).W, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,9 +337,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--sheet", "FILE", "--landscape", "--pdf", "OUT"},
                   64,
                   "неизвестный параметр --landscape"},
-        TBadSheet{
-            "missing_file", {"--sheet", "FILE", "MISSING", "--pdf", "OUT"}, 64, "нет.robot.json: "},
-        TBadSheet{"not_json", {"--sheet", "NOTJSON", "--pdf", "OUT"}, 64, "bad.robot.json: "},
+        TBadSheet{"missing_file",
+                  {"--sheet", "FILE", "MISSING", "--pdf", "OUT"},
+                  64,
+                  "нет.robot.json»: нет такого файла или папки"},
+        TBadSheet{"not_json",
+                  {"--sheet", "NOTJSON", "--pdf", "OUT"},
+                  64,
+                  "bad.robot.json»: Файл задания не является правильным JSON"},
         TBadSheet{"no_compile",
                   {"--sheet", "BROKEN", "--pdf", "OUT"},
                   64,
@@ -228,10 +354,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--sheet", "LOOPS", "--pdf", "OUT"},
                   64,
                   "у задачи нет ответа: Эта программа зацикливается."},
+        TBadSheet{"program_too_long_for_a_page",
+                  {"--sheet", "FILE", "HUGE", "--pdf", "OUT"},
+                  64,
+                  "huge.robot.json): программа (строк: 182) не помещается на страницу даже "
+                  "шрифтом 9 пт"},
         TBadSheet{"unwritable_pdf",
                   {"--sheet", "FILE", "--pdf", "NOFOLDER"},
-                  73,
-                  "не удаётся записать файл"}),
+                  64,
+                  "out.pdf»: не удаётся записать файл: нет такого файла или папки"},
+        TBadSheet{"pdf_over_a_task_file",
+                  {"--sheet", "LOOPS", "FILE", "--pdf", "FILE"},
+                  64,
+                  "это файл задачи"},
+        TBadSheet{"pdf_over_a_task_file_through_a_link",
+                  {"--sheet", "FILE", "--pdf", "LINK"},
+                  64,
+                  "это файл задачи"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Worksheet, StoredAnswerThatDiffersIsReportedAndTheKeyHoldsTheSolvedOne) {

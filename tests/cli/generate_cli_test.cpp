@@ -1,9 +1,14 @@
 #include "cli_test_util.h"
+#include "robot_generate_cli.h"
 #include "robot_taskfile.h"
+#include "scratch_files.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
+
+#include <map>
+#include <set>
 
 namespace robot::test {
 namespace {
@@ -40,11 +45,66 @@ TEST_F(Generate, SameSeedGivesTheSameLinesOnEveryMachine) {
     EXPECT_EQ(r.Err, "");
     EXPECT_EQ(
         r.Out,
-        R"({"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["a4b4", "b1c1", "b6c6", "c1d1", "e1f1", "d5d4", "f2f1"], "target": "d1", "form": "2013", "program2013": ["ПОКА снизу свободно ИЛИ слева свободно", "  ЕСЛИ снизу свободно ТО", "    вниз", "  ИНАЧЕ", "    влево", "  КОНЕЦ", "КОНЕЦ"], "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": 15}
-{"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["a2b2", "a6b6", "b2c2", "c2d2", "e1f1", "e2f2", "a2a1", "c5c4", "f3f2"], "target": "a2", "form": "2013", "program2013": ["ПОКА снизу свободно ИЛИ справа свободно", "  ЕСЛИ снизу свободно ТО", "    вниз", "  ИНАЧЕ", "    вправо", "  КОНЕЦ", "КОНЕЦ"], "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": 5}
+        R"({"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["c3d3", "c4d4", "e3f3", "a3a2", "a4a3", "a6a5", "b3b2", "b4b3", "c5c4", "e2e1", "e5e4"], "target": "a6", "form": "2013", "program2013": ["ПОКА сверху свободно ИЛИ снизу свободно", "  ЕСЛИ снизу свободно И справа свободно ТО", "    влево", "  ИНАЧЕ", "    вверх", "  КОНЕЦ", "КОНЕЦ"], "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": 8}
+{"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["a4b4", "c6d6", "b5b4", "d4d3", "d6d5", "f3f2"], "target": "e6", "form": "2013", "program2013": ["ПОКА снизу свободно И сверху свободно И справа свободно", "  вправо", "КОНЕЦ", "ЕСЛИ слева свободно ТО", "  вверх", "  влево", "КОНЕЦ", "ПОКА сверху свободно", "  вверх", "КОНЕЦ"], "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": 7}
 )");
     EXPECT_EQ(RunSolve({"--generate", "2", "--seed", "7", "--answer", "5..15"}).Out, r.Out);
     EXPECT_NE(RunSolve({"--generate", "2", "--seed", "8", "--answer", "5..15"}).Out, r.Out);
+}
+
+TEST_F(Generate, DefaultRunHasVariedProgramsAndAnswersSpreadOverTwoToCellsLessTwo) {
+    const TRun r = RunSolve({"--generate", "100"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::istringstream lines(r.Out);
+    std::string line;
+    std::set<TStrings> programs;
+    std::map<int, int> shares;
+    while (std::getline(lines, line)) {
+        const TTask t = ReadTask(line);
+        programs.insert(t.Program2013);
+        ++shares[*t.Answer];
+    }
+    EXPECT_GE(programs.size(), 60u);
+    for (const auto& [answer, n] : shares) {
+        EXPECT_TRUE(answer >= 2 && answer <= 34) << answer;
+        EXPECT_LE(n, 2 * 100.0 / 33) << answer;
+    }
+    // On a 3 x 3 field the default is 2..7.
+    const TRun small = RunSolve({"--generate", "12", "--size", "3x3", "--walls-count", "1..4"});
+    ASSERT_EQ(small.Code, 0) << small.Err;
+    std::istringstream smallLines(small.Out);
+    while (std::getline(smallLines, line)) {
+        const int answer = *ReadTask(line).Answer;
+        EXPECT_TRUE(answer >= 2 && answer <= 7) << answer;
+    }
+}
+
+TEST(GenerateProgress, ShownAfterASecondAtMostTenTimesASecondAndWipedAtTheEnd) {
+    using namespace std::chrono_literals;
+    cli::TProgressLine::TClock::time_point now{};
+    std::ostringstream err;
+    {
+        cli::TProgressLine line(err, 100, [&] { return now; });
+        line.Tell(3, 640);
+        now += 900ms;
+        line.Tell(5, 1280);
+        EXPECT_EQ(err.str(), "") << "nothing in the first second";
+        now += 200ms;
+        line.Tell(12, 3456);
+        now += 50ms;
+        line.Tell(13, 3520); // too soon after the last one
+        now += 100ms;
+        line.Tell(100, 9);
+    }
+    EXPECT_EQ(err.str(), "\rНайдено вариантов: 12 из 100, попыток: 3456"
+                         "\rНайдено вариантов: 100 из 100, попыток: 9  " // blanks over "56"
+                         "\r" +
+                             std::string(43, ' ') + "\r");
+    // robot-solve's own standard error in these tests is no terminal: no progress there.
+    std::ostringstream quiet;
+    cli::TProgressLine never(quiet, 1, [&] { return now; });
+    never.Clear();
+    EXPECT_EQ(quiet.str(), "");
 }
 
 struct TOutCase {
@@ -107,7 +167,39 @@ TEST_F(Generate, FolderWithVariantsOfALongerRunIsRefusedUntouched) {
         << r.Err;
     std::ifstream after(Dir / "answers.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), answers);
+    // The second run replaced the set as a whole and kept the teacher's file; nothing else.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir))
+        names.push_back(PathToUtf8(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"answers.txt", "notes.txt", "variant-01.robot.json",
+                                               "variant-02.robot.json", "variant-03.robot.json"}));
 }
+
+#ifdef __linux__
+// A set that does not fit on the disk: the folder stays exactly as it was, and no temporary
+// folder is left, whether the folder held an earlier set or did not exist.
+TEST_F(Generate, SetThatDoesNotFitLeavesTheFolderAsItWas) {
+    TSmallDisk disk;
+    const auto mount = Dir / "disk";
+    if (!RunningAsRoot() || !disk.Mount(mount, 96 * 1024))
+        GTEST_SKIP() << "mounting a small tmpfs needs root (not root, or not allowed here)";
+    const std::string set = PathToUtf8(mount / "set");
+    ASSERT_EQ(RunSolve({"--generate", "12", "--out", set}).Code, 0);
+    const auto before = FolderPicture(mount / "set");
+    TRun r = RunSolve({"--generate", "12", "--seed", "2", "--out", set});
+    EXPECT_EQ(r.Code, 64);
+    EXPECT_THAT(r.Err, ::testing::HasSubstr("на диске нет места"));
+    EXPECT_EQ(FolderPicture(mount / "set"), before);
+    EXPECT_EQ(FolderPicture(mount).size(), 1u) << "a temporary folder was left";
+
+    disk.Fill();
+    r = RunSolve({"--generate", "12", "--out", PathToUtf8(mount / "new")});
+    EXPECT_EQ(r.Code, 64);
+    EXPECT_FALSE(std::filesystem::exists(mount / "new"));
+    EXPECT_EQ(FolderPicture(mount).size(), 2u) << "a temporary folder was left"; // set, filler
+}
+#endif
 
 TEST_F(Generate, GivenProgramIsUsedForEveryVariant) {
     const std::string file = WriteFile("p.txt", Joined(StartUpProgramLines(), "\n"));
@@ -154,7 +246,8 @@ TEST(GenerateLimits, EachDocumentedMaximumIsAcceptedAndOneMoreRefused) {
         // A range whose top is the cell count or the number of inner sides.
         {{"--generate", "1", "--answer", "1..36"}, true},
         {{"--generate", "1", "--answer", "1..37"}, false},
-        {{"--generate", "1", "--size", "2x2", "--walls-count", "4"}, true},
+        // Every side a wall leaves one cell at most for a target: answers up to 1.
+        {{"--generate", "1", "--size", "2x2", "--answer", "1", "--walls-count", "4"}, true},
         {{"--generate", "1", "--size", "2x2", "--walls-count", "0..5"}, false},
     };
     for (const auto& c : cases) {
@@ -230,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"never_found",
                  {"--generate", "2", "--program", "LOOP", "--size", "3x3", "--walls-count", "0"},
                  64,
-                 "robot-solve: --generate: найдено только 0 из 2 различных вариантов за 2000 попыток"},
+                 "robot-solve: --generate: найдено только 0 из 2 различных вариантов за "},
         TBadCase{"syntax_error",
                  {"--generate", "2", "--program", "BROKEN"},
                  2,
@@ -242,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"out_is_a_file",
                  {"--generate", "1", "--out", "FILE"},
                  64,
-                 "robot-solve: --out: не удаётся создать папку"}),
+                 "robot-solve: --out: не удаётся записать варианты в"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

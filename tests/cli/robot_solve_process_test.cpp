@@ -5,11 +5,13 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/wait.h>
 #else
 #include <windows.h>
@@ -117,7 +119,7 @@ protected:
 #else
     TRun Exec(const std::vector<std::string>& args, const std::string& in = {}) {
         const std::string input = WriteFile("stdin", in);
-        std::string command = ShellQuoted(ROBOT_SOLVE_PATH);
+        std::string command = ShellPrefix + ShellQuoted(ROBOT_SOLVE_PATH);
         for (const auto& a : args)
             command += " " + ShellQuoted(a);
         command += " <" + ShellQuoted(input) + " >" + ShellQuoted((Dir / "stdout").string()) +
@@ -129,8 +131,36 @@ protected:
         r.Err = ReadBack("stderr");
         return r;
     }
+    std::string ShellPrefix; // shell commands before the program's, such as a "ulimit"
 #endif
 };
+
+#ifndef _WIN32
+TEST_F(RobotSolveProcess, SavePastTheFileSizeLimitFailsAndLeavesNoTemporaryFile) {
+    const std::string file = WriteFile("t.robot.json", "old");
+    ShellPrefix = "ulimit -f 1; "; // 512 bytes; a task file is longer
+    const TRun r = Exec({"--save-task", file});
+    EXPECT_EQ(r.Code, 64);
+    EXPECT_THAT(r.Err, HasSubstr("«" + file + "»: файл слишком велик (превышен предел"));
+    EXPECT_EQ(ReadBack("t.robot.json"), "old");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"stderr", "stdin", "stdout", "t.robot.json"}));
+}
+
+TEST_F(RobotSolveProcess, FifoIsRefusedAtOnceAsTaskAndAsDestination) {
+    const auto fifo = Dir / "p.robot.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const char* option : {"--task", "--save-task"}) {
+        const TRun r = Exec({option, fifo.string()});
+        EXPECT_EQ(r.Code, 64) << option;
+        EXPECT_THAT(r.Err, HasSubstr("именованный канал")) << option;
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    }
+}
+#endif
 
 TEST_F(RobotSolveProcess, NoArgumentsSolveTheStartUpTask) {
     const TRun r = Exec({});

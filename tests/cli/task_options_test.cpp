@@ -98,12 +98,15 @@ TEST_F(RobotSolveTask, BadTaskFilesAreBadArguments) {
     };
     const std::string missing = PathIn("нет.robot.json");
     const TCase cases[] = {
-        {{"--task", missing}, "--task: Не удаётся открыть файл задания «" + missing + "»."},
+        {{"--task", missing},
+         "--task: Не удаётся открыть файл задания «" + missing + "»: нет такого файла или папки."},
         {{"--task", WriteFile("broken.robot.json", "{\n\"format\"")},
-         "--task: Файл задания не является правильным JSON: ошибка в строке 2, столбце 9."},
-        {{"--task", Task(R"(, "version": 2)")}, "--task: Файл задания записан более новой"},
-        {{"--task", Task(R"(, "form": "2012")")}, "--task: Ключ \"form\": \"2012\""},
-        {{"--task", Task(R"(, "walls": ["f6g6"])")}, "--task: Ключ \"walls\", элемент 1:"},
+         "broken.robot.json»: Файл задания не является правильным JSON: ошибка в строке 2, "
+         "столбце 9."},
+        {{"--task", WriteFile("v2.robot.json", R"({"format": "ege-robot-task", "version": 2})")},
+         ".robot.json»: Файл задания записан более новой"},
+        {{"--task", Task(R"(, "form": "2012")")}, ".robot.json»: Ключ \"form\": \"2012\""},
+        {{"--task", Task(R"(, "walls": ["f6g6"])")}, ".robot.json»: Ключ \"walls\", элемент 1:"},
         // Values of the file must fit a size given on the command line.
         {{"--task", Task(R"(, "walls": ["e5f5"])"), "--size", "5x5"},
          "--task: стенка файла задания не помещается в поле --size 5x5: стенка 'e5f5': клетка "
@@ -221,7 +224,8 @@ TEST_F(RobotSolveTask, SaveTaskRefusals) {
         {{"--save-task", out, "--size", "2x2", "--target", "c1"}, "", "--target:"},
         {{"--save-task", PathIn("folder.robot.json")},
          "",
-         "--save-task: Не удаётся записать файл задания «" + PathIn("folder.robot.json") + "»."},
+         "--save-task: Не удаётся записать файл задания «" + PathIn("folder.robot.json") +
+             "»: это папка; записывается только обычный файл."},
         {{"--save-task", PathIn("no/such/folder.robot.json")},
          "",
          "--save-task: Не удаётся записать файл задания"},

@@ -228,26 +228,31 @@ TEST(ExamTranslator, ErrorsNameTheirLine) {
 // cannot be read is never taken for the end of the program, wherever it stands.
 TEST(ExamTranslator, AnUnreadableLineInsideTheProgramIsAnErrorOnThatLine) {
     const ErrorCase cases[] = {
-        {"misspelt side word", u"НАЧАЛО\nПОКА ‹сверху свабодно> вверх\nПОКА ‹слева свободно> влево\nКОНЕЦ",
+        {"misspelt side word",
+         u"НАЧАЛО\nПОКА ‹сверху свабодно> вверх\nПОКА ‹слева свободно> влево\nКОНЕЦ",
          "После «сверху» ожидается слово «свободно» вместо «свабодно».", 2},
+        {"misspelt side", u"НАЧАЛО\nПОКА <свреху свободно> вверх\nКОНЕЦ",
+         "Ожидается сторона (сверху, снизу, слева или справа) вместо «свреху».", 2},
         {"misspelt КОНЕЦ ПОКА",
-         u"НАЧАЛО\nПОКА снизу свободно\nЕСЛИ слева свободно\nТО влево\nКОНЕЦ ЕСЛИ\nКОНЕЦ ПОКК\nКОНЕЦ",
+         u"НАЧАЛО\nПОКА снизу свободно\nЕСЛИ слева свободно\nТО влево\nКОНЕЦ ЕСЛИ\nКОНЕЦ "
+         u"ПОКК\nКОНЕЦ",
          "Неизвестное слово «ПОКК».", 6},
-        {"misspelt КОНЕЦ ЕСЛИ",
-         u"НАЧАЛО\nЕСЛИ слева свободно\nТО влево\nКОНЕЦ ЕСЛЕ\nКОНЕЦ", "Неизвестное слово «ЕСЛЕ».", 4},
+        {"misspelt КОНЕЦ ЕСЛИ", u"НАЧАЛО\nЕСЛИ слева свободно\nТО влево\nКОНЕЦ ЕСЛЕ\nКОНЕЦ",
+         "Неизвестное слово «ЕСЛЕ».", 4},
         {"misspelt closing КОНЕЦ", u"НАЧАЛО\nПОКА <справа свободно> вправо\nКАНЕЦ",
          "Неизвестное слово «КАНЕЦ».", 3},
         {"misspelt keyword at a line start", u"НАЧАЛО\nвниз\nПОКК <справа свободно> вправо\nКОНЕЦ",
          "Неизвестное слово «ПОКК».", 3},
-        {"misspelt move", u"НАЧАЛО\nПОКА <справа свободно> вверз\nКОНЕЦ", "Неизвестное слово «вверз».",
-         2},
+        {"misspelt move", u"НАЧАЛО\nПОКА <справа свободно> вверз\nКОНЕЦ",
+         "Неизвестное слово «вверз».", 2},
         {"misspelt move of an unframed program, last line", u"ПОКА <справа свободно> вправо\nвверз",
          "Неизвестное слово «вверз».", 2},
         {"misspelt ТО", u"НАЧАЛО\nЕСЛИ слева свободно\nТОО влево\nКОНЕЦ ЕСЛИ\nКОНЕЦ",
          "Неизвестное слово «ТОО».", 3},
-        {"misspelt ИНАЧЕ",
-         u"ЕСЛИ слева свободно\nТО влево\nИНАЧЕЕ вверх\nКОНЕЦ ЕСЛИ", "Неизвестное слово «ИНАЧЕЕ».", 3},
-        {"stray word between loops", u"ПОКА <справа свободно> вправо\nпрыгнуть\nПОКА <сверху свободно> вверх",
+        {"misspelt ИНАЧЕ", u"ЕСЛИ слева свободно\nТО влево\nИНАЧЕЕ вверх\nКОНЕЦ ЕСЛИ",
+         "Неизвестное слово «ИНАЧЕЕ».", 3},
+        {"stray word between loops",
+         u"ПОКА <справа свободно> вправо\nпрыгнуть\nПОКА <сверху свободно> вверх",
          "Неизвестное слово «прыгнуть».", 2},
         {"another notation's word", u"НАЧАЛО\nнц пока справа свободно\nвправо\nкц\nКОНЕЦ",
          "Неизвестное слово «нц».", 2},
@@ -255,22 +260,22 @@ TEST(ExamTranslator, AnUnreadableLineInsideTheProgramIsAnErrorOnThatLine) {
          u"ПОКА <справа свободно> вправо\n// обходим стену\nПОКА <сверху свободно> вверх",
          "Неизвестное слово «//».", 2},
         {"a comment in a frame", u"НАЧАЛО\nвниз // вниз\nКОНЕЦ", "Неизвестное слово «//».", 2},
-        {"all-Latin word between loops", u"ПОКА <справа свободно> вправо\nBBEPX\nПОКА <сверху свободно> вверх",
+        {"all-Latin word between loops",
+         u"ПОКА <справа свободно> вправо\nBBEPX\nПОКА <сверху свободно> вверх",
          "Неизвестное слово «BBEPX».", 2},
         {"task text between loops",
          u"ПОКА <справа свободно> вправо\nРобот идёт дальше.\nПОКА <сверху свободно> вверх",
          "Неизвестное слово «Робот».", 2},
-        {"task text inside an open block", u"ПОКА справа свободно\nвправо\nОн идёт дальше\nКОНЕЦ ПОКА",
-         "Неизвестное слово «Он».", 3},
+        {"task text inside an open block",
+         u"ПОКА справа свободно\nвправо\nОн идёт дальше\nКОНЕЦ ПОКА", "Неизвестное слово «Он».", 3},
         {"КОНЕЦ of an unframed program before more loops",
          u"ПОКА <справа свободно> вправо\nКОНЕЦ\nПОКА <сверху свободно> вверх",
          "Слово «КОНЕЦ» стоит внутри программы: после него есть команды ПОКА или ЕСЛИ.", 2},
         {"words after the closing КОНЕЦ on its line", u"НАЧАЛО\nвниз\nКОНЕЦ вверх",
          "После КОНЕЦ программы в той же строке стоит «вверх».", 3},
-        {"a frame inside the frame is a second program: the first is not closed", 
+        {"a frame inside the frame is a second program: the first is not closed",
          u"НАЧАЛО\nПОКА справа свободно\nНАЧАЛО\nКОНЕЦ", "Цикл ПОКА не закрыт: нет КОНЕЦ ПОКА.", 2},
-        {"a 1 MB text is read at once",
-         nullptr, "Неизвестное слово «x».", 2},
+        {"a 1 MB text is read at once", nullptr, "Неизвестное слово «x».", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,6 +296,16 @@ struct NotedCase {
     std::vector<std::string> lines;
     std::vector<std::string> notes;
 };
+
+// The case translates into its lines with exactly its notes, and the lines compile.
+void ExpectNoted(const NotedCase& c) {
+    SCOPED_TRACE(c.what);
+    const auto t = Translate(c.text);
+    ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
+    EXPECT_EQ(U8(t.Lines), c.lines);
+    EXPECT_EQ(Notes(t), c.notes);
+    EXPECT_NO_THROW(Compiled(t));
+}
 
 TEST(ExamTranslator, SkipsFootersAndLineNumbersWithANote) {
     const NotedCase cases[] = {
@@ -327,14 +342,8 @@ TEST(ExamTranslator, SkipsFootersAndLineNumbersWithANote) {
          {"ПОКА справа свободно", "  вправо", "КОНЕЦ"},
          {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto t = Translate(c.text);
-        ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
-        EXPECT_EQ(U8(t.Lines), c.lines);
-        EXPECT_EQ(Notes(t), c.notes);
-        EXPECT_NO_THROW(Compiled(t));
-    }
+    for (const auto& c : cases)
+        ExpectNoted(c);
 }
 
 TEST(ExamTranslator, NotBeforeTheWholeConditionOfIfExchangesTheBranches) {
@@ -357,22 +366,18 @@ TEST(ExamTranslator, NotBeforeTheWholeConditionOfIfExchangesTheBranches) {
           "  КОНЕЦ", "КОНЕЦ"},
          {"2: ЕСЛИ НЕ … переведено без НЕ: ветви ТО и ИНАЧЕ обменялись местами."}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto t = Translate(c.text);
-        ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
-        EXPECT_EQ(U8(t.Lines), c.lines);
-        EXPECT_EQ(Notes(t), c.notes);
-        EXPECT_NO_THROW(Compiled(t));
-    }
+    for (const auto& c : cases)
+        ExpectNoted(c);
     // The exchange runs like the negated test would: from every cell of the start-up field.
     TRobotEngine negated, plain;
-    const auto t = Translate(u"ПОКА снизу свободно ИЛИ слева свободно\nЕСЛИ НЕ <снизу свободно>\nТО "
-                             u"влево\nИНАЧЕ вниз\nКОНЕЦ ЕСЛИ\nКОНЕЦ ПОКА");
+    const auto t =
+        Translate(u"ПОКА снизу свободно ИЛИ слева свободно\nЕСЛИ НЕ <снизу свободно>\nТО "
+                  u"влево\nИНАЧЕ вниз\nКОНЕЦ ЕСЛИ\nКОНЕЦ ПОКА");
     ASSERT_TRUE(t.Ok);
     EXPECT_EQ(negated.Solve(6, 6, t.Lines),
-              plain.Solve(6, 6, {u"ПОКА снизу свободно ИЛИ слева свободно", u"ЕСЛИ снизу свободно ТО",
-                                 u"вниз ИНАЧЕ влево КОНЕЦ", u"КОНЕЦ"}));
+              plain.Solve(6, 6,
+                          {u"ПОКА снизу свободно ИЛИ слева свободно", u"ЕСЛИ снизу свободно ТО",
+                           u"вниз ИНАЧЕ влево КОНЕЦ", u"КОНЕЦ"}));
     EXPECT_EQ(negated.Results, plain.Results);
 
     const char* const partial = "НЕ относится только к части условия: так условие перевести "
@@ -380,10 +385,10 @@ TEST(ExamTranslator, NotBeforeTheWholeConditionOfIfExchangesTheBranches) {
     const char* const loop = "Отрицания НЕ в языке робота нет: цикл ПОКА с условием НЕ перевести "
                              "нельзя.";
     const ErrorCase refused[] = {
-        {"НЕ before one term of two", u"вниз\nЕСЛИ НЕ слева свободно И сверху свободно ТО вниз КОНЕЦ ЕСЛИ",
-         partial, 2},
-        {"НЕ before the second term", u"ЕСЛИ слева свободно ИЛИ НЕ сверху свободно ТО вниз КОНЕЦ ЕСЛИ",
-         partial, 1},
+        {"НЕ before one term of two",
+         u"вниз\nЕСЛИ НЕ слева свободно И сверху свободно ТО вниз КОНЕЦ ЕСЛИ", partial, 2},
+        {"НЕ before the second term",
+         u"ЕСЛИ слева свободно ИЛИ НЕ сверху свободно ТО вниз КОНЕЦ ЕСЛИ", partial, 1},
         {"НЕ inside the first term's bracket",
          u"ЕСЛИ <НЕ слева свободно> И <сверху свободно> ТО вниз КОНЕЦ ЕСЛИ", partial, 1},
         {"НЕ before the first term's bracket",
@@ -413,6 +418,11 @@ TEST(ExamTranslator, OfTwoProgramsTakesTheOneTheQuestionNames) {
     EXPECT_EQ(t.ProgramFirstLine, 2);
     EXPECT_THAT(Notes(t), ::testing::Contains("2: В тексте несколько программ (строки 2, 6): "
                                               "переведена первая."));
+    t = Translate(two + u"Сколько клеток подходят для программы В?");
+    EXPECT_EQ(t.ProgramFirstLine, 2);
+    EXPECT_THAT(Notes(t), ::testing::Contains("2: В тексте несколько программ (строки 2, 6): "
+                                              "переведена первая: программы В, о которой "
+                                              "вопрос, в тексте нет."));
     // Labels "А)" before unframed programs; the question names the second.
     t = Translate(u"А)\nПОКА <справа свободно> вправо\nБ) ПОКА <сверху свободно> вверх\nвлево\nДля "
                   u"программы Б ответ?");
@@ -672,14 +682,18 @@ TEST(ExamTranslator, ReadsBackWhatTheExamPrinterWrites) {
 namespace robot::test {
 namespace {
 
-// The printed program with its conditions in brackets, as some tasks print them (kept as it
-// is when the printer brackets them already).
-TStrings Bracketed(TStrings lines) {
+// The printed program with both forms of condition: the printer's, and the other (brackets
+// < … > around the conditions of ПОКА and ЕСЛИ, or none).
+TStrings OtherBrackets(TStrings lines) {
     for (Text& l : lines) {
         const std::size_t at = l.find_first_not_of(u' ');
         const Text head = l.substr(at, 5);
-        if ((head == u"ПОКА " || head == u"ЕСЛИ ") && l.find(u'<') == Text::npos)
+        if (head != u"ПОКА " && head != u"ЕСЛИ ")
+            continue;
+        if (l.find(u'<') == Text::npos)
             l = l.substr(0, at + 5) + u"<" + l.substr(at + 5) + u">";
+        else
+            std::erase_if(l, [](char16_t c) { return c == u'<' || c == u'>'; });
     }
     return lines;
 }
@@ -717,7 +731,7 @@ TEST(ExamTranslator, ACorruptedLineOfAPrintedProgramIsTheErrorLine) {
         const TStrings source = DrawProgram2013(random);
         TStrings printed = ExamProgram2013(source);
         if (i % 2 == 1)
-            printed = Bracketed(printed);
+            printed = OtherBrackets(printed);
         const Text question = ExamQuestion(true, 6, u'a', 6) + u"\n";
         SCOPED_TRACE(U8(JoinLines(printed)));
         const auto t = TranslateExam(question + JoinLines(printed), TExamOptions{});

@@ -4,24 +4,107 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace robot::test {
 namespace {
 
-// The walls as sorted pairs of 0-based cells after a map, for comparing fields independently
-// of the generator's own keys.
-std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> MappedWalls(const TStrings& walls,
-                                                                          const TCellMap& m) {
-    std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> out;
-    for (const Text& w : walls) {
-        auto map = [&m](int c, int r) {
-            return std::pair{m.CC * c + m.CR * r + m.C0, m.RC * c + m.RR * r + m.R0};
-        };
+// A task as the runs see it after a map of the field: its walls as sorted pairs of 0-based
+// cells, its target (2013) and its program with every side and move turned, compiled
+// (2013) or as the commands (2011). Built from the words and letters, apart from the
+// generator's own keys.
+struct TImage {
+    std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> Walls;
+    std::pair<int, int> Target;
+    std::vector<std::string> Program;
+    bool operator==(const TImage&) const = default;
+};
+
+TImage Image(const TVariant& v, bool is2013, const TCellMap& m) {
+    auto map = [&m](int c, int r) {
+        return std::pair{m.CC * c + m.CR * r + m.C0, m.RC * c + m.RR * r + m.R0};
+    };
+    // Directions as steps, in the order of the letters lrud.
+    const int dc[] = {-1, 1, 0, 0}, dr[] = {0, 0, 1, -1};
+    auto turn = [&](int d) {
+        const int c = m.CC * dc[d] + m.CR * dr[d], r = m.RC * dc[d] + m.RR * dr[d];
+        for (int k = 0; k < 4; ++k)
+            if (dc[k] == c && dr[k] == r)
+                return k;
+        return -1;
+    };
+    TImage image;
+    for (const Text& w : v.Walls) {
         auto a = map(w[0] - u'a', w[1] - u'1'), b = map(w[2] - u'a', w[3] - u'1');
-        out.insert({std::min(a, b), std::max(a, b)});
+        image.Walls.insert({std::min(a, b), std::max(a, b)});
     }
-    return out;
+    if (is2013)
+        image.Target = map(v.TargetCol - u'a', v.TargetRow - 1);
+    const std::vector<Text> sides = {u"слева", u"справа", u"сверху", u"снизу"};
+    const std::vector<Text> moves = {u"влево", u"вправо", u"вверх", u"вниз"};
+    const Text letters = u"lrud";
+    TStrings program;
+    for (const Text& line : v.Program) {
+        Text out;
+        std::size_t i = 0;
+        while (i < line.size()) {
+            const std::size_t j = std::min(line.find(u' ', i), line.size());
+            Text word = LowerCase(line.substr(i, j - i));
+            for (int d = 0; d < 4; ++d) {
+                if (word == sides[d])
+                    word = sides[turn(d)];
+                else if (word == moves[d])
+                    word = moves[turn(d)];
+            }
+            if (!is2013)
+                for (char16_t& c : word)
+                    c = letters[turn(static_cast<int>(letters.find(c)))];
+            out += word + (j < line.size() ? u" " : u"");
+            i = j + 1;
+        }
+        program.push_back(out);
+    }
+    if (is2013) {
+        // Compiled, with the sides of each condition in order (l|u and u|l test the same).
+        TStrings compiled;
+        TCompiler().CompileProgram(program, compiled);
+        program.clear();
+        for (const Text& e : compiled) {
+            if (e[0] != u'?') {
+                program.push_back(e);
+                continue;
+            }
+            const std::size_t space = e.find(u' ');
+            std::vector<Text> terms;
+            for (std::size_t i = 1; i < space; i = e.find(u'|', i) + 1) {
+                Text t = e.substr(i, std::min(e.find(u'|', i), space) - i);
+                std::erase(t, u'&');
+                std::sort(t.begin(), t.end());
+                terms.push_back(t);
+                if (e.find(u'|', i) > space)
+                    break;
+            }
+            std::sort(terms.begin(), terms.end());
+            Text ordered;
+            for (const Text& t : terms)
+                ordered += t + u"|";
+            program.push_back(ordered + e.substr(space));
+        }
+    }
+    image.Program = U8(program);
+    return image;
+}
+
+// True when a turn or mirror of the field maps the one task onto the other.
+bool Twins(const TVariant& a, const TVariant& b, int W, int H, bool is2013) {
+    const auto maps = FieldSymmetries(W, H);
+    const TImage target = Image(a, is2013, maps[0]);
+    for (const TCellMap& m : maps)
+        if (Image(b, is2013, m) == target)
+            return true;
+    return false;
 }
 
 TEST(Random, DrawsAreFixedBySeedAndUnbiasedInRange) {
@@ -44,7 +127,7 @@ TEST(Random, DrawsAreFixedBySeedAndUnbiasedInRange) {
     EXPECT_EQ(TRandom(3).Below(1), 0u);
 }
 
-TEST(Symmetries, SquareFieldHasEightAndOthersFourThatKeepCellsInside) {
+TEST(Symmetries, SquareFieldHasEightAndOthersFourThatKeepCellsAndStepsInside) {
     for (auto [W, H, n] : {std::tuple{6, 6, 8}, {4, 3, 4}, {2, 9, 4}}) {
         const auto maps = FieldSymmetries(W, H);
         ASSERT_EQ(maps.size(), static_cast<std::size_t>(n));
@@ -56,6 +139,16 @@ TEST(Symmetries, SquareFieldHasEightAndOthersFourThatKeepCellsInside) {
                     const int c2 = m.CC * c + m.CR * r + m.C0, r2 = m.RC * c + m.RR * r + m.R0;
                     EXPECT_TRUE(c2 >= 0 && c2 < W && r2 >= 0 && r2 < H) << W << "x" << H;
                     image.push_back({c2, r2});
+                    // A step the robot takes maps onto a step in the mapped direction.
+                    const Text letters = u"lrud";
+                    const int dc[] = {-1, 1, 0, 0}, dr[] = {0, 0, 1, -1};
+                    for (int d = 0; d < 4; ++d) {
+                        const auto k = letters.find(MapDirection(m, letters[d]));
+                        ASSERT_LT(k, 4u);
+                        const int c3 = c + dc[d], r3 = r + dr[d];
+                        EXPECT_EQ(m.CC * c3 + m.CR * r3 + m.C0, c2 + dc[k]);
+                        EXPECT_EQ(m.RC * c3 + m.RR * r3 + m.R0, r2 + dr[k]);
+                    }
                 }
             std::vector<std::pair<int, int>> sorted = image;
             std::sort(sorted.begin(), sorted.end());
@@ -81,7 +174,6 @@ TEST_P(GenerateTable, VariantsAreSolvedInRangeAndDistinctUpToSymmetry) {
     const TGenerateOptions& o = GetParam().options;
     const TGenerateResult g = GenerateVariants(o);
     ASSERT_EQ(g.Variants.size(), static_cast<std::size_t>(o.Count)) << g.Tries << " tries";
-    EXPECT_LE(g.Tries, 100LL * o.Count) << "ordinary ranges should succeed well within the limit";
     const auto maps = FieldSymmetries(o.W, o.H);
     for (std::size_t i = 0; i < g.Variants.size(); ++i) {
         const TVariant& v = g.Variants[i];
@@ -107,20 +199,9 @@ TEST_P(GenerateTable, VariantsAreSolvedInRangeAndDistinctUpToSymmetry) {
             EXPECT_LT(w[0] - u'a', o.W);
             EXPECT_LE(w[1] - u'0', o.H);
         }
-        for (std::size_t j = 0; j < i; ++j) {
-            const TVariant& u = g.Variants[j];
-            if (u.Program != v.Program)
-                continue;
-            for (const TCellMap& m : maps) {
-                const std::pair<int, int> t{v.TargetCol - u'a', v.TargetRow - 1};
-                const std::pair<int, int> mt{m.CC * t.first + m.CR * t.second + m.C0,
-                                             m.RC * t.first + m.RR * t.second + m.R0};
-                const bool sameTarget =
-                    !o.Is2013 || mt == std::pair<int, int>{u.TargetCol - u'a', u.TargetRow - 1};
-                EXPECT_FALSE(sameTarget && MappedWalls(v.Walls, m) == MappedWalls(u.Walls, maps[0]))
-                    << "variant " << i + 1 << " repeats variant " << j + 1;
-            }
-        }
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(Twins(g.Variants[j], v, o.W, o.H, o.Is2013))
+                << "variant " << i + 1 << " repeats variant " << j + 1;
     }
     // The same seed gives the same variants.
     const TGenerateResult again = GenerateVariants(o);
@@ -173,37 +254,99 @@ TEST(Generate, FirstVariantOfASeedIsTheSameOnEveryLibrary) {
     const TGenerateResult g = GenerateVariants(Make(1, 7, 6, 6, true, {5, 15}));
     ASSERT_EQ(g.Variants.size(), 1u);
     const TVariant& v = g.Variants[0];
-    EXPECT_EQ(U8(v.Walls),
-              (std::vector<std::string>{"a4b4", "b1c1", "b6c6", "c1d1", "e1f1", "d5d4", "f2f1"}));
-    EXPECT_EQ(U8(v.Program)[0], "ПОКА снизу свободно ИЛИ слева свободно");
-    EXPECT_EQ(U8(Text{v.TargetCol}) + std::to_string(v.TargetRow), "d1");
-    EXPECT_EQ(v.Answer, 15);
+    EXPECT_EQ(U8(v.Walls), (std::vector<std::string>{"c3d3", "c4d4", "e3f3", "a3a2", "a4a3", "a6a5",
+                                                     "b3b2", "b4b3", "c5c4", "e2e1", "e5e4"}));
+    EXPECT_EQ(U8(v.Program),
+              (std::vector<std::string>{"ПОКА сверху свободно ИЛИ снизу свободно",
+                                        "  ЕСЛИ снизу свободно И справа свободно ТО", "    влево",
+                                        "  ИНАЧЕ", "    вверх", "  КОНЕЦ", "КОНЕЦ"}));
+    EXPECT_EQ(U8(Text{v.TargetCol}) + std::to_string(v.TargetRow), "a6");
+    EXPECT_EQ(v.Answer, 8);
 }
 
-TEST(Generate, SameFieldUpToSymmetryIsGivenOnlyOnce) {
-    // A 3 x 3 field without walls and a program that stays put: every target counts 1, and
-    // the nine targets are a corner, an edge or the centre up to a mirror or a turn.
+// The default run of a lesson: 6 x 6, the default walls and answers.
+TGenerateOptions Lesson(int count, std::uint32_t seed) {
+    return Make(count, seed, 6, 6, true, DefaultAnswerRange(6, 6));
+}
+
+TEST(Generate, ProgramsOfADefaultRunAreVaried) {
+    for (const std::uint32_t seed : {1u, 7u, 2024u}) {
+        const TGenerateResult g = GenerateVariants(Lesson(100, seed));
+        ASSERT_EQ(g.Variants.size(), 100u);
+        std::set<TStrings> programs;
+        for (const TVariant& v : g.Variants)
+            programs.insert(v.Program);
+        EXPECT_GE(programs.size(), 60u) << "seed " << seed;
+    }
+}
+
+TEST(Generate, AnswersAreSpreadOverTheRange) {
+    // No value gets more than twice its fair share, and the trivial ends are left out.
+    EXPECT_EQ(DefaultAnswerRange(6, 6).Min, 2);
+    EXPECT_EQ(DefaultAnswerRange(6, 6).Max, 34);
+    EXPECT_EQ(DefaultAnswerRange(2, 2).Max, 2);
+    for (const std::uint32_t seed : {1u, 7u, 2024u}) {
+        const TGenerateOptions o = Lesson(200, seed);
+        const TGenerateResult g = GenerateVariants(o);
+        ASSERT_EQ(g.Variants.size(), 200u);
+        std::map<int, int> shares;
+        for (const TVariant& v : g.Variants)
+            ++shares[v.Answer];
+        const double fair = 200.0 / (o.Answer.Max - o.Answer.Min + 1);
+        for (const auto& [answer, n] : shares) {
+            EXPECT_TRUE(o.Answer.Contains(answer)) << answer;
+            EXPECT_LE(n, 2 * fair) << "seed " << seed << ": answer " << answer;
+        }
+        EXPECT_GE(shares.size(), 20u) << "seed " << seed; // most of the 33 values
+    }
+    // A narrow range on the big field, as the lesson benchmark asks.
+    std::map<int, int> shares;
+    for (const TVariant& v : GenerateVariants(Make(22, 3, 9, 9, true, {10, 20})).Variants)
+        ++shares[v.Answer];
+    EXPECT_GE(shares.size(), 9u);
+    for (const auto& [answer, n] : shares)
+        EXPECT_LE(n, 4) << answer;
+}
+
+TEST(Generate, NoTwoVariantsAreTheSameTaskTurnedOrMirrored) {
+    // Few walls on small fields leave few tasks, so the drawn ones meet their images often.
+    for (const auto& [W, H, is2013] :
+         {std::tuple{6, 6, true}, {4, 4, true}, {5, 4, true}, {4, 4, false}}) {
+        const TGenerateOptions o = Make(50, 1, W, H, is2013, DefaultAnswerRange(W, H), {1, 2});
+        const TGenerateResult g = GenerateVariants(o);
+        EXPECT_GE(g.Variants.size(), 20u) << W << "x" << H;
+        for (std::size_t i = 0; i < g.Variants.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(Twins(g.Variants[j], g.Variants[i], W, H, is2013))
+                    << W << "x" << H << (is2013 ? "" : " 2011") << ": variant " << i + 1
+                    << " repeats variant " << j + 1;
+    }
+}
+
+TEST(Generate, SameTaskUpToSymmetryIsGivenOnlyOnce) {
+    // A 3 x 3 field without walls and a program that stays put: every target counts 1. The
+    // program tests the left side, which only the mirror from top to bottom keeps, so the
+    // nine targets make six tasks: each column's middle cell and its two end cells.
     const TStrings stay = {u"ЕСЛИ слева свободно ТО КОНЕЦ"};
     const TGenerateResult g =
-        GenerateVariants(WithProgram(Make(4, 1, 3, 3, true, {1, 1}, {0, 0}), stay));
-    ASSERT_EQ(g.Variants.size(), 3u);
-    EXPECT_EQ(g.Tries, 4000);
-    std::set<int> kinds; // 0 corner, 1 edge, 2 centre
+        GenerateVariants(WithProgram(Make(7, 1, 3, 3, true, {1, 1}, {0, 0}), stay));
+    ASSERT_EQ(g.Variants.size(), 6u);
+    EXPECT_LT(g.Tries, 7000) << "gives up after missing the answer twice";
+    std::set<std::pair<int, bool>> kinds;
     for (const TVariant& v : g.Variants)
-        kinds.insert((v.TargetCol == u'b') + (v.TargetRow == 2));
-    EXPECT_EQ(kinds, (std::set<int>{0, 1, 2}));
-    // On a 3 x 2 field, which is not square, only the four size-keeping maps count: the six
-    // targets fall into corners and edge middles.
+        kinds.insert({v.TargetCol - u'a', v.TargetRow == 2});
+    EXPECT_EQ(kinds.size(), 6u);
+    // On a 3 x 2 field, the same mirror makes the two cells of each column one task.
     EXPECT_EQ(
-        GenerateVariants(WithProgram(Make(3, 1, 3, 2, true, {1, 1}, {0, 0}), stay)).Variants.size(),
-        2u);
+        GenerateVariants(WithProgram(Make(4, 1, 3, 2, true, {1, 1}, {0, 0}), stay)).Variants.size(),
+        3u);
 }
 
-TEST(Generate, GivesUpAfterThousandTriesPerVariant) {
-    // More than the 36 cells of a 6 x 6 field: never reached.
+TEST(Generate, GivesUpWhenNoAnswerOfTheRangeIsFound) {
+    // More than the 36 cells of a 6 x 6 field: never reached, each value searched once.
     const TGenerateResult g = GenerateVariants(Make(2, 1, 6, 6, true, {37, 40}));
     EXPECT_TRUE(g.Variants.empty());
-    EXPECT_EQ(g.Tries, 2000);
+    EXPECT_EQ(g.Tries, 4 * TriesPerAnswer);
 }
 
 TEST(Generate, LoopingProgramGivesNoVariantAndBadProgramRaises) {
@@ -217,27 +360,68 @@ TEST(Generate, LoopingProgramGivesNoVariantAndBadProgramRaises) {
               "ESyntaxError: Ожидается слово 'СВОБОДНО' вместо 'КОНЕЦ'.");
 }
 
+TEST(Generate, ProgressIsToldAsVariantsAreFound) {
+    std::vector<std::pair<int, long long>> told;
+    TGenerateOptions o = Lesson(10, 3);
+    o.OnProgress = [&](int found, long long tries) { told.push_back({found, tries}); };
+    const TGenerateResult g = GenerateVariants(o);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), (std::pair<int, long long>{10, g.Tries}));
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+}
+
 TEST(Generate, DrawnProgramsHaveTheExamShapes) {
     TRandom r(5);
-    std::set<std::vector<std::string>> shapes2013, shapes2011;
-    for (int i = 0; i < 300; ++i) {
+    std::set<std::vector<std::string>> programs2013, programs2011;
+    std::map<std::string, int> seen; // what the programs show, by name
+    for (int i = 0; i < 400; ++i) {
         const TStrings p = DrawProgram2013(r);
+        SCOPED_TRACE(U8(JoinLines(p)));
         TStrings compiled;
-        TCompiler().CompileProgram(p, compiled);
-        ASSERT_EQ(compiled.size(), 9u) << U8(p)[0]; // the start-up program's listing shape
-        shapes2013.insert(U8(p));
+        ASSERT_EQ(Outcome([&] { TCompiler().CompileProgram(p, compiled); }), "ok");
+        int statements = 0;
+        for (const Text& line : p) {
+            const std::string l = U8(line);
+            statements += l[0] != ' ' && l != "КОНЕЦ" && l != "ИНАЧЕ";
+            if (l.find(" И ") != std::string::npos)
+                ++seen["and"];
+            if (l.find(" ИЛИ ") != std::string::npos)
+                ++seen["or"];
+            std::size_t n = 0;
+            for (std::size_t at = l.find("свободно"); at != std::string::npos;
+                 at = l.find("свободно", at + 1))
+                ++n;
+            EXPECT_LE(n, 3u);
+            if (n == 3)
+                ++seen["three terms"];
+        }
+        EXPECT_TRUE(statements >= 1 && statements <= 3) << statements;
+        ++seen["statements " + std::to_string(statements)];
+        const std::string text = U8(JoinLines(p));
+        if (text.find("ИНАЧЕ") == std::string::npos && text.find("ЕСЛИ") != std::string::npos)
+            ++seen["if without else"];
+        // A one-line loop testing one side and moving another way.
+        for (std::size_t k = 0; k + 2 < p.size(); ++k)
+            if (U8(p[k]).rfind("ПОКА ", 0) == 0 && U8(p[k + 2]) == "КОНЕЦ" &&
+                U8(p[k]).find(" И") == std::string::npos) {
+                const std::string side = U8(p[k]).substr(std::string("ПОКА ").size(), 10);
+                const std::string move = U8(Trim(p[k + 1]));
+                const bool same = (side == "слева" && move == "влево") ||
+                                  (side.rfind("справа", 0) == 0 && move == "вправо");
+                if (!same)
+                    ++seen["side other than the move"];
+            }
+        programs2013.insert(U8(p));
         const TStrings q = DrawProgram2011(r);
         ASSERT_EQ(q.size(), 4u);
-        std::string moves;
-        for (const Text& c : q)
-            moves += static_cast<char>(c[1]);
-        std::sort(moves.begin(), moves.end());
-        EXPECT_EQ(moves, "dlru"); // every direction moved once
-        shapes2011.insert(U8(q));
+        EXPECT_EQ(std::set<Text>(q.begin(), q.end()).size(), 4u) << "a pair twice";
+        programs2011.insert(U8(q));
     }
-    EXPECT_EQ(shapes2013.size(), 16u); // 4 sides x 2 perpendicular x which one ЕСЛИ tests
-    EXPECT_GT(shapes2011.size(), 100u);
-    EXPECT_EQ(U8(DrawProgram2013(r)).size(), 7u);
+    for (const char* what : {"and", "or", "three terms", "statements 1", "statements 2",
+                             "statements 3", "if without else", "side other than the move"})
+        EXPECT_GT(seen[what], 10) << what;
+    EXPECT_GT(programs2013.size(), 390u);
+    EXPECT_GT(programs2011.size(), 100u);
 }
 
 } // namespace

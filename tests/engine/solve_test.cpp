@@ -182,9 +182,10 @@ TEST(Solve, DirectionWordsAreOneTableForCompilerAndEditorLists) {
     for (const TDirection& d : Directions) {
         TCompiler c;
         TStrings out;
-        c.CompileProgram({u"ПОКА " + Text(d.Side) + u" СВОБОДНО " + Text(d.MoveUpper) + u" КОНЕЦ"},
-                         out);
-        EXPECT_EQ(out[0].substr(0, 2), u"?" + Text(1, d.Letter)) << U8(Text(d.Side));
+        Text line = u"ПОКА ";
+        line.append(d.Side).append(u" СВОБОДНО ").append(d.MoveUpper).append(u" КОНЕЦ");
+        c.CompileProgram({line}, out);
+        EXPECT_EQ(out[0].substr(0, 2), (Text{u'?', d.Letter})) << U8(Text(d.Side));
         EXPECT_EQ(out[1], Text(1, d.Letter)) << U8(Text(d.Move));
         EXPECT_EQ(DirectionOf(d.Letter).Move, d.Move);
         EXPECT_EQ(Directions[static_cast<std::size_t>(DirectionIndex(d.Letter))].Letter, d.Letter);

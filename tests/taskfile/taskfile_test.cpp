@@ -135,7 +135,21 @@ TEST(TaskFile, BadFilesGiveOneMessageNamingTheKey) {
         {"{\"format\": \"ege-robot-task\",\n  \"version\": 1,\n  \"size\" \"6x6\"}",
          notJson + "3, столбце 14."},
         {"{\"title\": \"ёж\" x}", notJson + "1, столбце 16."},
-        {"{\"title\": \"\xFF\"}", notJson + "1, столбце 12."},
+        // Text in another encoding, nesting past the limit, a key given twice.
+        {"{\"title\": \"\xFF\"}", "Файл задания записан не в кодировке UTF-8 (возможно, в "
+                                   "Windows-1251): сохраните его в кодировке UTF-8."},
+        {std::string("\xFF\xFE{\0", 4),
+         "Файл задания записан в кодировке UTF-16, а должен быть в UTF-8: сохраните его в "
+         "кодировке UTF-8."},
+        {File(",\n\"deep\": " + std::string(300, '[')),
+         "В файле задания слишком глубокая вложенность: в ключе \"deep\" больше 256 уровней "
+         "скобок (строка 2)."},
+        {std::string(257, '['), "В файле задания слишком глубокая вложенность: больше 256 "
+                                "уровней скобок (строка 1)."},
+        {File(R"(, "walls": [], "walls": ["a1b1"])"),
+         "Ключ \"walls\" встречается в файле задания дважды."},
+        {File(R"(, "x": {"a": 1, "b": {"a": 2}, "a": 3})"),
+         "Ключ \"a\" встречается в файле задания дважды."},
         {Head + ", \"size\": \"6x6\",}", notJson + "1, столбце 58."},
         {Head, notJson + "1, столбце 42."},
         {File(R"(, "x": 1e400)"),
@@ -308,6 +322,15 @@ TEST(TaskFile, Pairs2011FromLinesNeedsFourLrudCommands) {
         EXPECT_FALSE(Pairs2011FromLines(bad, p));
 }
 
+TEST(TaskFile, NestingUpToTheLimitIsKeptAndWrittenBack) {
+    // The object of the file is the first level; 255 arrays inside it make 256.
+    const std::string deep = std::string(255, '[') + std::string(255, ']');
+    const TTask t = ReadTask(File(", \"deep\": " + deep));
+    ASSERT_EQ(t.OtherKeys.size(), 1u);
+    EXPECT_EQ(t.OtherKeys[0].second, deep);
+    EXPECT_EQ(ReadTask(WriteTask(t)).OtherKeys, t.OtherKeys);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Files on disk
 
@@ -366,8 +389,9 @@ TEST_F(TaskFileOnDisk, FailedSaveKeepsTheOldFileAndNamesIt) {
         SaveTaskFile(folder, DefaultTask(6, 6));
         ADD_FAILURE() << "saved over a folder";
     } catch (const ETaskFileError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Не удаётся записать файл задания «" + PathToUtf8(folder) + "».");
+        EXPECT_EQ(std::string(e.what()), "Не удаётся записать файл задания «" +
+                                             PathToUtf8(folder) +
+                                             "»: это папка; записывается только обычный файл.");
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(EntriesInDir(), 1u);
@@ -385,17 +409,18 @@ TEST_F(TaskFileOnDisk, UnreadableFilesNameThePath) {
         }
         return "(read)";
     };
-    EXPECT_EQ(message(PathFromUtf8(missing)), "Не удаётся открыть файл задания «" + missing + "».");
-    EXPECT_EQ(message(Dir),
-              "Не удаётся прочитать файл задания «" + PathToUtf8(Dir) + "»: это папка.");
+    EXPECT_EQ(message(PathFromUtf8(missing)),
+              "Не удаётся открыть файл задания «" + missing + "»: нет такого файла или папки.");
+    EXPECT_EQ(message(Dir), "Не удаётся открыть файл задания «" + PathToUtf8(Dir) + "»: это папка.");
     const auto big = Dir / "big.robot.json";
     std::ofstream(big) << std::string(MaxTaskFileBytes + 1, ' ');
     EXPECT_EQ(message(big), "Файл «" + PathToUtf8(big) +
                                 "» слишком велик для файла задания: больше 1048576 байт.");
     const auto bad = Dir / "bad.robot.json";
     std::ofstream(bad) << "{\"format\": \"x\", \"version\": 1}";
-    EXPECT_EQ(message(bad),
-              "Это не файл задания: ключ \"format\" должен быть строкой \"ege-robot-task\".");
+    EXPECT_EQ(message(bad), "«" + PathToUtf8(bad) +
+                                "»: Это не файл задания: ключ \"format\" должен быть строкой "
+                                "\"ege-robot-task\".");
 }
 
 } // namespace

@@ -1,0 +1,319 @@
+// The field read from pictures of our second drawing: every style read exactly, a seeded
+// sweep over all styles at once, doubtful sides, marks and grids reported with their place,
+// and pictures without a field or not pictures at all refused with a message.
+#include "field_drawing.h"
+#include "robot_field_image.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+
+using namespace robot::fieldimage;
+using namespace robot::fieldimage::testing;
+
+namespace {
+
+// The reading in one line, for comparing and for failure messages.
+std::string Summary(const TFieldReading& r) {
+    if (!r.Found)
+        return "error: " + r.Error;
+    std::ostringstream s;
+    s << r.W << "x" << r.H << " walls";
+    for (const auto& w : r.Walls)
+        s << " " << w;
+    s << " target " << (r.Target.empty() ? "none" : r.Target);
+    for (const auto& d : r.Doubts)
+        s << " | " << DoubtKindName(d.What) << " " << d.Where << ": " << d.Why;
+    return s.str();
+}
+
+// What the style shows, as the reader should give it: walls in run order of their cells.
+std::string Expected(const TFieldStyle& s) {
+    std::vector<std::string> walls;
+    for (int c = 0; c < s.W; ++c)
+        for (int row = 1; row <= s.H; ++row) {
+            const std::string cell = std::string(1, char('a' + c)) + std::to_string(row);
+            const std::string right = std::string(1, char('a' + c + 1)) + std::to_string(row);
+            const std::string up = std::string(1, char('a' + c)) + std::to_string(row + 1);
+            auto has = [&](const std::string& a, const std::string& b) {
+                return std::find(s.Walls.begin(), s.Walls.end(), a + b) != s.Walls.end() ||
+                       std::find(s.Walls.begin(), s.Walls.end(), b + a) != s.Walls.end();
+            };
+            if (c + 1 < s.W && has(cell, right))
+                walls.push_back(cell + right);
+            if (row < s.H && has(up, cell))
+                walls.push_back(up + cell);
+        }
+    std::ostringstream o;
+    o << s.W << "x" << s.H << " walls";
+    for (const auto& w : walls)
+        o << " " << w;
+    o << " target " << (s.Target == TTargetMark::tmNone ? "none" : s.TargetCell);
+    return o.str();
+}
+
+std::string Read(const TFieldStyle& s) {
+    return Summary(ReadFieldImage(DrawField(s)));
+}
+
+TFieldStyle Style(int W, int H, std::vector<std::string> walls) {
+    TFieldStyle s;
+    s.W = W;
+    s.H = H;
+    s.Walls = std::move(walls);
+    return s;
+}
+
+const std::vector<std::string> StartUpWalls = {"a2b2", "a3b3", "a4b4", "b5b4",
+                                               "d6e6", "d4e4", "d2e2"};
+
+TEST(FieldImage, EachStyleReadsExactly) {
+    struct TCase {
+        const char* What;
+        TFieldStyle Style;
+    };
+    auto with = [](auto change) {
+        TFieldStyle s = Style(6, 6, StartUpWalls);
+        s.Target = TTargetMark::tmGrey;
+        s.TargetCell = "c4";
+        change(s);
+        return s;
+    };
+    const std::vector<TCase> cases = {
+        {"solid black grid, grey cell", with([](TFieldStyle&) {})},
+        {"dotted light grey grid", with([](TFieldStyle& s) {
+             s.Dotted = true;
+             s.GridGrey = 200;
+         })},
+        {"2 px walls on a 20 px cell at 0.75", with([](TFieldStyle& s) {
+             s.Cell = 20;
+             s.Scale = 0.75;
+             s.WallWidth = s.BorderWidth = 2;
+         })},
+        {"8 px walls on a 60 px cell at 2x", with([](TFieldStyle& s) {
+             s.Cell = 60;
+             s.Scale = 2;
+             s.WallWidth = s.BorderWidth = 8;
+         })},
+        {"coloured cell", with([](TFieldStyle& s) { s.Target = TTargetMark::tmColour; })},
+        {"disc", with([](TFieldStyle& s) { s.Target = TTargetMark::tmDisc; })},
+        {"dot", with([](TFieldStyle& s) { s.Target = TTargetMark::tmDot; })},
+        {"no target", with([](TFieldStyle& s) { s.Target = TTargetMark::tmNone; })},
+        {"labels, rows from the bottom", with([](TFieldStyle& s) { s.Labels = true; })},
+        {"labels, rows from the top",
+         with([](TFieldStyle& s) { s.Labels = s.LabelsTopDown = true; })},
+        {"page text around", with([](TFieldStyle& s) { s.PageText = s.Labels = true; })},
+        {"blurred JPEG of quality 50", with([](TFieldStyle& s) {
+             s.Blur = 0.8;
+             s.JpegQuality = 50;
+             s.Dotted = true;
+             s.GridGrey = 120;
+         })},
+        {"2 x 2 without walls",
+         [] {
+             TFieldStyle s = Style(2, 2, {});
+             s.Target = TTargetMark::tmDisc;
+             s.TargetCell = "b1";
+             return s;
+         }()},
+        {"9 x 9 with a wall on every side of one cell",
+         [] {
+             TFieldStyle s = Style(9, 9, {"e5f5", "d5e5", "e6e5", "e5e4"});
+             s.Dotted = true;
+             return s;
+         }()},
+        {"9 x 2, walls along a whole line",
+         [] {
+             return Style(9, 2,
+                          {"a2a1", "b2b1", "c2c1", "d2d1", "e2e1", "f2f1", "g2g1", "h2h1", "i2i1"});
+         }()},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Read(c.Style), Expected(c.Style)) << c.What;
+}
+
+// A style drawn at random from every range the reader is to cope with.
+TFieldStyle RandomStyle(std::mt19937& rng) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto real = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    TFieldStyle s;
+    s.W = pick(2, 9);
+    s.H = pick(2, 9);
+    s.Cell = pick(20, 60);
+    s.Scale = real(0.75, 2);
+    s.Dotted = pick(0, 1) == 1;
+    s.GridGrey = pick(0, 200);
+    s.WallWidth =
+        std::min(8.0, std::max(2.0, std::floor(real(2, 8.99) * std::min(1.0, s.Cell / 40))));
+    s.GridWidth = s.WallWidth >= 4 && pick(0, 3) == 0 ? 2 : 1;
+    s.BorderWidth = pick(0, 1) ? s.WallWidth : std::max(s.WallWidth, 3.0);
+    for (int c = 0; c < s.W; ++c)
+        for (int row = 1; row <= s.H; ++row) {
+            const std::string cell = std::string(1, char('a' + c)) + std::to_string(row);
+            if (c + 1 < s.W && pick(0, 4) == 0)
+                s.Walls.push_back(cell + std::string(1, char('a' + c + 1)) + std::to_string(row));
+            if (row < s.H && pick(0, 4) == 0)
+                s.Walls.push_back(std::string(1, char('a' + c)) + std::to_string(row + 1) + cell);
+        }
+    s.Target = static_cast<TTargetMark>(pick(0, 4));
+    s.TargetCell = std::string(1, char('a' + pick(0, s.W - 1))) + std::to_string(pick(1, s.H));
+    s.FillGrey = pick(140, 215);
+    s.Labels = pick(0, 1) == 1;
+    s.LabelsTopDown = pick(0, 1) == 1;
+    s.PageText = pick(0, 1) == 1;
+    s.Blur = pick(0, 2) == 0 ? real(0.4, 0.9) : 0;
+    s.JpegQuality = pick(0, 1) ? pick(50, 95) : 0;
+    return s;
+}
+
+std::string Describe(const TFieldStyle& s) {
+    std::ostringstream o;
+    o << s.W << "x" << s.H << " cell " << s.Cell << " scale " << s.Scale << " grid " << s.GridWidth
+      << (s.Dotted ? " dotted" : " solid") << " grey " << s.GridGrey << " wall " << s.WallWidth
+      << " border " << s.BorderWidth << " target " << int(s.Target) << " fill " << s.FillGrey
+      << " labels " << s.Labels << " text " << s.PageText << " blur " << s.Blur << " jpeg "
+      << s.JpegQuality;
+    return o.str();
+}
+
+TEST(FieldImage, RandomStylesReadExactly) {
+    std::mt19937 rng(2026);
+    const int n = 60;
+    int wrong = 0;
+    for (int i = 0; i < n; ++i) {
+        const TFieldStyle s = RandomStyle(rng);
+        const std::string got = Read(s);
+        if (got != Expected(s)) {
+            ++wrong;
+            ADD_FAILURE() << "picture " << i << ": " << Describe(s) << "\n  read " << got
+                          << "\n  want " << Expected(s);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(FieldImage, DoubtsAreListedWithTheirPlace) {
+    struct TCase {
+        const char* What;
+        TFieldStyle Style;
+        std::string Read;
+    };
+    auto with = [](auto change) {
+        TFieldStyle s = Style(4, 4, {"a1b1", "c3c2"});
+        s.Target = TTargetMark::tmGrey;
+        s.TargetCell = "d4";
+        s.WallWidth = s.BorderWidth = 4;
+        change(s);
+        return s;
+    };
+    const std::vector<TCase> cases = {
+        {"half-thick side", with([](TFieldStyle& s) { s.HalfWalls = {"b3c3"}; }),
+         "4x4 walls a1b1 b3c3 c3c2 target d4 | wall b3c3: отрезок толще линий сетки, но тоньше "
+         "стен"},
+        {"faint side over a dotted grid", with([](TFieldStyle& s) {
+             s.FaintWalls = {"b2b1"};
+             s.Dotted = true;
+         }),
+         "4x4 walls a1b1 c3c2 target d4 | wall b2b1: отрезок бледнее стен, но темнее линий "
+         "сетки"},
+        {"faint cell", with([](TFieldStyle& s) { s.FillGrey = 238; }),
+         "4x4 walls a1b1 c3c2 target d4 | target d4: клетка отмечена бледно: цель ли это?"},
+        {"two cells filled", with([](TFieldStyle& s) {
+             s.FillGrey = 150;
+             s.AlsoFilled = "a1";
+         }),
+         "4x4 walls a1b1 c3c2 target d4 | target a1: отмечена и эта клетка; целью взята d4"},
+        {"uneven grid", with([](TFieldStyle& s) {
+             s.ShiftedLine = 2;
+             s.Shift = 2.8;
+         }),
+         "4x4 walls a1b1 c3c2 target d4 | grid между столбцами b и c: линии сетки стоят на "
+         "неравных расстояниях"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Read(c.Style), c.Read) << c.What;
+}
+
+TEST(FieldImage, APictureWithoutAFieldIsAnError) {
+    const std::string noRectangle =
+        "error: на картинке не найдено поле: нет прямоугольной рамки из тёмных линий";
+    const std::string noGrid = "error: на картинке не найдено поле: внутри рамки нет сетки от 2 "
+                               "до 9 клеток в ширину и в высоту";
+    TImage white;
+    white.Width = 300;
+    white.Height = 200;
+    white.Rgb.assign(300 * 200 * 3, 255);
+    EXPECT_EQ(Summary(ReadField(white)), noRectangle);
+
+    // Page text only: the field's own drawing with the field cut away.
+    TFieldStyle text = Style(6, 6, {});
+    text.PageText = true;
+    TImage page = RenderField(text);
+    for (int y = 60; y < page.Height - 60; ++y)
+        std::fill(page.Rgb.begin() + (y * page.Width) * 3,
+                  page.Rgb.begin() + (y * page.Width + 300) * 3, 255);
+    EXPECT_EQ(Summary(ReadField(page)), noRectangle);
+
+    // A frame with nothing inside, and one with a single line: one cell is no field.
+    TFieldStyle box = Style(1, 1, {});
+    EXPECT_EQ(Read(box), noGrid);
+    TFieldStyle ten = Style(10, 3, {});
+    EXPECT_EQ(Read(ten), noGrid) << "ten columns are not read as fewer";
+}
+
+TEST(FieldImage, BytesThatAreNoPictureAreAnError) {
+    const std::string png = DrawField(Style(3, 3, {}));
+    std::string huge = png;
+    // The header's width and height (big-endian at bytes 16 and 20) say 6000 x 6000.
+    for (int at : {16, 20}) {
+        huge[at] = 0;
+        huge[at + 1] = 0;
+        huge[at + 2] = char(0x17);
+        huge[at + 3] = char(0x70);
+    }
+    struct TCase {
+        const char* What;
+        std::string Bytes;
+        std::string Error;
+    };
+    const std::vector<TCase> cases = {
+        {"empty", "", "файл пуст"},
+        {"text", "ПОКА справа свободно\n", "это не картинка PNG, JPEG или BMP, или она повреждена"},
+        {"cut short", png.substr(0, png.size() / 2),
+         "картинка повреждена: её не удалось прочитать"},
+        {"too large", huge,
+         "картинка слишком велика: 6000x6000 пикселей, можно не больше 25 миллионов"},
+    };
+    for (const TCase& c : cases) {
+        const TFieldReading r = ReadFieldImage(c.Bytes);
+        EXPECT_FALSE(r.Found) << c.What;
+        EXPECT_EQ(r.Error, c.Error) << c.What;
+    }
+}
+
+TEST(FieldImage, TransparentPaperReadsAsWhite) {
+    TFieldStyle s = Style(5, 4, {"a1b1", "e4e3"});
+    s.Target = TTargetMark::tmDisc;
+    s.TargetCell = "c2";
+    const TImage image = RenderField(s);
+    // White becomes transparent black, as screenshot tools save a window's rounded corners.
+    std::string bytes;
+    {
+        std::vector<std::uint8_t> pixels;
+        for (std::size_t i = 0; i < image.Rgb.size(); i += 3) {
+            const bool white =
+                image.Rgb[i] == 255 && image.Rgb[i + 1] == 255 && image.Rgb[i + 2] == 255;
+            for (int c = 0; c < 3; ++c)
+                pixels.push_back(white ? 0 : image.Rgb[i + c]);
+            pixels.push_back(white ? 0 : 255);
+        }
+        bytes = EncodeRgbaPng(pixels, image.Width, image.Height);
+    }
+    EXPECT_EQ(Summary(ReadFieldImage(bytes)), Expected(s));
+}
+
+} // namespace
