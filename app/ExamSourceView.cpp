@@ -82,8 +82,11 @@ void TExamSourceView::ScrollToError() {
     if (FErrorLine <= 0 || !block.isValid())
         return;
     const QRectF r = blockBoundingGeometry(block).translated(contentOffset());
-    if (r.top() < 0 || r.bottom() > viewport()->height()) // the scroll bar counts layout lines
-        verticalScrollBar()->setValue(std::max(0, block.firstLineNumber() - 2));
+    if (r.top() >= 0 && r.bottom() <= viewport()->height())
+        return;
+    // The scroll bar counts layout lines: the error line into the middle.
+    const int visible = viewport()->height() / std::max(1, fontMetrics().lineSpacing());
+    verticalScrollBar()->setValue(std::max(0, block.firstLineNumber() - visible / 2));
 }
 
 void TExamSourceView::UpdateSelections() {
@@ -95,12 +98,13 @@ void TExamSourceView::UpdateSelections() {
             continue;
         QTextEdit::ExtraSelection s;
         s.cursor = QTextCursor(b);
-        s.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        s.format.setProperty(QTextFormat::FullWidthSelection, true);
-        if (error)
+        if (error) { // the whole width, as a current-line mark: a cursor without a selection
+            s.format.setProperty(QTextFormat::FullWidthSelection, true);
             s.format.setBackground(ErrorBack);
-        else
+        } else {
+            s.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
             s.format.setForeground(SkippedText);
+        }
         marks << s;
     }
     setExtraSelections(marks);

@@ -107,6 +107,9 @@ void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State,
     // 6. The target on the 2013 page.
     if (State.Is2013)
         DrawTarget(canvas, State.TargetCol, State.TargetRow, H);
+    for (const TExtraLayers* l : Layers)
+        if (l->OnTop)
+            l->OnTop(canvas);
 
     // Below the field, each layer in the room it takes, in their order.
     const QSize plain = PictureSize(W, H);

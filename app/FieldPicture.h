@@ -35,12 +35,12 @@ struct TFieldState {
     int TargetRow = 6;
 };
 
-// Layers of the window's own, each drawn when set: right after the background, and right
-// after the marked cells (before the grid). A layer may also take room below the field's
-// picture: RoomBelow gives its height for a picture of a given width (0 for none), and
-// Below draws into it, Top being the room's first pixel row.
+// Layers of the window's own, each drawn when set: right after the background, right after
+// the marked cells (before the grid), and over everything (after the target). A layer may
+// also take room below the field's picture: RoomBelow gives its height for a picture of a
+// given width (0 for none), and Below draws into it, Top being the room's first pixel row.
 struct TExtraLayers {
-    std::function<void(TCanvas&)> Beneath, AboveMarks;
+    std::function<void(TCanvas&)> Beneath, AboveMarks, OnTop;
     std::function<int(int Width)> RoomBelow;
     std::function<void(TCanvas&, int Top, int Width)> Below;
 };

@@ -8,6 +8,7 @@
 #include "KeyCodes.h"
 #include "MessageDlg.h"
 #include "ScopedValue.h"
+#include "StepRun.h"
 #include "StrayEnd.h"
 #include "TaskFiles.h"
 #include "robot_directions.h"
@@ -101,6 +102,11 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     Analysis = std::make_unique<TAnalysisLayer>(Task, *this, Panel2, Label4);
     Analysis->OnPanelHeight = [this](int Height) { SetBottomPanelHeight(Height); };
     StrayEnd = std::make_unique<TStrayEnd>(Task, *SyntaxMemo, *Analysis);
+    StepRun = std::make_unique<TStepRun>(
+        Task, *this, Panel2, SyntaxMemo,
+        std::array<std::pair<QWidget*, QWidget*>, 4>{
+            {{whileCB1, doCB1}, {whileCB2, doCB2}, {whileCB3, doCB3}, {whileCB4, doCB4}}});
+    StepRun->OnSyntaxError = [this](const robot::ESyntaxError& e) { ShowSyntaxError(e); };
     Task.Observe([this](TTaskChanges What) { TaskChanged(What); });
     FormCreate();
     setTabOrder(GoBtn, Analysis->CheckBox());
@@ -120,6 +126,7 @@ TMainForm::~TMainForm() {
     ScrollBox1->OnAlign = nullptr;
     SyntaxMemo->OnChange = nullptr;
     SyntaxMemo->OnMoveCursor = nullptr;
+    StepRun.reset();
     TaskFiles.reset();
     StrayEnd.reset();
     Analysis.reset();
@@ -563,18 +570,22 @@ void TMainForm::GoBtnClick() {
         Task.EndSolveRun(std::nullopt); // what the run found shows while the box is open
         MessageDlg(QStringLiteral("Ошибка: ") + ToQString(e.Message()), mtInformation);
     } catch (const robot::ESyntaxError& e) {
-        // The offending line in the error style while the box is open, its own look after.
-        const int line = Engine.SourceLine();
-        const bool onLine = line >= 0 && line < SyntaxMemo->Lines()->Count();
-        if (onLine)
-            ShowErrorLine(line);
-        const int previous = onLine ? SyntaxMemo->ChangeLineStyle(line, ErrorStyle) : 0;
-        const TScopeExit restore([&] {
-            if (onLine && line < SyntaxMemo->Lines()->Count())
-                SyntaxMemo->ChangeLineStyle(line, previous);
-        });
-        MessageDlg(QStringLiteral("Ошибка: ") + ToQString(e.Message()), mtError);
+        ShowSyntaxError(e);
     }
+}
+
+void TMainForm::ShowSyntaxError(const robot::ESyntaxError& Error) {
+    // The offending line in the error style while the box is open, its own look after.
+    const int line = Error.Line() - 1;
+    const bool onLine = line >= 0 && line < SyntaxMemo->Lines()->Count();
+    if (onLine)
+        ShowErrorLine(line);
+    const int previous = onLine ? SyntaxMemo->ChangeLineStyle(line, ErrorStyle) : 0;
+    const TScopeExit restore([&] {
+        if (onLine && line < SyntaxMemo->Lines()->Count())
+            SyntaxMemo->ChangeLineStyle(line, previous);
+    });
+    MessageDlg(QStringLiteral("Ошибка: ") + ToQString(Error.Message()), mtError);
 }
 
 void TMainForm::ShowErrorLine(int Line) {

@@ -27,6 +27,7 @@ class TCanvas;
 class TTaskFiles;
 class TAnalysisLayer;
 class TStrayEnd;
+class TStepRun;
 
 // Window size limits in the form the system asks for them.
 struct TMinMaxInfo {
@@ -110,6 +111,7 @@ public:
     std::unique_ptr<TTaskFiles> TaskFiles;    // opening and saving task files
     std::unique_ptr<TAnalysisLayer> Analysis; // "Разбор": the outcome of every start cell
     std::unique_ptr<TStrayEnd> StrayEnd;      // text after the top-level КОНЕЦ
+    std::unique_ptr<TStepRun> StepRun;        // the program watched from one start cell
 
     // Start-up and shut-down.
     void FormCreate();
@@ -177,6 +179,8 @@ private:
     void SetAnswer(const QString& Caption);
     // The caret to the start of a program line (0-based), the line scrolled into view.
     void ShowErrorLine(int Line);
+    // A compile error of the program: its line in the error style while the box is open.
+    void ShowSyntaxError(const robot::ESyntaxError& Error);
     void SetInstrLabelWidth(int Width); // the height follows the wrapped text, at least 78
     // The window's place: centred on the available area of its screen at start-up, and
     // moved back onto that area, only as far as needed, when it grows with the field.

@@ -3,13 +3,13 @@
 #include "FieldPicture.h"
 #include "robot_exam_print.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHashFunctions>
 #include <QPageSize>
 #include <QPainter>
-#include <QBuffer>
 #include <QPdfWriter>
 #include <algorithm>
 #include <cstdio>
@@ -129,7 +129,7 @@ bool PlaceProgram(const QPaintDevice& device, const TSheetVariant& v, int slot, 
 }
 
 // Two variants a page, in order; a variant whose program fits neither beside nor under its
-// field in a half page gets a page of its own. Raises ESheetLayoutError naming the first
+// field in a half page gets a page of its own. Raises ESheetError naming the first
 // variant whose program does not fit even there.
 std::vector<TPlacement> PlanSheet(const std::vector<TSheetVariant>& variants,
                                   const QPaintDevice& device) {
@@ -151,7 +151,7 @@ std::vector<TPlacement> PlanSheet(const std::vector<TSheetVariant>& variants,
             ++page;
         slot = 0;
         if (!PlaceProgram(device, v, 0, PageHeight - MarginY, placement))
-            throw ESheetLayoutError(
+            throw ESheetError(
                 Utf8(QStringLiteral("вариант %1 (%2): программа (строк: %3) не помещается на "
                                     "страницу даже шрифтом %4 пт, а обрезать её нельзя")
                          .arg(i + 1)
@@ -273,8 +273,7 @@ TSheetVariant ReadSheetVariant(const QString& FileName) {
                                             : robot::ExamProgram2011(problem.Program));
     } catch (const robot::ESyntaxError& e) {
         throw ESheetError(Utf8(name + QStringLiteral("программа не компилируется: ") +
-                               Q(e.Message()) +
-                               QStringLiteral(" (строка %1)").arg(e.Line())));
+                               Q(e.Message()) + QStringLiteral(" (строка %1)").arg(e.Line())));
     } catch (const robot::EInOutError& e) {
         throw ESheetError(Utf8(name + QStringLiteral("у задачи нет ответа: ") + Q(e.Message())));
     }
@@ -310,12 +309,12 @@ void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPa
         DrawAnswers(writer, p, Variants);
     }
     std::string why;
-    if (!robot::WriteFileSafely(robot::PathFromUtf8(Utf8(PdfPath)),
-                                std::string_view(file.data().constData(),
-                                                 static_cast<std::size_t>(file.data().size())),
-                                &why))
-        throw ESheetError(
-            Utf8(QStringLiteral("«%1»: не удаётся записать файл: ").arg(PdfPath)) + why);
+    if (!robot::WriteFileSafely(
+            robot::PathFromUtf8(Utf8(PdfPath)),
+            std::string_view(file.data().constData(), static_cast<std::size_t>(file.data().size())),
+            &why))
+        throw ESheetError(Utf8(QStringLiteral("«%1»: не удаётся записать файл: ").arg(PdfPath)) +
+                          why);
 }
 
 bool IsSheetCommand(const QStringList& Args) {
@@ -379,9 +378,6 @@ int RunSheetCommand(const QStringList& Args, QString& Err) {
     }
     try {
         WriteSheet(variants, pdf);
-    } catch (const ESheetLayoutError& e) {
-        Err += QStringLiteral("ege-robot: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n');
-        return 64;
     } catch (const ESheetError& e) {
         Err += QStringLiteral("ege-robot: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n');
         return 64;

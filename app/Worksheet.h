@@ -25,12 +25,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A variant whose program does not fit on a page even at the smallest size the sheet uses.
-class ESheetLayoutError : public ESheetError {
-public:
-    using ESheetError::ESheetError;
-};
-
 struct TSheetVariant {
     QString FileName;
     robot::TTask Task;
@@ -43,8 +37,8 @@ struct TSheetVariant {
 // program does not compile or its run stops at an error (such a task has no answer).
 TSheetVariant ReadSheetVariant(const QString& FileName);
 
-// Writes the worksheet. Raises ESheetLayoutError when a program does not fit on a page and
-// ESheetError when the PDF cannot be written; nothing is written then.
+// Writes the worksheet. Raises ESheetError when a program does not fit on a page even at the
+// smallest size the sheet uses, or when the PDF cannot be written; nothing is written then.
 void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPath);
 
 // Where the field picture of the variant in slot 0 (upper half) or 1 (lower half) of a page
@@ -56,9 +50,9 @@ QRectF SheetFieldRect(int Slot, int W, int H);
 bool IsSheetCommand(const QStringList& Args);
 
 // Runs "--sheet FILE... --pdf OUT.pdf" (Args without the program name). Messages for the
-// user go to Err (Russian, one per line). Returns the exit code: 0 written, 64 bad arguments
-// or a task that cannot go on a sheet (also a program too long for a page), 73 the PDF
-// cannot be written.
+// user go to Err (Russian, one per line). Returns the exit code: 0 written, 64 bad arguments,
+// a task that cannot go on a sheet (also a program too long for a page) or a PDF that cannot
+// be written.
 int RunSheetCommand(const QStringList& Args, QString& Err);
 
 // main() of the worksheet command: no window and no display needed (the offscreen platform

@@ -1,5 +1,6 @@
 // Generating task variants for a lesson: 30 variants on a 6 x 6 and on a 9 x 9 field with
-// the exam-like programs, and the time per variant.
+// the exam-like programs, 30 on a 9 x 9 field for a long program of ten ЕСЛИ/ИНАЧЕ blocks
+// given for all, and the time per variant.
 #include "bench_reporter.h"
 #include "robot_generate.h"
 
@@ -20,6 +21,16 @@ TGenerateOptions Lesson(int size, TRange answer) {
 
 const TGenerateOptions Small = Lesson(6, {5, 15});
 const TGenerateOptions Large = Lesson(9, {10, 30});
+const TGenerateOptions LongProgram = [] {
+    TGenerateOptions o = Lesson(9, DefaultAnswerRange(9, 9));
+    o.HasProgram = true;
+    const char16_t* sides[] = {u"слева", u"сверху", u"справа", u"снизу"};
+    const char16_t* moves[] = {u"влево", u"вверх", u"вправо", u"вниз"};
+    for (int i = 0; i < 10; ++i)
+        o.Program.insert(o.Program.end(), {Text(u"ЕСЛИ ") + sides[i % 4] + u" свободно ТО",
+                                           moves[i % 4], u"ИНАЧЕ", moves[(i + 1) % 4], u"КОНЕЦ"});
+    return o;
+}();
 
 void Run(benchmark::State& state, const TGenerateOptions& o) {
     long long tries = 0;
@@ -39,9 +50,13 @@ void BM_Generate30Variants6x6(benchmark::State& state) {
 void BM_Generate30Variants9x9(benchmark::State& state) {
     Run(state, Large);
 }
+void BM_Generate30Variants9x9LongProgram(benchmark::State& state) {
+    Run(state, LongProgram);
+}
 
 BENCHMARK(BM_Generate30Variants6x6)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(BM_Generate30Variants9x9)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_Generate30Variants9x9LongProgram)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 } // namespace
 
@@ -51,8 +66,10 @@ int main(int argc, char** argv) {
         return 1;
     TRecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, size, o] : {std::tuple{"BM_Generate30Variants6x6", "6x6", &Small},
-                                        std::tuple{"BM_Generate30Variants9x9", "9x9", &Large}}) {
+    for (const auto& [name, size, o] :
+         {std::tuple{"BM_Generate30Variants6x6", "6x6", &Small},
+          std::tuple{"BM_Generate30Variants9x9", "9x9", &Large},
+          std::tuple{"BM_Generate30Variants9x9LongProgram", "9x9, long program", &LongProgram}}) {
         const auto t = reporter.Times.find(name);
         if (t == reporter.Times.end())
             continue;

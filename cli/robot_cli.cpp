@@ -1,5 +1,6 @@
 #include "robot_cli.h"
 #include "robot_exam_cli.h"
+#include "robot_field_image_cli.h"
 #include "robot_modes.h"
 #include "robot_trace_cli.h"
 
@@ -191,6 +192,7 @@ std::string HelpText() {
     std::string footer = HelpFooter;
     footer.insert(footer.find("Файлы заданий"), std::string(TraceHelp) + "\n");
     footer.insert(footer.find("Примеры:"), std::string(ExamHelp) + "\n");
+    footer.insert(footer.find("Примеры:"), std::string(FieldImageHelp) + "\n");
     return s + "\n" + footer + "\n";
 }
 

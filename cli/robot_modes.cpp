@@ -2,6 +2,7 @@
 
 #include "robot_exam_cli.h"
 #include "robot_explain_cli.h"
+#include "robot_field_image_cli.h"
 #include "robot_generate_cli.h"
 #include "robot_json_strings.h"
 #include "robot_trace_cli.h"
@@ -47,6 +48,9 @@ const std::vector<TOptionSpec>& OptionTable() {
         {"--exam", "",
          "Файл --program — задание в том виде, как его печатают на экзамене: перевести и решить"},
         {"--translate", "", "С --exam: вывести перевод вместо решения"},
+        {"--field-image", "FILE",
+         "Поле с картинки (PNG, JPEG или BMP; - для стандартного ввода): без --program, --exam "
+         "и --task вывести его размер, стенки и цель, иначе решить задание на нём"},
     };
     return options;
 }
@@ -225,7 +229,8 @@ int RunExamText(TRun& R, const TNext& Next) {
         R.Task.TargetCol = s.TargetCol;
         R.Task.TargetRow = s.TargetRow;
         R.Lines = s.Lines;
-        R.Extra = s.Extra;
+        for (const auto& [key, value] : s.Extra.items())
+            R.Extra[key] = value;
         return Next(R);
     });
 }
@@ -236,6 +241,7 @@ const std::vector<TMode>& ModeTable() {
     // Input modes run in this order, each around the ones below it; at most one output mode
     // is given.
     static const std::vector<TMode> modes = {
+        {"--field-image", true, {}, {}, {"--generate"}, LoadFieldImage, RunFieldImage},
         {"--task", true, {}, {}, {}, LoadTask, RunTask},
         {"--exam",
          true,

@@ -225,6 +225,12 @@ public:
     TqxRect LineRect(int Line) const;
     TqxRect LinesRect(int Line1, int Line2) const;
     void InvalidateLines(int First, int Last);
+    // The lit line (a run's current line, say): where neither a line style nor the selection
+    // colours it, its background is LitColor. -1 for none. Setting it repaints the two rows and
+    // scrolls the line into view; the caret and the selection stay where they are.
+    void SetLitLine(int Line);
+    int LitLine() const { return FLitLine; }
+    TColor LitColor = 0x00C0FFFF; // light yellow
     // Cell of the view under a pixel; (0, 0) while the metrics are unknown.
     void PixelToCell(int X, int Y, int& Col, int& Row);
     // Text position under a pixel; (1, 1) while the metrics are unknown.
@@ -408,7 +414,9 @@ protected:
     TCaret* FCaret;          // child object
     QByteArray FPaintAttrs;  // attributes of the line being painted
     int FPaintLineStyle = 0; // line style of the line being painted
-    int FPen = 0;            // pen position while a line is composed, client pixels
+    bool FPaintLit = false;  // the line being painted is the lit line
+    int FLitLine = -1;
+    int FPen = 0; // pen position while a line is composed, client pixels
 
 private:
     // Offers a record to the undo list, when there is one.

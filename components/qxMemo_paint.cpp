@@ -308,6 +308,7 @@ void TqxCustomMemo::PaintLine(int Line) {
     FPaintLineStyle = GetLineStyle(Line);
     if (FPaintLineStyle < 0 || FPaintLineStyle >= FStyleList->Count())
         FPaintLineStyle = 0;
+    FPaintLit = Line == FLitLine && FPaintLineStyle == 0;
     if (OnGetLineAttrs)
         FPaintAttrs = GetLineAttrs(Line);
     else
@@ -320,11 +321,35 @@ void TqxCustomMemo::PaintLine(int Line) {
         TCanvas bitmap(p);
         FPen = t.Left;
         SplitAndPaintRuns(bitmap, text, Line);
-        bitmap.Brush = {StyleOrDefault(FPaintLineStyle).BkColor, bsSolid};
+        bitmap.Brush = {FPaintLit ? LitColor : StyleOrDefault(FPaintLineStyle).BkColor, bsSolid};
         const QSize size = FLineBitmap.deviceIndependentSize().toSize();
         bitmap.FillRect(FPen - t.Left, 0, size.width(), size.height());
     }
     FCanvas->Draw(row.Left, row.Top, FLineBitmap);
+}
+
+void TqxCustomMemo::SetLitLine(int Line) {
+    if (Line == FLitLine)
+        return;
+    const int old = FLitLine;
+    FLitLine = Line;
+    if (old >= 0)
+        InvalidateLines(old, old);
+    if (Line < 0)
+        return;
+    InvalidateLines(Line, Line);
+    // Into view as the caret is scrolled into view, without moving the caret.
+    int top = FTopLine;
+    if (Line < top)
+        top = Line;
+    else if (GetVisibleLimit(3) < Line)
+        top += Line - GetVisibleLimit(3);
+    if (top != FTopLine) {
+        UpdateCaret(false);
+        FTopLine = top;
+        update();
+        UpdateCaret(true);
+    }
 }
 
 void TqxCustomMemo::SplitAndPaintRuns(TCanvas& P, const QString& Text, int Line) {
@@ -389,6 +414,8 @@ void TqxCustomMemo::PaintRun(TCanvas& P, const QString& Run, int Attr, bool Sele
         drawn.BkColor = FSelBkColor;
     } else if (FPaintLineStyle != 0) {
         drawn = StyleOrDefault(FPaintLineStyle);
+    } else if (FPaintLit) {
+        drawn.BkColor = LitColor;
     }
     DrawRun(P, FPen - GetTextRect().Left, Run, drawn, drawn.TextColor, drawn.BkColor);
     FPen += width;

@@ -376,6 +376,8 @@ public:
             if (FSection.Framed)
                 ++FPos;
             ParseList(cxTop, FStart, r.Program);
+            if (FSection.Framed && !FClosed && r.Program.empty())
+                Fail(u"После НАЧАЛО нет ни одной команды и нет слова КОНЕЦ.", FStart);
             r.Ok = true;
             r.End = FPos;
         } catch (const TFail& f) {

@@ -117,9 +117,7 @@ Text Indent(int level) {
 Text DrawCondition(TRandom& r, int maxTerms) {
     const int terms = 1 + static_cast<int>(Weighted(r, std::array<int, 3>{50, 35, 15}));
     std::array<int, 4> sides = {0, 1, 2, 3};
-    for (int i = 3; i > 0; --i)
-        std::swap(sides[static_cast<std::size_t>(i)],
-                  sides[r.Below(static_cast<std::uint32_t>(i) + 1)]);
+    r.Shuffle(sides);
     Text c;
     for (int i = 0; i < std::min(terms, maxTerms); ++i) {
         if (i > 0)
@@ -210,8 +208,7 @@ TStrings DrawProgram2013(TRandom& Random) {
 
 TStrings DrawProgram2011(TRandom& Random) {
     std::array<int, 4> moves = {0, 1, 2, 3};
-    for (int i = 3; i > 0; --i)
-        std::swap(moves[static_cast<std::size_t>(i)], moves[Random.Below(i + 1)]);
+    Random.Shuffle(moves);
     TStrings program;
     for (int m : moves) {
         // The side moved to in one loop of three, a perpendicular one otherwise. Every loop
@@ -423,8 +420,7 @@ private:
                         FDeck.push_back(FOptions.Answer.Min + v);
                 if (FDeck.empty())
                     return false;
-                for (std::size_t i = FDeck.size() - 1; i > 0; --i)
-                    std::swap(FDeck[i], FDeck[FRandom.Below(static_cast<std::uint32_t>(i) + 1)]);
+                FRandom.Shuffle(FDeck);
             }
             answer = FDeck.back();
             FDeck.pop_back();
@@ -611,8 +607,7 @@ private:
         for (std::size_t i = 0; i < c.Counts.size(); ++i)
             if (c.Counts[i] == answer)
                 cells.push_back(static_cast<int>(i));
-        for (std::size_t i = cells.size(); i > 1; --i)
-            std::swap(cells[i - 1], cells[FRandom.Below(static_cast<std::uint32_t>(i))]);
+        FRandom.Shuffle(cells);
         for (int cell : cells) {
             const TCell target{cell / H, cell % H};
             Text key = CanonicalKey(c, FOptions.Is2013 ? &target : nullptr);

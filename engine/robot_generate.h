@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace robot {
@@ -25,6 +27,12 @@ public:
     int Between(int Lo, int Hi);
     // True with the chance Percent / 100.
     bool Chance(int Percent) { return static_cast<int>(Below(100)) < Percent; }
+    // The items in an order drawn evenly among all orders (from the back, each item swapped
+    // with one at or before it).
+    template <class TItems> void Shuffle(TItems& Items) {
+        for (std::size_t i = std::size(Items); i > 1; --i)
+            std::swap(Items[i - 1], Items[Below(static_cast<std::uint32_t>(i))]);
+    }
 
 private:
     std::mt19937 FGen;

@@ -1,6 +1,7 @@
 #include "robot_step.h"
 
 #include "robot_directions.h"
+#include "robot_labels.h"
 #include "robot_run.h"
 
 namespace robot {
@@ -188,10 +189,12 @@ Text StepCommand(const TRobotStep& Step) {
     return Text();
 }
 
-Text DescribeStep(const TRobotStep& Step) {
+Text DescribeStep(const TRobotStep& Step, int LabelsH) {
     if (Step.Kind == stMove)
         return StepCommand(Step) + u" → " +
-               (Step.Broke ? Text(u"стена") : CellAddress(Step.Col, Step.Row));
+               (Step.Broke    ? Text(u"стена")
+                : LabelsH > 0 ? CellLabel(Step.Col, Step.Row, LabelsH)
+                              : CellAddress(Step.Col, Step.Row));
     if (Step.Kind == stTest)
         return StepCommand(Step) + (Step.Result ? u"? да" : u"? нет");
     return StepCommand(Step);

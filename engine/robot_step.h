@@ -59,8 +59,9 @@ private:
 // "переход к 0", "конец".
 Text StepCommand(const TRobotStep& Step);
 // What the step did: the command with "? да" or "? нет" after a test, " → b3" after a move
-// (" → стена" after one into a wall).
-Text DescribeStep(const TRobotStep& Step);
+// (" → стена" after one into a wall). With LabelsH, a field's height, the cell is named as
+// the field picture labels it ("B4" for b3 on a field 6 rows high).
+Text DescribeStep(const TRobotStep& Step, int LabelsH = 0);
 
 // The whole step run of one start cell.
 struct TCellTrace {

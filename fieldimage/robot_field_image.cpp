@@ -551,12 +551,16 @@ bool ReadInside(const TImage& image, const TDark& d, const TRect& rect, TFieldRe
             standingWidths.push_back(ink.Width);
         }
     double walls = thick;
-    if (standing.size() >= 2)
-        walls = Median(standing);
-    else if (standing.size() == 1)
+    if (standing.size() >= 2) {
+        // Of an even count the thicker middle one: of a wall and a doubtful side, the wall.
+        std::sort(standing.begin(), standing.end());
+        walls = standing[standing.size() / 2];
+    } else if (standing.size() == 1)
         walls = std::max(standing.front(), grid + 0.5 * (thick - grid));
     walls = std::max(walls, grid + 0.4);
-    const double wallWidth = standingWidths.empty() ? border : Median(standingWidths);
+    std::sort(standingWidths.begin(), standingWidths.end());
+    const double wallWidth =
+        standingWidths.empty() ? border : standingWidths[standingWidths.size() / 2];
 
     for (std::size_t i = 0; i < r.Sides.size(); ++i) {
         TSideReading& side = r.Sides[i];

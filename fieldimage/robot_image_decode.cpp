@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -13,6 +14,47 @@ struct TStbFree {
     void operator()(unsigned char* p) const { stbi_image_free(p); }
 };
 
+// True unless the bytes are a JPEG one of whose Huffman tables (in a DHT segment, before or
+// between its scans) counts more than 256 codes. The decoder trusts the counts and would write
+// past the end of its tables.
+bool HuffmanTablesFit(std::string_view b) {
+    auto at = [&b](std::size_t i) { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0; };
+    if (at(0) != 0xFF || at(1) != 0xD8)
+        return true;
+    std::size_t i = 2;
+    while (i + 1 < b.size()) {
+        if (at(i) != 0xFF) { // entropy-coded data
+            ++i;
+            continue;
+        }
+        const unsigned marker = at(i + 1);
+        if (marker == 0xFF) { // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            i += 2;
+            continue;
+        }
+        if (marker == 0xD9)
+            break;
+        const std::size_t length = at(i + 2) << 8 | at(i + 3);
+        if (marker == 0xC4) {
+            // Tables one after the other: a class and number byte, 16 counts, the codes.
+            for (std::size_t p = i + 4; p < i + 2 + length && p < b.size();) {
+                unsigned n = 0;
+                for (std::size_t k = 1; k <= 16; ++k)
+                    n += at(p + k);
+                if (n > 256)
+                    return false;
+                p += 17 + n;
+            }
+        }
+        i += 2 + std::max<std::size_t>(length, 2);
+    }
+    return true;
+}
+
 } // namespace
 
 bool DecodeImage(std::string_view Bytes, TImage& Image, std::string& Error) {
@@ -23,6 +65,10 @@ bool DecodeImage(std::string_view Bytes, TImage& Image, std::string& Error) {
     }
     if (Bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         Error = "файл слишком велик";
+        return false;
+    }
+    if (!HuffmanTablesFit(Bytes)) {
+        Error = "картинка повреждена: её не удалось прочитать";
         return false;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(Bytes.data());

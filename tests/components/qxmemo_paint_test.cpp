@@ -94,6 +94,42 @@ TEST_F(MemoTest, LineStyleBeatsTheAttributesButNotTheSelection) {
     EXPECT_EQ(CellColours(img, 4, 0, 1), Colours({clRed, clWhite}));
 }
 
+TEST_F(MemoTest, LitLineTakesTheLitBackgroundUnderItsStylesAndScrollsIntoView) {
+    const int red = memo->StyleList()->AddStyle(clRed, clWhite, 0);
+    const int error = memo->StyleList()->AddStyle(clYellow, clRed, fsBold);
+    QStringList text;
+    for (int i = 0; i < 30; ++i)
+        text << QString("line %1").arg(i);
+    SetText(text);
+    memo->OnGetLineAttrs = [&](QObject*, int, QByteArray& a) { a = QByteArray(2, char(red)); };
+    const QImage plain = Shot();
+    const auto lit = Pix(memo->LitColor);
+
+    memo->SetLitLine(1);
+    Select(5, 1, 6, 1);
+    QImage img = Shot();
+    EXPECT_EQ(CellColours(img, 4, 0, 1), (std::set<QRgb>{Pix(clRed), lit})); // its text colour
+    EXPECT_EQ(CellColours(img, 4, 3, 1), (std::set<QRgb>{Pix(clBlack), lit}));
+    EXPECT_EQ(CellColours(img, 4, 5, 1), Colours({clWhite, clNavy})); // the selection wins
+    EXPECT_EQ(CellColours(img, 4, 20, 1), (std::set<QRgb>{lit}));     // and the rest of the row
+    EXPECT_EQ(CellColours(img, 4, 20, 0), Colours({clWhite}));
+    memo->SetLineStyle(1, error); // so does a line style
+    EXPECT_EQ(CellColours(Shot(), 4, 20, 1), Colours({clRed}));
+    memo->SetLineStyle(1, 0);
+    Select(0, 0, 0, 0);
+
+    // A line below the view comes into view; the caret stays.
+    memo->SetLitLine(25);
+    EXPECT_GT(memo->TopLine(), 0);
+    EXPECT_TRUE(memo->IsLineVisible(25));
+    EXPECT_EQ(memo->CaretY(), 0);
+    memo->SetLitLine(-1);
+    memo->SetLitLine(0); // back up to the top line
+    EXPECT_EQ(memo->TopLine(), 0);
+    memo->SetLitLine(-1);
+    EXPECT_EQ(Shot(), plain);
+}
+
 TEST_F(MemoTest, SelectionOverThreeLinesNeverColoursTheSpaceRightOfTheText) {
     SetText({"abcd", "ef", "ghij"});
     Select(2, 0, 1, 2);

@@ -271,6 +271,8 @@ TEST(ExamTranslator, AnUnreadableLineInsideTheProgramIsAnErrorOnThatLine) {
         {"КОНЕЦ of an unframed program before more loops",
          u"ПОКА <справа свободно> вправо\nКОНЕЦ\nПОКА <сверху свободно> вверх",
          "Слово «КОНЕЦ» стоит внутри программы: после него есть команды ПОКА или ЕСЛИ.", 2},
+        {"НАЧАЛО and nothing of a program", u"Программа:\nНАЧАЛО\nОтвет: 3",
+         "После НАЧАЛО нет ни одной команды и нет слова КОНЕЦ.", 2},
         {"words after the closing КОНЕЦ on its line", u"НАЧАЛО\nвниз\nКОНЕЦ вверх",
          "После КОНЕЦ программы в той же строке стоит «вверх».", 3},
         {"a frame inside the frame is a second program: the first is not closed",

@@ -182,13 +182,9 @@ TEST_P(GenerateTable, VariantsAreSolvedInRangeAndDistinctUpToSymmetry) {
         EXPECT_TRUE(o.WallsCount.Contains(static_cast<int>(v.Walls.size()))) << v.Walls.size();
         // Solved afresh as robot-solve would: the stored answer is the count.
         TRobotEngine e;
-        e.Field.SetWalls(v.Walls);
-        e.Field.TargetCol = v.TargetCol;
-        e.Field.TargetRow = v.TargetRow;
-        e.Is2013 = o.Is2013;
-        if (!o.Is2013)
-            e.ProgMemo = v.Program;
-        EXPECT_EQ(e.Solve(o.W, o.H, v.Program), v.Answer);
+        EXPECT_EQ(
+            SolveProblem(e, {o.W, o.H, v.Walls, v.TargetCol, v.TargetRow, o.Is2013, v.Program}),
+            v.Answer);
         if (o.HasProgram) {
             EXPECT_EQ(U8(v.Program), U8(o.Program));
         }

@@ -275,12 +275,22 @@ TEST(FieldImage, BytesThatAreNoPictureAreAnError) {
         huge[at + 2] = char(0x17);
         huge[at + 3] = char(0x70);
     }
+    // A JPEG whose first Huffman table counts 16 x 255 codes: the decoder would write past its
+    // tables of 256.
+    TFieldStyle small = Style(3, 3, {});
+    small.JpegQuality = 80;
+    std::string jpeg = DrawField(small);
+    const std::size_t dht = jpeg.find("\xFF\xC4");
+    ASSERT_NE(dht, std::string::npos);
+    std::fill(jpeg.begin() + static_cast<std::ptrdiff_t>(dht + 5),
+              jpeg.begin() + static_cast<std::ptrdiff_t>(dht + 21), '\xFF');
     struct TCase {
         const char* What;
         std::string Bytes;
         std::string Error;
     };
     const std::vector<TCase> cases = {
+        {"Huffman table past 256 codes", jpeg, "картинка повреждена: её не удалось прочитать"},
         {"empty", "", "файл пуст"},
         {"text", "ПОКА справа свободно\n", "это не картинка PNG, JPEG или BMP, или она повреждена"},
         {"cut short", png.substr(0, png.size() / 2),

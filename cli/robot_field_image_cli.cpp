@@ -1,0 +1,197 @@
+#include "robot_field_image_cli.h"
+
+#include "robot_field_image.h"
+#include "robot_taskfile.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+
+namespace robot::cli {
+
+const char* const FieldImageHelp =
+    R"(Поле с картинки (--field-image):
+  --field-image FILE читает поле с картинки PNG, JPEG или BMP (снимок экрана, скан; - для
+  стандартного ввода): рамку, сетку из сплошных или пунктирных линий, число столбцов и
+  строк (от 2 до 9), каждую внутреннюю стенку (толстый отрезок по стороне клетки) и цель
+  (закрашенная клетка, круг или точка в клетке). Подписи, текст страницы и поля вокруг
+  рамки не читаются. Без --program, --exam, --task и другого режима выводит прочитанное
+  строками, которые можно вставить в командную строку:
+    --size 6x6
+    --walls "a2b2, a3b3"
+    --target c6
+  (без цели на картинке — строка "# цели на картинке нет"), затем каждое сомнение строкой
+  "# сомнение: стенка c3d3: ...". С --json: {"size": "6x6", "walls": ["a2b2", ...],
+  "target": "c6" или null, "uncertain": [{"what": "wall", "where": "c3d3", "why": "..."},
+  ...]}; "what" — wall, target или grid. Сомнительная стенка или цель входит в прочитанное
+  так, как она скорее выглядит. Код 0, когда поле прочитано (с сомнениями или без), 64,
+  когда файл не читается или поля на картинке нет. С --program, --exam или --task задание
+  решается на поле с картинки; --size, --walls и --target, данные вместе с ней, заменяют
+  прочитанное. Сомнения тогда идут на стандартный вывод ошибок ("robot-solve: --field-image:
+  сомнение: ..."), а с --json при решении — в ключ "field_image" объекта решения.
+  Пример: robot-solve --field-image f.png --exam --program task.txt
+)";
+
+namespace {
+
+std::string Quoted(std::string_view s) {
+    std::string q(1, '\'');
+    q.append(s).push_back('\'');
+    return q;
+}
+
+std::string ReadPictureFile(const std::string& name, std::istream& in) {
+    std::string bytes;
+    const std::string shown = name == "-" ? "стандартный ввод" : Quoted(name);
+    if (name == "-") {
+        if (!ReadAtMost(in, MaxFieldImageBytes, bytes))
+            throw TBadArgument{"--field-image: не удаётся прочитать стандартный ввод"};
+    } else {
+        const std::filesystem::path path = PathFromUtf8(name);
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            throw TBadArgument{"--field-image: не удаётся прочитать " + shown + ": это папка"};
+        errno = 0;
+        std::ifstream file(path, std::ios::in | std::ios::binary);
+        if (!file) {
+            const int err = errno;
+            throw TBadArgument{"--field-image: не удаётся открыть " + shown +
+                               (err != 0 ? ": " + SystemErrorText(err) : "")};
+        }
+        if (!ReadAtMost(file, MaxFieldImageBytes, bytes))
+            throw TBadArgument{"--field-image: не удаётся прочитать " + shown};
+    }
+    if (bytes.size() > MaxFieldImageBytes)
+        throw TBadArgument{"--field-image: " + shown + " длиннее " +
+                           std::to_string(MaxFieldImageBytes >> 20) + " МБ"};
+    return bytes;
+}
+
+const char* DoubtWord(const std::string& what) {
+    return what == "wall" ? "стенка" : what == "target" ? "цель" : "сетка";
+}
+
+std::string DoubtLine(const Json& doubt) {
+    return std::string("сомнение: ") + DoubtWord(doubt["what"].get<std::string>()) + " " +
+           doubt["where"].get<std::string>() + ": " + doubt["why"].get<std::string>();
+}
+
+Json ReadingJson(const fieldimage::TFieldReading& f) {
+    Json j = Json::object();
+    j["size"] = SizeText(f.W, f.H);
+    j["walls"] = Json::array();
+    for (const std::string& w : f.Walls)
+        j["walls"].push_back(w);
+    j["target"] = f.Target.empty() ? Json(nullptr) : Json(f.Target);
+    j["uncertain"] = Json::array();
+    for (const fieldimage::TDoubt& d : f.Doubts) {
+        Json u = Json::object();
+        u["what"] = fieldimage::DoubtKindName(d.What);
+        u["where"] = d.Where;
+        u["why"] = d.Why;
+        j["uncertain"].push_back(u);
+    }
+    return j;
+}
+
+// Only reading: none of the options that make a task to solve, and no output mode.
+bool OnlyReading(const TArguments& args) {
+    if (args.Has("--program") || args.Has("--exam") || args.Has("--task"))
+        return false;
+    for (const TMode& m : ModeTable())
+        if (!m.Input && !m.Name.empty() && args.Has(m.Name))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void LoadFieldImage(TRun& R) {
+    const std::string& name = *R.Args.Find("--field-image");
+    if (name == "-") {
+        const std::string* program = R.Args.Find("--program");
+        if (program && *program == "-")
+            throw TBadArgument{"--field-image: стандартный ввод уже читает --program -"};
+    }
+    const fieldimage::TFieldReading f = fieldimage::ReadFieldImage(ReadPictureFile(name, R.In));
+    if (!f.Found)
+        throw TBadArgument{"--field-image: " + (name == "-" ? "стандартный ввод" : Quoted(name)) +
+                           ": " + f.Error};
+    TTaskOptionValues& v = R.Values;
+    int W = f.W, H = f.H;
+    if (!v.SizeGiven) {
+        v.Size = SizeText(f.W, f.H);
+        v.SizeGiven = true;
+    } else if (!ParseSize(v.Size, W, H)) {
+        W = f.W; // --size itself is refused when the values are checked
+        H = f.H;
+    }
+    const std::string fit = " с картинки не помещается в поле --size " + v.Size;
+    if (!v.WallsGiven) {
+        std::string walls;
+        for (const std::string& w : f.Walls) {
+            if (CheckWall(w, W, H) != TWallFault::wfNone)
+                throw TBadArgument{"--field-image: стенка " + w + fit};
+            walls += (walls.empty() ? "" : ", ") + w;
+        }
+        v.Walls = walls;
+        v.WallsGiven = true;
+    }
+    if (!v.TargetGiven && !f.Target.empty()) {
+        char16_t col = u'a';
+        int row = 1;
+        if (CheckCell(f.Target, W, H, col, row) != TCellFault::cfNone)
+            throw TBadArgument{"--field-image: цель " + f.Target + fit};
+        v.Target = f.Target;
+        v.TargetGiven = true;
+    }
+    R.Extra["field_image"] = ReadingJson(f);
+}
+
+int RunFieldImage(TRun& R, const TNext& Next) {
+    const Json reading = R.Extra["field_image"];
+    if (OnlyReading(R.Args)) {
+        for (const char* option : {"--size", "--walls", "--target", "--form"})
+            if (R.Args.Has(option))
+                throw TBadArgument{std::string("--field-image: без --program, --exam и --task "
+                                               "картинка только читается, ") +
+                                   option + " ей ни к чему"};
+        if (R.Task.Json) {
+            WriteJson(reading, R.Out);
+            R.Out += '\n';
+            return ExitCompleted;
+        }
+        R.Out += "--size " + reading["size"].get<std::string>() + "\n";
+        std::string walls;
+        for (const Json& w : reading["walls"])
+            walls += (walls.empty() ? "" : ", ") + w.get<std::string>();
+        R.Out += "--walls \"" + walls + "\"\n";
+        R.Out += reading["target"].is_null()
+                     ? std::string("# цели на картинке нет\n")
+                     : "--target " + reading["target"].get<std::string>() + "\n";
+        for (const Json& d : reading["uncertain"])
+            R.Out += "# " + DoubtLine(d) + "\n";
+        return ExitCompleted;
+    }
+    // The solve run's JSON object carries the reading; every other output shows the doubts on
+    // stderr.
+    const bool inObject = R.Task.Json && [&] {
+        for (const TMode& m : ModeTable())
+            if (!m.Input && !m.Name.empty() && R.Args.Has(m.Name))
+                return false;
+        return true;
+    }();
+    // With an exam text the question's cell wins over the picture's mark (the text names it;
+    // the picture is read), and --target over both.
+    if (R.Args.Has("--exam") && !R.Args.Has("--target"))
+        R.Values.TargetGiven = false;
+    if (!inObject) {
+        R.Extra.erase("field_image");
+        for (const Json& d : reading["uncertain"])
+            R.Err += "robot-solve: --field-image: " + DoubtLine(d) + "\n";
+    }
+    return Next(R);
+}
+
+} // namespace robot::cli
