@@ -174,8 +174,14 @@ void TExamDialog::Retranslate() {
         notes << QStringLiteral("Вопрос задачи относится к странице %1: программа переведена "
                                 "для неё, и OK перейдёт на эту страницу.")
                      .arg(PageName(Form()));
-    for (const robot::TExamNote& n : t.Notes)
-        notes << QStringLiteral("Строка %1: %2").arg(n.Line).arg(ToQString(n.Message));
+    // A long text may bring thousands of notes: the first of them, and how many more.
+    const std::size_t shown = std::min<std::size_t>(t.Notes.size(), MaxNotesShown);
+    for (std::size_t i = 0; i < shown; ++i)
+        notes << QStringLiteral("Строка %1: %2")
+                     .arg(t.Notes[i].Line)
+                     .arg(ToQString(t.Notes[i].Message));
+    if (t.Notes.size() > shown)
+        notes << QStringLiteral("… и ещё примечаний: %1.").arg(t.Notes.size() - shown);
     NotesLabel->setText(notes.join(QLatin1Char('\n')));
     SourceEdit->SetMarks(t.LineRoles, empty || t.Ok ? 0 : t.ErrorLine);
     OkButton->setEnabled(Acceptable());

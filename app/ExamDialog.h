@@ -33,6 +33,8 @@ public:
 
     // The pause after a keystroke before the text is translated again.
     static constexpr int TypingPause = 300; // ms
+    // The notes listed under the text boxes; the rest are counted.
+    static constexpr std::size_t MaxNotesShown = 12;
 
     // The form translated for: the one the question asks for, else the active page's.
     robot::TExamForm Form() const { return FTranslation.Form; }

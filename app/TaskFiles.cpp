@@ -26,8 +26,14 @@ QString RealDialog(QWidget* Parent, TTaskDialogKind Kind, const QString& Start) 
     if (Kind == tdOpen)
         return QFileDialog::getOpenFileName(Parent, QStringLiteral("Открыть задание"), Start,
                                             FileFilter);
-    return QFileDialog::getSaveFileName(Parent, QStringLiteral("Сохранить задание"), Start,
-                                        FileFilter);
+    // The extension is added to a name typed without one before the dialog asks whether to
+    // replace an existing file.
+    QFileDialog dialog(Parent, QStringLiteral("Сохранить задание"), Start, FileFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QString::fromLatin1(robot::TaskFileExtension + 1));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 TTaskDialogHandler& DialogHandler() {
@@ -90,6 +96,43 @@ TTaskFiles::TTaskFiles(TTask& Task, QWidget& Window) : FTask(Task), FWindow(Wind
     bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TTaskFiles::SaveTaskAs);
     FWindow.setAcceptDrops(true);
     FWindow.installEventFilter(this);
+    FObserver = FTask.Observe([this](TTaskChanges What) {
+        if (What & tcEdit)
+            UpdateTitle();
+    });
+}
+
+TTaskFiles::~TTaskFiles() {
+    FTask.StopObserving(FObserver);
+}
+
+bool TTaskFiles::Modified() const {
+    return !robot::SameProblem(CurrentTask(), FLoaded);
+}
+
+bool TTaskFiles::MayDiscardChanges() {
+    if (!Modified())
+        return true;
+    switch (AskQuestion(QStringLiteral("Сохранить изменения в задании?"),
+                        {QStringLiteral("Сохранить"), QStringLiteral("Не сохранять"),
+                         QStringLiteral("Отмена")})) {
+    case 0:
+        return SaveTask();
+    case 1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TTaskFiles::UpdateTitle() {
+    if (FFileName.isEmpty())
+        return;
+    if (FCaption.isNull())
+        FCaption = FWindow.windowTitle();
+    FWindow.setWindowTitle(QFileInfo(FFileName).fileName() +
+                           (Modified() ? QStringLiteral("*") : QString()) +
+                           QStringLiteral(" — ") + FCaption);
 }
 
 robot::TTask TTaskFiles::CurrentTask() const {
@@ -129,6 +172,8 @@ void TTaskFiles::ShowTask(const robot::TTask& Task) {
 }
 
 bool TTaskFiles::OpenTask() {
+    if (!MayDiscardChanges())
+        return false;
     const QString path = AskForFile(&FWindow, tdOpen, StartFolder());
     return !path.isEmpty() && OpenTaskFile(path);
 }
@@ -143,8 +188,16 @@ bool TTaskFiles::SaveTaskAs() {
     QString path = AskForFile(&FWindow, tdSave, start);
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty())
+    // A name without an extension gets it, and then the question a dialog asks of an existing
+    // file (the real dialog adds the extension itself and asks in Russian).
+    if (QFileInfo(path).suffix().isEmpty()) {
         path += QString::fromLatin1(robot::TaskFileExtension);
+        if (QFileInfo::exists(path) &&
+            AskQuestion(QStringLiteral("Файл «%1» уже существует. Заменить его?")
+                            .arg(QFileInfo(path).fileName()),
+                        {QStringLiteral("Заменить"), QStringLiteral("Отмена")}) != 0)
+            return false;
+    }
     return SaveTaskFile(path);
 }
 
@@ -160,6 +213,7 @@ bool TTaskFiles::OpenTaskFile(const QString& Path) {
     FLoaded = std::move(task);
     FFileName = Path;
     RememberFolder(Path);
+    UpdateTitle();
     return true;
 }
 
@@ -174,6 +228,7 @@ bool TTaskFiles::SaveTaskFile(const QString& Path) {
     FLoaded = task;
     FFileName = Path;
     RememberFolder(Path);
+    UpdateTitle();
     return true;
 }
 
@@ -205,9 +260,23 @@ bool TTaskFiles::eventFilter(QObject* Watched, QEvent* Event) {
         if (path.isEmpty())
             return false;
         drop->acceptProposedAction();
-        Guarded([&] { OpenTaskFile(path); });
+        Guarded([&] {
+            if (MayDiscardChanges())
+                OpenTaskFile(path);
+        });
         return true;
     }
+    case QEvent::Close:
+        // Closing asks only over a file's task: without files the window closes as it always has.
+        if (!FFileName.isEmpty()) {
+            bool close = true;
+            Guarded([&] { close = MayDiscardChanges(); });
+            if (!close) {
+                Event->ignore();
+                return true;
+            }
+        }
+        return false;
     default:
         return false;
     }

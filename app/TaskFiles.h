@@ -7,6 +7,13 @@
 // read only when a dialog needs it, so that start-up does not touch them.
 //
 // Reads the whole task to save it; opening a file replaces the whole task, as one change.
+//
+// Unsaved changes: once a file is opened or saved, the window's title puts its name in front
+// of the caption, with "*" while the task differs from the file ("задание.robot.json* — ...").
+// Ctrl+O and a dropped file over a task with changes ask "Сохранить изменения в задании?"
+// (Сохранить / Не сохранять / Отмена), and so does closing the window over a file's task with
+// changes. A task never opened or saved keeps the caption and closes without a question, as
+// the window does without files.
 #include "robot_taskfile.h"
 
 #include <QObject>
@@ -68,6 +75,16 @@ public:
     // The file last opened or saved; empty before the first.
     const QString& FileName() const { return FFileName; }
 
+    // True when the task differs from the file last opened or saved (before the first, from
+    // the start-up task).
+    bool Modified() const;
+    // Before the task is replaced or the window closed: true when nothing would be lost, after
+    // asking when the task has changes (Сохранить saves, and a save that fails or is cancelled
+    // answers false; Не сохранять gives them up); false on Отмена.
+    bool MayDiscardChanges();
+
+    ~TTaskFiles() override;
+
     // The settings key of the folder last used.
     static const char* const FolderKey;
 
@@ -77,9 +94,12 @@ protected:
 private:
     QString StartFolder() const;
     void RememberFolder(const QString& Path);
+    void UpdateTitle();
 
     TTask& FTask;
     QWidget& FWindow;
     QString FFileName;
     robot::TTask FLoaded; // the task as last opened or saved
+    QString FCaption;     // the window's title without the file name, taken at the first change
+    int FObserver = -1;
 };

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "MessageDlg.h"
 #include "TaskFiles.h"
+#include "Translations.h"
 #include "Unit1.h"
 #include "Worksheet.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && IsSheetCommand({QString::fromLocal8Bit(argv[1])}))
         return SheetMain(argc, argv);
     TApplication app(argc, argv);
+    InstallQtTranslations(app);
 #ifdef ROBOT_APP_ID
     // Lets the desktop match the window with its menu entry and icon (on Wayland too).
     TApplication::setDesktopFileName(QStringLiteral(ROBOT_APP_ID));

@@ -73,13 +73,21 @@ TProgressLine::TProgressLine(std::ostream& To, int Count, std::function<TClock::
     : FTo(To), FCount(Count), FNow(std::move(Now)), FStart(FNow()), FLast(FStart) {}
 
 void TProgressLine::Tell(int Found, long long Tries) {
+    Show("Найдено вариантов: " + std::to_string(Found) + " из " + std::to_string(FCount) +
+         ", попыток: " + std::to_string(Tries));
+}
+
+void TProgressLine::Written(std::size_t Files, std::size_t Of) {
+    Show("Записано файлов: " + std::to_string(Files) + " из " + std::to_string(Of));
+}
+
+void TProgressLine::Show(const std::string& Line) {
     const TClock::time_point now = FNow();
     if (now - FStart < std::chrono::seconds(1) ||
         (FWidth > 0 && now - FLast < std::chrono::milliseconds(100)))
         return;
     FLast = now;
-    const Text line = FromUtf8("Найдено вариантов: " + std::to_string(Found) + " из " +
-                               std::to_string(FCount) + ", попыток: " + std::to_string(Tries));
+    const Text line = FromUtf8(Line);
     // Blanks over what a longer line before left.
     const Text pad(FWidth > line.size() ? FWidth - line.size() : 0, u' ');
     FTo << '\r' << ToUtf8(line + pad) << std::flush;
@@ -153,7 +161,6 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
         o.OnProgress = [&progress](int found, long long tries) { progress->Tell(found, tries); };
     }
     const TGenerateResult g = GenerateVariants(o);
-    progress.reset();
     if (static_cast<int>(g.Variants.size()) < o.Count)
         throw TBadArgument{"--generate: найдено только " + std::to_string(g.Variants.size()) +
                            " из " + std::to_string(o.Count) + " различных вариантов за " +
@@ -165,6 +172,7 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
     for (const TVariant& v : g.Variants)
         tasks.push_back(TaskOf(v, o));
     if (!R.OutDir) {
+        progress.reset();
         for (const TTask& t : tasks) {
             WriteJson(Json::parse(WriteTask(t)), Out);
             Out += '\n';
@@ -200,7 +208,12 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
     }
     set.emplace_back("answers.txt", answers);
     std::string why;
-    if (!WriteFileSet(dir, set, why))
+    std::function<void(std::size_t)> written;
+    if (progress)
+        written = [&](std::size_t k) { progress->Written(k, set.size()); };
+    const bool done = WriteFileSet(dir, set, why, written);
+    progress.reset();
+    if (!done)
         throw TBadArgument{"--out: не удаётся записать варианты в " + Quoted(*R.OutDir) + ": " +
                            why + "; папка осталась как была"};
     if (R.Json) {

@@ -36,8 +36,10 @@ struct TGenerateRequest {
 int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err);
 
 // The progress line of a long run on a terminal: from a second after it was made, at most
-// ten times a second, "Найдено вариантов: K из N, попыток: T" written over itself (a carriage
-// return first); Clear wipes it when it was shown. Now is the clock (steady, for tests).
+// ten times a second, "Найдено вариантов: K из N, попыток: T" while the variants are looked
+// for and "Записано файлов: K из N" while they are written, each over the line before (a
+// carriage return first); Clear wipes it when it was shown. Now is the clock (steady, for
+// tests).
 class TProgressLine {
 public:
     using TClock = std::chrono::steady_clock;
@@ -45,9 +47,12 @@ public:
                   std::function<TClock::time_point()> Now = TClock::now);
     ~TProgressLine() { Clear(); }
     void Tell(int Found, long long Tries);
+    void Written(std::size_t Files, std::size_t Of);
     void Clear();
 
 private:
+    void Show(const std::string& Line);
+
     std::ostream& FTo;
     int FCount;
     std::function<TClock::time_point()> FNow;

@@ -1,7 +1,9 @@
 #pragma once
-// Modal message boxes with one OK button. Every box of the program goes through MessageDlg, so
-// that tests can put a recorder in place of the real box and never block on a modal window.
+// Modal message boxes with one OK button, and questions with buttons of their own. Every box of
+// the program goes through MessageDlg or AskQuestion, so that tests can put a recorder in place
+// of the real box and never block on a modal window.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -29,4 +31,27 @@ public:
 
 private:
     TMessageDlgHandler FPrevious;
+};
+
+// Asks Msg with one button per text of Buttons, in that order; the first is the default, and
+// Escape or closing the box answers as the last. Returns the index of the button chosen.
+int AskQuestion(const QString& Msg, const QStringList& Buttons);
+
+using TQuestionHandler = std::function<int(const QString& Msg, const QStringList& Buttons)>;
+
+// Puts Handler in place of the real question and returns the one it replaces; an empty handler
+// brings the real box back.
+TQuestionHandler SetQuestionHandler(TQuestionHandler Handler);
+
+// Replaces the question for the lifetime of the object.
+class TScopedQuestion {
+public:
+    explicit TScopedQuestion(TQuestionHandler Handler)
+        : FPrevious(SetQuestionHandler(std::move(Handler))) {}
+    ~TScopedQuestion() { SetQuestionHandler(std::move(FPrevious)); }
+    TScopedQuestion(const TScopedQuestion&) = delete;
+    TScopedQuestion& operator=(const TScopedQuestion&) = delete;
+
+private:
+    TQuestionHandler FPrevious;
 };

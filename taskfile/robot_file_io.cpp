@@ -338,7 +338,7 @@ bool WriteFileSafely(const fs::path& Path, std::string_view Bytes, std::string* 
 #endif
 
 bool WriteFileSet(const fs::path& Dir, const std::vector<std::pair<std::string, std::string>>& Files,
-                  std::string& Why) {
+                  std::string& Why, const std::function<void(std::size_t)>& OnWritten) {
     std::error_code ec;
     const fs::file_status status = fs::status(Dir, ec);
     const bool existed = fs::exists(status);
@@ -388,10 +388,13 @@ bool WriteFileSet(const fs::path& Dir, const std::vector<std::pair<std::string, 
     const fs::path temp = FreeName(existed ? Dir / ".variants" : Dir, ".tmp");
     if (temp.empty() || !fs::create_directory(temp, ec))
         return undo({}, SystemErrorText(ec ? ec.value() : EEXIST));
+    std::size_t written = 0;
     for (const auto& [name, bytes] : Files) {
         std::string why;
         if (!WriteFileSafely(temp / PathFromUtf8(name), bytes, &why))
             return undo(temp, "«" + name + "»: " + why);
+        if (OnWritten)
+            OnWritten(++written);
     }
     if (!existed) {
         fs::rename(temp, Dir, ec);

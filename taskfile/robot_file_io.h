@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,10 +50,11 @@ bool WriteFileSafely(const std::filesystem::path& Path, std::string_view Bytes,
 // are written into a new folder first (beside Dir when Dir is missing, inside it otherwise)
 // and put in place only when every one is written, replacing files of the same names as a
 // whole; other files of Dir stay. On failure Dir is exactly as it was and no temporary folder
-// is left; false with the reason in Why.
+// is left; false with the reason in Why. OnWritten, when given, hears how many files are
+// written so far after each one.
 bool WriteFileSet(const std::filesystem::path& Dir,
-                  const std::vector<std::pair<std::string, std::string>>& Files,
-                  std::string& Why);
+                  const std::vector<std::pair<std::string, std::string>>& Files, std::string& Why,
+                  const std::function<void(std::size_t)>& OnWritten = {});
 
 // True when both paths name one existing file, through links too.
 bool SameFile(const std::filesystem::path& A, const std::filesystem::path& B);

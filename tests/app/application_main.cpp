@@ -1,5 +1,6 @@
 // The application object as the default exception handler. This program's QApplication is a
 // TApplication, so it has its own main.
+#include "test_settings.h"
 #include "Application.h"
 #include "EAbort.h"
 #include "MessageDlg.h"
@@ -93,6 +94,7 @@ TEST_F(ApplicationTest, GuardedRunsTheHandlerAndCatchesWhatItThrows) {
 }
 
 int main(int argc, char** argv) {
+    KeepSettingsInATestFolder();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);

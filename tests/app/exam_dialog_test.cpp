@@ -257,6 +257,20 @@ TEST_F(ExamDialogTest, CtrlEnterIsOkWhereverTheFocusIsAndTypingIsTranslatedAfter
     EXPECT_EQ(EditorLines(), QStringList({"ПОКА справа свободно", "  вправо", "КОНЕЦ"}));
 }
 
+TEST_F(ExamDialogTest, ALongTextListsTheFirstNotesAndCountsTheRest) {
+    TExamDialog* d = OpenWithButton();
+    ASSERT_NE(d, nullptr);
+    QString text = QStringLiteral("НАЧАЛО\n");
+    for (int i = 0; i < 2000; ++i)
+        text += QStringLiteral("ПОКА <справа свободно> вправо\n");
+    d->SourceEdit->setPlainText(text + QStringLiteral("КОНЕЦ"));
+    EXPECT_TRUE(d->OkButton->isEnabled());
+    const QStringList lines = d->NotesLabel->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), static_cast<int>(TExamDialog::MaxNotesShown) + 1);
+    EXPECT_EQ(lines.back(), QStringLiteral("… и ещё примечаний: %1.")
+                                .arg(2000 - static_cast<int>(TExamDialog::MaxNotesShown)));
+}
+
 TEST_F(ExamDialogTest, EscapeCancels) {
     const QStringList before = EditorLines();
     TExamDialog* d = OpenWithButton();

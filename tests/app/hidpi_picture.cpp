@@ -1,6 +1,7 @@
 // The window on a screen with two device pixels per pixel: the field picture and the program
 // editor are drawn at the screen's resolution, while every coordinate and hit test stays in
 // pixels of the window. This program sets the scale itself, before its QApplication exists.
+#include "test_settings.h"
 #include "window_fixture.h"
 
 namespace {
@@ -92,6 +93,7 @@ TEST_F(HiDpiTest, EditorTextIsDrawnAtTheDeviceResolution) {
 } // namespace
 
 int main(int argc, char** argv) {
+    KeepSettingsInATestFolder();
     qputenv("QT_SCALE_FACTOR", "2");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

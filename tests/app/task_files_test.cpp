@@ -3,6 +3,7 @@
 // file changes nothing; drops and the command line open files; the folder is remembered.
 #include "Task.h"
 #include "TaskFiles.h"
+#include "Translations.h"
 #include "window_fixture.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QUrl>
 
 #include <fstream>
@@ -86,7 +88,6 @@ protected:
         EXPECT_EQ(a.W, b.W);
         EXPECT_EQ(a.H, b.H);
         EXPECT_EQ(a.Window, b.Window);
-        EXPECT_EQ(a.Caption, b.Caption);
     }
 
     // Reopens the window, as after closing the program and starting it again.
@@ -147,8 +148,117 @@ TEST_F(TaskFilesTest, SavedTaskOpensInANewWindowWithTheSameLook) {
         EXPECT_EQ(Dialogs[1].Start, Dir.path()); // the folder remembered from the save
         EXPECT_TRUE(Boxes.empty());
         ExpectSameLook(Look(), before);
+        EXPECT_EQ(Look().Caption, QFileInfo(saved).fileName() + " — " + before.Caption);
         Dialogs.clear();
     }
+}
+
+TEST_F(TaskFilesTest, TitleNamesTheFileWithAStarWhileTheTaskHasChanges) {
+    const QString caption = F().windowTitle();
+    F().WSpinEdit->SetValue(5);
+    EXPECT_EQ(F().windowTitle(), caption) << "a task without a file keeps the caption";
+    Answer = Path(QStringLiteral("задание.robot.json"));
+    Press(F().SyntaxMemo, Qt::ControlModifier);
+    EXPECT_EQ(F().windowTitle(), "задание.robot.json — " + caption);
+    Click(42, 60); // a wall
+    EXPECT_EQ(F().windowTitle(), "задание.robot.json* — " + caption);
+    Click(42, 60); // and off again: the task is the file's again
+    EXPECT_EQ(F().windowTitle(), "задание.robot.json — " + caption);
+    SetProgram(QStringLiteral("ВЛЕВО"));
+    EXPECT_EQ(F().windowTitle(), "задание.robot.json* — " + caption);
+    Press(F().GoBtn, Qt::ControlModifier);
+    EXPECT_EQ(F().windowTitle(), "задание.robot.json — " + caption);
+    EXPECT_TRUE(Questions.empty());
+}
+
+// Closing, Ctrl+O and a drop over a file's task with changes: each answer of the question.
+TEST_F(TaskFilesTest, ChangesAreNeverLostWithoutAQuestion) {
+    const QString a = Path(QStringLiteral("a.robot.json")), b = Path(QStringLiteral("b.robot.json"));
+    WriteFile(a, R"({"format": "ege-robot-task", "version": 1, "size": "5x5"})");
+    WriteFile(b, R"({"format": "ege-robot-task", "version": 1, "size": "4x4"})");
+    const std::string fileA = ReadFile(a);
+    const QString question = "Сохранить изменения в задании? [Сохранить / Не сохранять / Отмена]";
+    enum TWay { Close, CtrlO, Drop };
+    auto replace = [&](TWay way) {
+        switch (way) {
+        case Close:
+            return F().close();
+        case CtrlO:
+            Answer = b;
+            Press(F().SyntaxMemo, Qt::ControlModifier, Qt::Key_O);
+            return F().WSpinEdit->Value() == 4;
+        case Drop: {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(b)});
+            // A drop reaches the window that took the drag's entry.
+            QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(&F(), &enter);
+            QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+            QApplication::sendEvent(&F(), &drop);
+            return F().WSpinEdit->Value() == 4;
+        }
+        }
+        return false;
+    };
+    for (TWay way : {Close, CtrlO, Drop}) {
+        for (int answer : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "way " << way << ", answer " << answer);
+            WriteFile(a, fileA);
+            NewWindow();
+            ASSERT_TRUE(F().TaskFiles->OpenTaskFile(a));
+            // Unchanged: no question.
+            Questions.clear();
+            if (way != Close) {
+                EXPECT_TRUE(replace(way));
+                EXPECT_TRUE(Questions.empty());
+                ASSERT_TRUE(F().TaskFiles->OpenTaskFile(a));
+            }
+            Click(42, 60);
+            const QString title = F().windowTitle();
+            QuestionAnswer = answer;
+            const bool replaced = replace(way);
+            ASSERT_EQ(Questions.size(), 1u);
+            EXPECT_EQ(Questions[0], question);
+            EXPECT_EQ(replaced, answer != 2);
+            // Сохранить writes the change; the others leave the file.
+            EXPECT_EQ(ReadFile(a) != fileA, answer == 0);
+            if (answer == 2) {
+                EXPECT_TRUE(F().isVisible());
+                EXPECT_EQ(F().windowTitle(), title);
+                EXPECT_TRUE(F().TaskFiles->Modified());
+            }
+        }
+    }
+    QuestionAnswer = 1;
+}
+
+TEST_F(TaskFilesTest, TaskWithoutAFileClosesAsAlwaysButIsNotReplacedUnasked) {
+    Click(42, 60);
+    Answer = Path(QStringLiteral("none.robot.json"));
+    QuestionAnswer = 2; // Отмена
+    Press(F().SyntaxMemo, Qt::ControlModifier, Qt::Key_O);
+    EXPECT_EQ(Questions.size(), 1u);
+    EXPECT_TRUE(Dialogs.empty());
+    EXPECT_TRUE(F().close());
+    EXPECT_EQ(Questions.size(), 1u);
+    QuestionAnswer = 1;
+}
+
+TEST_F(TaskFilesTest, SaveAsAddsTheExtensionBeforeAskingToReplace) {
+    const QString existing = Path(QStringLiteral("x.robot.json"));
+    for (int answer : {1, 0}) { // Отмена, then Заменить
+        WriteFile(existing, "old");
+        Questions.clear();
+        QuestionAnswer = answer;
+        Answer = Path(QStringLiteral("x"));
+        Press(F().SyntaxMemo, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(Questions.size(), 1u);
+        EXPECT_EQ(Questions[0], "Файл «x.robot.json» уже существует. Заменить его? [Заменить / Отмена]");
+        EXPECT_EQ(ReadFile(existing) == "old", answer == 1);
+    }
+    QuestionAnswer = 1;
 }
 
 TEST_F(TaskFilesTest, KeysWorkFromEveryControlAndLeaveTheEditorAlone) {
@@ -307,10 +417,29 @@ TEST_F(TaskFilesTest, DropAndCommandLineOpenTheFile) {
     EXPECT_EQ(F().HSpinEdit->Value(), 5);
     EXPECT_EQ(F().TaskFiles->FileName(), path);
     EXPECT_TRUE(Boxes.empty());
+    // A bad file on the command line is named in the message.
+    NewWindow();
+    const QString missing = Path(QStringLiteral("нет такого.robot.json"));
+    F().TaskFiles->OpenFromCommandLine({QStringLiteral("ege-robot"), missing});
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Msg, "Не удаётся открыть файл задания «" + missing +
+                                "»: нет такого файла или папки.");
+    Boxes.clear();
     NewWindow();
     F().TaskFiles->OpenFromCommandLine({QStringLiteral("ege-robot")});
     EXPECT_EQ(F().TaskFiles->FileName(), QString());
     EXPECT_EQ(F().WSpinEdit->Value(), 6);
+}
+
+TEST(QtTranslations, FileDialogsAndTheirQuestionsAreRussian) {
+    QTranslator* translator = InstallQtTranslations(*QCoreApplication::instance());
+    ASSERT_NE(translator, nullptr) << "qtbase_ru.qm not found (Debian: qt6-translations-l10n)";
+    EXPECT_TRUE(QCoreApplication::translate("QFileDialog",
+                                            "%1 already exists.\nDo you want to replace it?")
+                    .contains(QStringLiteral("уже существует")));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }
 
 // Task files on a task, without the window.

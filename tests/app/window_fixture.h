@@ -66,6 +66,14 @@ protected:
     TScopedMessageDlg BoxRecorder{[this](const QString& m, TMsgDlgType t) {
         Boxes.push_back({m, t});
     }};
+    // Questions asked, answered at once with the button QuestionAnswer (an index; the second
+    // button, "Не сохранять" of the unsaved-changes question, unless a test says otherwise).
+    std::vector<QString> Questions;
+    int QuestionAnswer = 1;
+    TScopedQuestion QuestionRecorder{[this](const QString& m, const QStringList& buttons) {
+        Questions.push_back(m + " [" + buttons.join(QLatin1String(" / ")) + "]");
+        return QuestionAnswer;
+    }};
     std::vector<QString> Opened;
     TScopedShellOpen OpenRecorder{[this](const QString& a) {
         Opened.push_back(a);

@@ -79,7 +79,7 @@ TEST_F(Generate, DefaultRunHasVariedProgramsAndAnswersSpreadOverTwoToCellsLessTw
     }
 }
 
-TEST(GenerateProgress, ShownAfterASecondAtMostTenTimesASecondAndWipedAtTheEnd) {
+TEST(GenerateProgress, ShownAfterASecondAtMostTenTimesASecondThroughTheWritingAndWipedAtTheEnd) {
     using namespace std::chrono_literals;
     cli::TProgressLine::TClock::time_point now{};
     std::ostringstream err;
@@ -95,11 +95,13 @@ TEST(GenerateProgress, ShownAfterASecondAtMostTenTimesASecondAndWipedAtTheEnd) {
         line.Tell(13, 3520); // too soon after the last one
         now += 100ms;
         line.Tell(100, 9);
+        now += 100ms;
+        line.Written(40, 101); // then the files
     }
     EXPECT_EQ(err.str(), "\rНайдено вариантов: 12 из 100, попыток: 3456"
                          "\rНайдено вариантов: 100 из 100, попыток: 9  " // blanks over "56"
-                         "\r" +
-                             std::string(43, ' ') + "\r");
+                         "\rЗаписано файлов: 40 из 101" +
+                             std::string(43 - 26, ' ') + "\r" + std::string(43, ' ') + "\r");
     // robot-solve's own standard error in these tests is no terminal: no progress there.
     std::ostringstream quiet;
     cli::TProgressLine never(quiet, 1, [&] { return now; });
@@ -280,10 +282,17 @@ TEST_P(GenerateBad, ExitsWithTheCodeAndAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GenerateBad,
     ::testing::Values(
-        TBadCase{"zero", {"--generate", "0"}, 64, "robot-solve: --generate: '0' — не число вариантов"},
+        TBadCase{
+            "zero", {"--generate", "0"}, 64, "robot-solve: --generate: '0' — не число вариантов"},
         TBadCase{"too_many", {"--generate", "1000"}, 64, "robot-solve: --generate: '1000'"},
-        TBadCase{"seed_alone", {"--seed", "3"}, 64, "robot-solve: --seed: работает только вместе с --generate"},
-        TBadCase{"out_alone", {"--out", "x"}, 64, "robot-solve: --out: работает только вместе с --generate"},
+        TBadCase{"seed_alone",
+                 {"--seed", "3"},
+                 64,
+                 "robot-solve: --seed: работает только вместе с --generate"},
+        TBadCase{"out_alone",
+                 {"--out", "x"},
+                 64,
+                 "robot-solve: --out: работает только вместе с --generate"},
         TBadCase{"negative_seed",
                  {"--generate", "1", "--seed", "-1"},
                  64,

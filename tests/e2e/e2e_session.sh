@@ -22,6 +22,11 @@ e2e_start() {
     done
     trap e2e_cleanup EXIT
     trap 'exit 1' INT TERM
+    # The program's settings (the folder last used) go to a folder of the test, never to the
+    # user's.
+    mkdir -p "$e2e_out/config"
+    export XDG_CONFIG_HOME
+    XDG_CONFIG_HOME=$(cd "$e2e_out/config" && pwd)
 
     # Xvfb picks a free display itself and reports its number once it accepts clients. Without
     # -noreset it would reset (the keyboard map among it) whenever its last client leaves.
