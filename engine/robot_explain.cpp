@@ -161,9 +161,25 @@ int MovesWithin(TProgram& Program, const TField& Field, char16_t Col, int Row, i
     return s.Moves;
 }
 
+namespace {
+
+// An outcome with where a run from (Col, Row) stands in S: its start, end, moves and entries.
+TCellOutcome RunAt(char16_t Col, int Row, const TRunState& S) {
+    TCellOutcome o;
+    o.StartCol = Col;
+    o.StartRow = Row;
+    o.EndCol = S.Col;
+    o.EndRow = S.Row;
+    o.Moves = S.Moves;
+    o.Entries = S.Executed;
+    return o;
+}
+
+} // namespace
+
 TCellOutcome OutcomeOf(TProgram& Program, const TField& Field, bool Is2013, char16_t Col, int Row,
                        TRunEnd End, const TRunState& S, int FirstVisit) {
-    TCellOutcome o;
+    TCellOutcome o = RunAt(Col, Row, S);
     switch (End) {
     case TRunEnd::reNotRun:
         o.Kind = okStops;
@@ -185,25 +201,13 @@ TCellOutcome OutcomeOf(TProgram& Program, const TField& Field, bool Is2013, char
         o.Kind = okStepLimit;
         break;
     }
-    o.StartCol = Col;
-    o.StartRow = Row;
-    o.EndCol = S.Col;
-    o.EndRow = S.Row;
-    o.Moves = S.Moves;
-    o.Entries = S.Executed;
     return o;
 }
 
 TCellOutcome ErrorOutcome(char16_t Col, int Row, const TRunState& S, const Text& Message) {
-    TCellOutcome o;
+    TCellOutcome o = RunAt(Col, Row, S);
     o.Kind = okError;
     o.Message = Message;
-    o.StartCol = Col;
-    o.StartRow = Row;
-    o.EndCol = S.Col;
-    o.EndRow = S.Row;
-    o.Moves = S.Moves;
-    o.Entries = S.Executed;
     return o;
 }
 

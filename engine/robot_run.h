@@ -256,10 +256,10 @@ public:
         : FMemo(ProgMemo),
           // A run executes at most StepLimit entries, so a list far longer than that keeps
           // only its first entries decoded and reads the others each time.
-          FSteps(std::min<std::size_t>(ProgMemo.size(), 2 * StepLimit)) {}
+          FSteps(std::min<std::size_t>(ProgMemo.size(), 2 * StepLimit)), FCached(FSteps.size()) {}
     const TStrings& Memo() const { return FMemo; }
     const TStep& Step(std::size_t Index) {
-        if (Index >= FSteps.size())
+        if (Index >= FCached)
             return FUncached = DecodeStep(FMemo[Index]);
         TStep& step = FSteps[Index];
         if (step.Kind == TStep::skNew)
@@ -270,6 +270,7 @@ public:
 private:
     const TStrings& FMemo;
     std::vector<TStep> FSteps;
+    std::size_t FCached; // FSteps.size(), kept apart from the vector for the inner loop
     TStep FUncached;
 };
 
@@ -308,7 +309,13 @@ inline TStepDone Step2013(TProgram& Program, TFreeSides& Sides, TRunState& S, Te
             S.Blocked = step.Letter;
             return TStepDone::sdBroken;
         }
-        TField::MoveRobot(S.Col, S.Row, step.Letter);
+        // Moved through copies: the state's own fields never have their address taken, so
+        // that the compiler keeps the whole state in registers.
+        char16_t col = S.Col;
+        int row = S.Row;
+        TField::MoveRobot(col, row, step.Letter);
+        S.Col = col;
+        S.Row = row;
         ++S.Moves;
         if constexpr (KeepPath)
             AppendAddress(Path, S.Col, S.Row);
@@ -395,7 +402,11 @@ TStepDone Step2011(const TStrings& ProgMemo, TFreeSides& Sides, TRunState& S, Te
         S.Blocked = S.Move;
         return TStepDone::sdBroken;
     }
-    TField::MoveRobot(S.Col, S.Row, S.Move);
+    char16_t col = S.Col;
+    int row = S.Row;
+    TField::MoveRobot(col, row, S.Move);
+    S.Col = col;
+    S.Row = row;
     ++S.Moves;
     return TStepDone::sdMove;
 }

@@ -33,6 +33,14 @@ protected:
         Run().Tick();
     }
     int Steps() { return static_cast<int>(Run().Player()->Steps().size()); }
+    // A run of Program from Cell, played to its end.
+    void RunToEnd(const QString& Program, const char* Cell) {
+        SetProgram(Program);
+        ShiftClick(Cell);
+        Wait(0);
+        Wait(1e6);
+        ASSERT_TRUE(Run().Player()->Finished());
+    }
     QRgb At(const char* cell) { return Pixel(Centre(cell).x(), Centre(cell).y()); }
 
     QTemporaryDir SettingsDir;
@@ -145,11 +153,7 @@ TEST_F(StepRunTest, AnyEditStopsTheRun) {
 }
 
 TEST_F(StepRunTest, AMoveIntoAWallStopsAtTheWallMarkedRed) {
-    SetProgram(QStringLiteral("ВВЕРХ\nВПРАВО"));
-    ShiftClick("a1");
-    Wait(0);
-    Wait(1e6);
-    ASSERT_TRUE(Run().Player()->Finished());
+    RunToEnd(QStringLiteral("ВВЕРХ\nВПРАВО"), "a1");
     // The wall a2|b2 on the line x = 45, red; the robot a fifth of a cell short of it.
     EXPECT_EQ(Pixel(45, Centre("a2").y() + 12), Red);
     EXPECT_EQ(Pixel(Centre("a2").x() + 8, Centre("a2").y() + 6), Orange);
@@ -158,12 +162,10 @@ TEST_F(StepRunTest, AMoveIntoAWallStopsAtTheWallMarkedRed) {
 }
 
 TEST_F(StepRunTest, ALoopEndsWithItsRoundAndABadProgramStartsNothing) {
-    SetProgram(QStringLiteral("ПОКА СЛЕВА СВОБОДНО КОНЕЦ"));
-    ShiftClick("b1");
-    Wait(0);
-    Wait(1e6);
-    ASSERT_TRUE(Run().Player()->Finished());
-    EXPECT_TRUE(Run().TextLabel()->toolTip().startsWith(QStringLiteral("B6: зацикливается")));
+    RunToEnd(QStringLiteral("ПОКА СПРАВА СВОБОДНО ВПРАВО ВЛЕВО КОНЕЦ"), "c1");
+    EXPECT_TRUE(Run().TextLabel()->toolTip().startsWith(QStringLiteral("C6: зацикливается")));
+    EXPECT_EQ(Pixel(120, Centre("c1").y()), 0xFF00FFu) << "the round c1 → d1 → c1";
+    EXPECT_EQ(At("c1"), Orange);
     QTest::keyClick(F().Field, Qt::Key_Escape);
 
     SetProgram(QStringLiteral("ВВЕРХ\nПОКА"));
