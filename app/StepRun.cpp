@@ -204,6 +204,7 @@ void TStepRun::Step() {
     FPlayer->SetPlaying(false);
     FPlayer->StepOnce();
     FLastTick = Clock();
+    FTimer->start();
     Show();
 }
 
@@ -212,6 +213,7 @@ void TStepRun::PlayPause() {
         return;
     FPlayer->SetPlaying(!FPlayer->Playing());
     FLastTick = Clock();
+    FTimer->start();
     Show();
 }
 
@@ -224,6 +226,9 @@ void TStepRun::Tick() {
     const bool wasFinished = FPlayer->Finished();
     if (FPlayer->Advance(passed) || FPlayer->Finished() != wasFinished)
         Show();
+    // No frames while nothing moves; a step or play asked for starts them again.
+    if (FPlayer->Idle())
+        FTimer->stop();
 }
 
 void TStepRun::Show() {

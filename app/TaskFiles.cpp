@@ -1,5 +1,7 @@
 #include "TaskFiles.h"
 
+#include "FieldImageDialog.h"
+
 #include "Application.h"
 #include "MessageDlg.h"
 #include "Task.h"
@@ -64,12 +66,12 @@ QSettings Settings() {
                      QStringLiteral("ege-robot"));
 }
 
-// The local file of a drop, if it carries one.
+// The local file of a drop, if it carries one; a picture is left to "Поле с картинки".
 QString DroppedFile(const QMimeData* Data) {
     if (!Data || !Data->hasUrls())
         return QString();
     for (const QUrl& url : Data->urls())
-        if (url.isLocalFile())
+        if (url.isLocalFile() && DroppedPictures({url}).isEmpty())
             return url.toLocalFile();
     return QString();
 }

@@ -3,7 +3,9 @@
 #include "AnalysisLayer.h"
 #include "Application.h"
 #include "Canvas.h"
+#include "Clipboard.h"
 #include "ExamDialog.h"
+#include "FieldImageDialog.h"
 #include "FileVersion.h"
 #include "KeyCodes.h"
 #include "MessageDlg.h"
@@ -16,11 +18,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -88,6 +93,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     QFont f = MakeFont("Courier New", 16);
     setFont(f);
     CreateControls();
+    setAcceptDrops(true); // a picture of a field dropped on the window: "Поле с картинки"
     resize(DesignClientWidth, DesignClientHeight);
     CentreOnScreen();
 #ifndef Q_OS_WIN
@@ -166,8 +172,16 @@ void TMainForm::CreateControls() {
     {
         auto* paste = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), this);
         paste->setContext(Qt::WindowShortcut);
-        connect(paste, &QShortcut::activated, this,
-                [this] { Guarded([this] { OpenExamDialog(this, Task, true); }); });
+        // The dialog of what the clipboard holds: a picture of a field, or an exam text.
+        connect(paste, &QShortcut::activated, this, [this] {
+            Guarded([this] {
+                QImage picture;
+                if (ClipboardGetImage(picture))
+                    OpenFieldImageDialog(this, Task, picture);
+                else
+                    OpenExamDialog(this, Task, true);
+            });
+        });
     }
 
     PageControl1 = new QTabWidget(Panel1);
@@ -345,6 +359,26 @@ void TMainForm::CreateControls() {
 // Docking: Panel1 fills the client area left of ScrollBox1, which keeps the right edge; inside
 // Panel1, Panel3 and PageControl1 stack at the top and Panel2 keeps the bottom; inside the
 // scroll box, Panel4 keeps the bottom and Panel5 its right edge.
+
+// A dropped image file (the first, of several) or image opens "Поле с картинки"; anything else
+// is not taken.
+void TMainForm::dragEnterEvent(QDragEnterEvent* Event) {
+    const QMimeData* data = Event->mimeData();
+    if (data->hasImage() || !DroppedPictures(data->urls()).isEmpty())
+        Event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* Event) {
+    const QMimeData* data = Event->mimeData();
+    const QStringList files = DroppedPictures(data->urls());
+    Guarded([&] {
+        if (!files.isEmpty())
+            OpenFieldImageFile(this, Task, files.front());
+        else if (data->hasImage())
+            OpenFieldImageDialog(this, Task, qvariant_cast<QImage>(data->imageData()));
+    });
+    Event->acceptProposedAction();
+}
 
 void TMainForm::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);

@@ -165,6 +165,8 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 #ifdef Q_OS_WIN
     bool nativeEvent(const QByteArray& EventType, void* Message, qintptr* Result) override;
 #endif

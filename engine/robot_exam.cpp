@@ -1040,16 +1040,26 @@ TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& O
     ReadLines(Source, tokens, lines);
     const std::vector<TSection> sections = FindSections(lines);
 
-    // The program: the one the question names, otherwise the first.
+    // The program: the one the question names (by its label; without labels, Б is the
+    // second), otherwise the first.
     const char16_t named = NamedProgram(tokens, lines);
     std::optional<TSection> section;
+    bool found = false;
     if (!sections.empty()) {
         section = sections.front();
+        const bool labelled = std::any_of(sections.begin(), sections.end(),
+                                          [](const TSection& s) { return s.Label != 0; });
+        const std::size_t place = std::u16string_view(u"АБВГДЕ").find(named);
         for (const TSection& s : sections)
             if (named && s.Label == named) {
                 section = s;
+                found = true;
                 break;
             }
+        if (named && !labelled && place < sections.size()) {
+            section = sections[place];
+            found = true;
+        }
     }
     std::optional<TParsed> parsed;
     if (section) {
@@ -1118,14 +1128,14 @@ TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& O
             Text which;
             for (const TSection& s : sections)
                 which += (which.empty() ? u"" : u", ") + IntToText(s.FirstLine);
-            t.Notes.push_back({u"В тексте несколько программ (строки " + which + u"): переведена " +
-                                   (!named ? Text(u"первая.")
-                                    : section->Label == named
-                                        ? u"программа " + Text(1, named) + u", о которой вопрос."
-                                        : u"первая: программы " + Text(1, named) +
-                                              u", о которой вопрос, в "
-                                              u"тексте нет."),
-                               t.ProgramFirstLine});
+            t.Notes.push_back(
+                {u"В тексте несколько программ (строки " + which + u"): переведена " +
+                     (!named ? Text(u"первая.")
+                      : found ? u"программа " + Text(1, named) + u", о которой вопрос."
+                              : u"первая: программы " + Text(1, named) +
+                                    u", о которой вопрос, в "
+                                    u"тексте нет."),
+                 t.ProgramFirstLine});
         }
         bool numbered = false;
         for (int l = t.ProgramFirstLine; l <= t.ProgramLastLine; ++l) {

@@ -5,26 +5,31 @@
 // Standard library only.
 //
 // The rule: a translation never leaves out a line of the program. Every line of the text is
-// classified once (a leading line number "1 ", "1. ", "1) " removed first): empty, a page
-// footer ("Страница 7 из 20", "— 12 —", a lone number), a program label ("Программа Б",
-// "Б)"), the task's text (two words or more, the first not a word of the notation, or a ПОКА
-// or ЕСЛИ without a condition in a line mostly of other words), or program text (any other
-// line, a single unknown word included). The program is one region of lines:
-//   - a labelled program, or a frame: from a line starting with НАЧАЛО to the КОНЕЦ that ends
-//     it; a frame without its КОНЕЦ ends like a program without a frame (with a note);
+// classified once (a leading line number "1 ", "1. ", "1) " before a word of the notation
+// removed first) as empty, a page footer ("Страница 7 из 20", "— 12 —", a lone number), a
+// program label ("Программа Б", "Б)"), the task's text, or program text. The task's text is a
+// line of two words or more whose first is not a word of the notation, or that starts with
+// ПОКА or ЕСЛИ without a condition and is mostly other words, or a single word with other
+// characters than letters ("Ответ:"); every other line is program text ("вверз" included).
+// A program is one region of lines:
+//   - a frame: from a line starting with НАЧАЛО to the КОНЕЦ that ends it; a labelled program:
+//     from its first line after the label; each runs at most to the next frame or label. Without
+//     its КОНЕЦ a frame ends as a program without a frame does (with a note);
 //   - without labels and frames: from the first line starting a loop or a test (ПОКА or ЕСЛИ
-//     with a condition; the lines of moves just before it included; a program of moves alone
-//     when there is no loop or test) to the last line before the task's text at the top level
-//     of the blocks, where no loop or test follows any more. A line of the task's text before a
-//     later loop or test, or inside an open block with program text after it, is in the region.
+//     with a condition), the lines of moves just before it included, or without loops and
+//     tests from the first line of moves; it ends before a line of the task's text at the top
+//     level of the blocks after which no loop or test follows. A line of the task's text
+//     before a later loop or test, or inside an open block with program text after it, is in
+//     the region.
 // Of several programs (only frames and labelled programs count) the one the question names
-// ("программы Б") is taken, otherwise the first, with a note. Inside the region every line is
-// translated, or skipped because it is plainly not program text (empty: silently; a footer:
-// with a note), or the whole translation fails with the line and the word that could not be
-// read; no reading of a part of the region ever replaces an error. Misspelt words are never
-// guessed; only Latin letters that look like Cyrillic ones inside a Cyrillic word are read as
-// Cyrillic (with a note). НЕ before the whole condition of an ЕСЛИ is translated by exchanging
-// the branches; every other НЕ is an error. Time and memory are linear in the text.
+// ("программы Б": by its label, or without labels by its place) is taken, otherwise the
+// first, with a note. Inside the region every line is translated, or skipped because it is
+// plainly not program text (empty: silently; a footer: with a note), or the whole
+// translation fails with the line and the word that could not be read; no reading of a part
+// of the region ever replaces an error. Misspelt words are never guessed; only Latin letters
+// that look like Cyrillic ones inside a Cyrillic word are read as Cyrillic (with a note). НЕ
+// before the whole condition of an ЕСЛИ is translated by exchanging the branches; every other
+// НЕ is an error. Time and memory are linear in the text.
 #pragma once
 
 #include "robot_engine.h"

@@ -30,6 +30,16 @@ void ClipboardSetText(const QString& Text, std::uint32_t Locale) {
     cb->setMimeData(data); // the clipboard takes the data
 }
 
+bool ClipboardGetImage(QImage& Image) {
+    Image = QImage();
+    QClipboard* cb = SystemClipboard();
+    const QMimeData* data = cb ? cb->mimeData() : nullptr;
+    if (!data || !data->hasImage())
+        return false;
+    Image = qvariant_cast<QImage>(data->imageData());
+    return !Image.isNull();
+}
+
 bool ClipboardGetText(QString& Text) {
     Text.clear();
     QClipboard* cb = SystemClipboard();

@@ -5,6 +5,7 @@
 // The locale travels as the 32-bit locale identifier in four little-endian bytes under the MIME
 // type ClipboardLocaleMime. (On the old system it was the clipboard's own locale format; Qt has
 // no portable way to reach that one, so every platform gets the same small custom entry.)
+#include <QImage>
 #include <QString>
 #include <cstdint>
 
@@ -18,6 +19,10 @@ void ClipboardSetText(const QString& Text, std::uint32_t Locale = 0);
 // The clipboard's plain text up to its first NUL character, in Text; false (and Text empty)
 // when the clipboard holds no text.
 bool ClipboardGetText(QString& Text);
+
+// The clipboard's image (a screenshot copied, a picture copied from a page) in Image; false
+// (and Image null) when the clipboard holds none.
+bool ClipboardGetImage(QImage& Image);
 
 // The locale entry on the clipboard; 0 when there is none.
 std::uint32_t ClipboardLocale();

@@ -313,7 +313,7 @@ bool WriteFileSafely(const fs::path& Path, std::string_view Bytes, std::string* 
     std::error_code ec;
     const fs::file_status status = fs::status(Path, ec);
     if (fs::is_directory(status))
-        return Fail(Why, "это папка");
+        return Fail(Why, "это папка; записывается только обычный файл");
     if (fs::exists(status) && !fs::is_regular_file(status))
         return Fail(Why, "это не обычный файл; записывается только обычный файл");
     const fs::path temp = FreeName(Path, ".tmp");

@@ -6,7 +6,6 @@
 
 using namespace robot;
 using namespace robot::test;
-using ::testing::ContainsRegex;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -181,7 +180,8 @@ TEST_P(BadArgument, ExitsWith64NamingTheValue) {
     // One line saying what is wrong, in Russian, then where the usage is.
     EXPECT_THAT(r.Err, EndsWith("\nСправка: robot-solve --help\n"));
     EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 2) << r.Err;
-    EXPECT_THAT(r.Err, ContainsRegex("[а-я]"));
+    // Some Cyrillic letter (GoogleTest's simple regular expressions on Windows have no classes).
+    EXPECT_NE(r.Err.find_first_of("\xD0\xD1"), std::string::npos) << r.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -431,9 +431,11 @@ TEST(ExamTranslator, OfTwoProgramsTakesTheOneTheQuestionNames) {
     ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage);
     EXPECT_EQ(U8(t.Lines),
               (std::vector<std::string>{"ПОКА сверху свободно", "  вверх", "КОНЕЦ", "влево"}));
-    // Two frames without labels: the first.
+    // Two frames without labels: the first, or the second for "Б".
     t = Translate(u"НАЧАЛО\nвниз\nКОНЕЦ\nНАЧАЛО\nвверх\nКОНЕЦ");
     EXPECT_EQ(U8(t.Lines), (std::vector<std::string>{"вниз"}));
+    t = Translate(u"НАЧАЛО\nвниз\nКОНЕЦ\nНАЧАЛО\nвверх\nКОНЕЦ\nДля программы Б?");
+    EXPECT_EQ(U8(t.Lines), (std::vector<std::string>{"вверх"}));
 }
 
 TEST(ExamTranslator, NestingUpToTheCompilersLimit) {
@@ -539,6 +541,38 @@ TEST(ExamTranslator, FindsTheProgramInTheWholeTask) {
     EXPECT_EQ(Notes(t), (std::vector<std::string>{
                             "9: Вопрос задачи: Робот возвращается в ту же клетку — форма ЕГЭ-2011.",
                         }));
+
+    // The 2013 task with its description of the notation over several lines: the program is
+    // the frame, and without the frame the lines from its first loop.
+    const Text described =
+        u"Система команд исполнителя РОБОТ:\nвверх вниз влево вправо\nЧетыре команды "
+        u"проверяют истинность условия отсутствия стены:\nсверху свободно снизу свободно слева "
+        u"свободно справа свободно\nЦикл\nПОКА условие\nпоследовательность "
+        u"команд\nКОНЕЦ ПОКА\nвыполняется, пока условие истинно.\nВ конструкции\nЕСЛИ "
+        u"условие\nТО команда1\nИНАЧЕ команда2\nКОНЕЦ ЕСЛИ\nвыполняется команда1 (если "
+        u"условие истинно) или команда2 (если условие ложно).\nЕсли РОБОТ начнёт движение в "
+        u"сторону стены, то он разрушится и программа прервётся.\nСколько клеток лабиринта "
+        u"соответствуют требованию, что, выполнив программу, РОБОТ уцелеет и остановится в "
+        u"закрашенной клетке (клетка А1)?\n";
+    const Text program = u"ПОКА снизу свободно ИЛИ справа свободно\nПОКА справа "
+                         u"свободно\nвправо\nКОНЕЦ ПОКА\nЕСЛИ снизу свободно\nТО вниз\nКОНЕЦ "
+                         u"ЕСЛИ\nКОНЕЦ ПОКА\n";
+    const std::vector<std::string> translation = {"ПОКА снизу свободно ИЛИ справа свободно",
+                                                  "  ПОКА справа свободно",
+                                                  "    вправо",
+                                                  "  КОНЕЦ",
+                                                  "  ЕСЛИ снизу свободно ТО",
+                                                  "    вниз",
+                                                  "  КОНЕЦ",
+                                                  "КОНЕЦ"};
+    for (const Text& text : {described + u"НАЧАЛО\n" + program + u"КОНЕЦ\n", described + program}) {
+        const auto d = TranslateExam(text, o);
+        ASSERT_TRUE(d.Ok) << U8(d.ErrorMessage) << " line " << d.ErrorLine;
+        EXPECT_EQ(d.Form, TExamForm::ef2013);
+        EXPECT_EQ(U8(d.Lines), translation);
+        EXPECT_EQ(d.Question.TargetCol, u'a');
+        EXPECT_EQ(d.Question.TargetRow, 6);
+    }
 
     // Without a frame the program ends at the first line that is the task's text.
     const auto u = Translate(u"Программа:\nПОКА <слева свободно> вниз\nвверх\nОтвет: 3");

@@ -1,0 +1,332 @@
+#include "FieldImageDialog.h"
+
+#include "Application.h"
+#include "Task.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+using robot::fieldimage::TDoubt;
+using robot::fieldimage::TDoubtKind;
+using robot::fieldimage::TFieldReading;
+using robot::fieldimage::TImage;
+
+namespace {
+
+// The preview's largest size; a smaller picture is shown at most twice its size.
+constexpr int PreviewWidth = 640, PreviewHeight = 480;
+
+QImage QtImageOf(const TImage& Image) {
+    QImage q(Image.Width, Image.Height, QImage::Format_RGB888);
+    for (int y = 0; y < Image.Height; ++y)
+        std::copy_n(Image.Rgb.data() + static_cast<std::size_t>(y) * Image.Width * 3,
+                    static_cast<std::size_t>(Image.Width) * 3, q.scanLine(y));
+    return q;
+}
+
+QString DoubtText(const TDoubt& d) {
+    const char* what = d.What == TDoubtKind::dkWall     ? "стенка"
+                       : d.What == TDoubtKind::dkTarget ? "цель"
+                                                        : "сетка";
+    return QStringLiteral("%1 %2: %3")
+        .arg(QString::fromUtf8(what), QString::fromStdString(d.Where),
+             QString::fromStdString(d.Why));
+}
+
+} // namespace
+
+TImage FieldImageOf(const QImage& Image) {
+    const QImage argb = Image.convertToFormat(QImage::Format_ARGB32);
+    TImage t;
+    t.Width = argb.width();
+    t.Height = argb.height();
+    t.Rgb.reserve(static_cast<std::size_t>(t.Width) * t.Height * 3);
+    for (int y = 0; y < t.Height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < t.Width; ++x) {
+            const int a = qAlpha(line[x]);
+            for (const int v : {qRed(line[x]), qGreen(line[x]), qBlue(line[x])})
+                t.Rgb.push_back(static_cast<std::uint8_t>((v * a + 255 * (255 - a) + 127) / 255));
+        }
+    }
+    return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TFieldImagePreview::TFieldImagePreview(QWidget* Parent, const QImage& Picture,
+                                       TFieldReading& Reading)
+    : QWidget(Parent), FPicture(Picture), FReading(Reading) {
+    setObjectName(QStringLiteral("FieldImagePreview"));
+    setCursor(Qt::PointingHandCursor);
+    setMinimumSize(200, 150);
+}
+
+QSize TFieldImagePreview::sizeHint() const {
+    const double s = std::min({2.0, double(PreviewWidth) / std::max(1, FPicture.width()),
+                               double(PreviewHeight) / std::max(1, FPicture.height())});
+    return QSize(static_cast<int>(FPicture.width() * s), static_cast<int>(FPicture.height() * s));
+}
+
+double TFieldImagePreview::Scale() const {
+    return std::min(double(width()) / std::max(1, FPicture.width()),
+                    double(height()) / std::max(1, FPicture.height()));
+}
+
+QPointF TFieldImagePreview::ToWidget(double X, double Y) const {
+    return QPointF(X * Scale(), Y * Scale());
+}
+
+QPointF TFieldImagePreview::SideMiddle(int Side) const {
+    const auto& s = FReading.Sides[static_cast<std::size_t>(Side)];
+    const auto& cols = FReading.ColumnLines;
+    const auto& rows = FReading.RowLines;
+    if (s.Vertical)
+        return ToWidget(
+            cols[static_cast<std::size_t>(s.Col)],
+            (rows[static_cast<std::size_t>(s.Row)] + rows[static_cast<std::size_t>(s.Row + 1)]) /
+                2);
+    return ToWidget(
+        (cols[static_cast<std::size_t>(s.Col)] + cols[static_cast<std::size_t>(s.Col + 1)]) / 2,
+        rows[static_cast<std::size_t>(s.Row)]);
+}
+
+int TFieldImagePreview::SideAt(QPointF Point) const {
+    const double scale = Scale();
+    if (scale <= 0 || !FReading.Found)
+        return -1;
+    const double x = Point.x() / scale, y = Point.y() / scale;
+    const auto& cols = FReading.ColumnLines;
+    const auto& rows = FReading.RowLines;
+    int best = -1;
+    double bestDistance = 1e9;
+    for (std::size_t i = 0; i < FReading.Sides.size(); ++i) {
+        const auto& s = FReading.Sides[i];
+        // Across the side's line, and along it from one crossing to the next.
+        double across, from, to, along;
+        if (s.Vertical) {
+            across = std::abs(x - cols[static_cast<std::size_t>(s.Col)]);
+            from = rows[static_cast<std::size_t>(s.Row)];
+            to = rows[static_cast<std::size_t>(s.Row + 1)];
+            along = y;
+        } else {
+            across = std::abs(y - rows[static_cast<std::size_t>(s.Row)]);
+            from = cols[static_cast<std::size_t>(s.Col)];
+            to = cols[static_cast<std::size_t>(s.Col + 1)];
+            along = x;
+        }
+        const double cell = to - from, margin = cell / 5;
+        if (across <= cell / 5 && along > from + margin && along < to - margin &&
+            across < bestDistance) {
+            best = static_cast<int>(i);
+            bestDistance = across;
+        }
+    }
+    return best;
+}
+
+void TFieldImagePreview::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    const double scale = Scale();
+    p.drawImage(QRectF(0, 0, FPicture.width() * scale, FPicture.height() * scale), FPicture);
+    if (!FReading.Found)
+        return;
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto& cols = FReading.ColumnLines;
+    const auto& rows = FReading.RowLines;
+    const double cell = (cols.back() - cols.front()) / FReading.W * scale;
+    auto line = [&](const robot::fieldimage::TSideReading& s) {
+        if (s.Vertical)
+            return QLineF(ToWidget(cols[static_cast<std::size_t>(s.Col)],
+                                   rows[static_cast<std::size_t>(s.Row)]),
+                          ToWidget(cols[static_cast<std::size_t>(s.Col)],
+                                   rows[static_cast<std::size_t>(s.Row + 1)]));
+        return QLineF(
+            ToWidget(cols[static_cast<std::size_t>(s.Col)], rows[static_cast<std::size_t>(s.Row)]),
+            ToWidget(cols[static_cast<std::size_t>(s.Col + 1)],
+                     rows[static_cast<std::size_t>(s.Row)]));
+    };
+    // The walls read, over the picture's own.
+    p.setPen(QPen(QColor(0, 90, 255, 170), std::max(3.0, cell / 10), Qt::SolidLine, Qt::FlatCap));
+    for (const auto& s : FReading.Sides)
+        if (s.IsWall)
+            p.drawLine(line(s));
+    // The doubtful sides and the grid lines off their place, framed.
+    p.setPen(QPen(QColor(255, 140, 0), 2));
+    p.setBrush(Qt::NoBrush);
+    for (std::size_t i = 0; i < FReading.Sides.size(); ++i)
+        if (FReading.Sides[i].Doubtful)
+            p.drawRect(QRectF(SideMiddle(static_cast<int>(i)) - QPointF(cell / 4, cell / 4),
+                              QSizeF(cell / 2, cell / 2)));
+    // The target, ringed: red when clear, orange when doubtful.
+    if (!FReading.Target.empty()) {
+        const int c = FReading.Target[0] - 'a',
+                  rowFromTop = FReading.H - (FReading.Target[1] - '0');
+        const QPointF centre = ToWidget(
+            (cols[static_cast<std::size_t>(c)] + cols[static_cast<std::size_t>(c + 1)]) / 2,
+            (rows[static_cast<std::size_t>(rowFromTop)] +
+             rows[static_cast<std::size_t>(rowFromTop + 1)]) /
+                2);
+        const bool doubtful =
+            std::any_of(FReading.Doubts.begin(), FReading.Doubts.end(), [&](const TDoubt& d) {
+                return d.What == TDoubtKind::dkTarget && d.Where == FReading.Target;
+            });
+        p.setPen(QPen(doubtful ? QColor(255, 140, 0) : QColor(220, 0, 0), 2));
+        p.drawEllipse(centre, cell / 3, cell / 3);
+    }
+}
+
+void TFieldImagePreview::mouseReleaseEvent(QMouseEvent* Event) {
+    if (Event->button() != Qt::LeftButton)
+        return;
+    const int side = SideAt(Event->position());
+    if (side >= 0 && OnSideClicked)
+        Guarded([&] { OnSideClicked(side); });
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TFieldImageDialog::TFieldImageDialog(QWidget* Parent, TImage Picture, const QString& DecodeError)
+    : QDialog(Parent) {
+    setObjectName(QStringLiteral("FieldImageDialog"));
+    setWindowTitle(QStringLiteral("Поле с картинки"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    if (DecodeError.isEmpty())
+        FReading = robot::fieldimage::ReadField(Picture);
+    else
+        FReading.Error = DecodeError.toStdString();
+
+    auto* all = new QVBoxLayout(this);
+    if (FReading.Found) {
+        Preview = new TFieldImagePreview(this, QtImageOf(Picture), FReading);
+        Preview->OnSideClicked = [this](int side) { ToggleSide(side); };
+        all->addWidget(Preview, 1);
+    }
+    SummaryLabel = new QLabel(this);
+    SummaryLabel->setObjectName(QStringLiteral("FieldImageSummary"));
+    SummaryLabel->setWordWrap(true);
+    SummaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    all->addWidget(SummaryLabel);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    OkButton = buttons->button(QDialogButtonBox::Ok);
+    OkButton->setEnabled(FReading.Found);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    all->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ShowSummary();
+}
+
+void TFieldImageDialog::ToggleSide(int Side) {
+    auto& s = FReading.Sides.at(static_cast<std::size_t>(Side));
+    s.IsWall = !s.IsWall;
+    if (s.Doubtful) {
+        s.Doubtful = false;
+        std::erase_if(FReading.Doubts, [&](const TDoubt& d) {
+            return d.What == TDoubtKind::dkWall && d.Where == s.Wall;
+        });
+    }
+    ShowSummary();
+    if (Preview)
+        Preview->update();
+}
+
+QStringList TFieldImageDialog::Walls() const {
+    QStringList walls;
+    for (const auto& s : FReading.Sides)
+        if (s.IsWall)
+            walls << QString::fromStdString(s.Wall);
+    return walls;
+}
+
+void TFieldImageDialog::ShowSummary() {
+    if (!FReading.Found) {
+        SummaryLabel->setText(
+            QStringLiteral("Поле не прочитано: %1.").arg(QString::fromStdString(FReading.Error)));
+        return;
+    }
+    QString text = QStringLiteral("Поле %1x%2, стенок: %3, цель: %4.")
+                       .arg(FReading.W)
+                       .arg(FReading.H)
+                       .arg(Walls().size())
+                       .arg(FReading.Target.empty() ? QStringLiteral("нет")
+                                                    : QString::fromStdString(FReading.Target));
+    if (!FReading.Doubts.empty()) {
+        text += QStringLiteral("\nСомнения (в рамках):");
+        for (const TDoubt& d : FReading.Doubts)
+            text += QStringLiteral("\n  ") + DoubtText(d);
+    }
+    text += QStringLiteral("\nЩелчок по стороне клетки ставит или убирает стенку.");
+    SummaryLabel->setText(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+void Open(QWidget* Parent, TTask& Task, TFieldImageDialog* dialog) {
+    QObject::connect(dialog, &QDialog::accepted, Parent, [&Task, dialog] {
+        Guarded([&Task, dialog] { ApplyFieldImage(Task, *dialog); });
+    });
+    dialog->open();
+}
+
+} // namespace
+
+void OpenFieldImageDialog(QWidget* Parent, TTask& Task, const QImage& Picture) {
+    Open(Parent, Task, new TFieldImageDialog(Parent, FieldImageOf(Picture)));
+}
+
+void OpenFieldImageFile(QWidget* Parent, TTask& Task, const QString& FileName) {
+    QString error;
+    TImage picture;
+    QFile file(FileName);
+    const QString name = QFileInfo(FileName).fileName();
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("не удаётся открыть %1").arg(name);
+    } else if (file.size() > static_cast<qint64>(64) << 20) {
+        error = QStringLiteral("%1 длиннее 64 МБ").arg(name);
+    } else {
+        const QByteArray bytes = file.readAll();
+        std::string message;
+        if (!robot::fieldimage::DecodeImage(std::string_view(bytes.constData(), bytes.size()),
+                                            picture, message))
+            error = name + QStringLiteral(": ") + QString::fromStdString(message);
+    }
+    Open(Parent, Task, new TFieldImageDialog(Parent, std::move(picture), error));
+}
+
+QStringList DroppedPictures(const QList<QUrl>& Urls) {
+    QStringList files;
+    for (const QUrl& url : Urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
+        if (suffix == QStringLiteral("png") || suffix == QStringLiteral("jpg") ||
+            suffix == QStringLiteral("jpeg") || suffix == QStringLiteral("bmp"))
+            files << url.toLocalFile();
+    }
+    return files;
+}
+
+void ApplyFieldImage(TTask& Task, const TFieldImageDialog& Dialog) {
+    const TFieldReading& r = Dialog.Reading();
+    if (!r.Found)
+        return;
+    TTaskEdit edit(Task);
+    Task.SetSize(r.W, r.H);
+    Task.SetWalls(Dialog.Walls());
+    if (!r.Target.empty())
+        Task.SetTarget(static_cast<char16_t>(r.Target[0]), r.Target[1] - '0');
+}

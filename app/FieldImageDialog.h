@@ -1,0 +1,85 @@
+#pragma once
+// "Поле с картинки": a picture of a field, pasted with Ctrl+Shift+V while the clipboard holds an
+// image or dropped on the window as an image file, read by the field reader
+// (robot_field_image.h) and shown with what was read drawn over it: the walls in blue, every
+// doubtful place framed in orange, the target ringed in red. A click on a cell side of the
+// picture puts a wall there or takes it away (and settles that side's doubt). OK sets the
+// task's size, walls and target as one change; Cancel changes nothing. A picture in which no
+// field is found shows why, and OK stays off.
+#include "robot_field_image.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class TTask;
+
+// The picture, scaled to fit, with the reading drawn over it.
+class TFieldImagePreview : public QWidget {
+public:
+    TFieldImagePreview(QWidget* Parent, const QImage& Picture,
+                       robot::fieldimage::TFieldReading& Reading);
+
+    // The index in the reading's sides of the side nearest to a point of the widget, within a
+    // fifth of a cell of it and away from the crossings; -1 for none.
+    int SideAt(QPointF Point) const;
+    // The point of the widget in the middle of a side (for tests and the doubt frames).
+    QPointF SideMiddle(int Side) const;
+    // A click on a side, with its index.
+    std::function<void(int Side)> OnSideClicked;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    // Pixels of the picture to pixels of the widget.
+    double Scale() const;
+    QPointF ToWidget(double X, double Y) const;
+    QImage FPicture;
+    robot::fieldimage::TFieldReading& FReading;
+};
+
+class TFieldImageDialog : public QDialog {
+public:
+    // Picture: the decoded picture; DecodeError: why the bytes gave none (then Picture is
+    // empty).
+    TFieldImageDialog(QWidget* Parent, robot::fieldimage::TImage Picture,
+                      const QString& DecodeError = {});
+
+    TFieldImagePreview* Preview = nullptr; // null when no field was found
+    QLabel* SummaryLabel = nullptr;        // size, walls, target, doubts; or why no field
+    QPushButton* OkButton = nullptr;
+
+    const robot::fieldimage::TFieldReading& Reading() const { return FReading; }
+    // Puts a wall on the side or takes it away.
+    void ToggleSide(int Side);
+    // The walls as now chosen, in run order of their cells.
+    QStringList Walls() const;
+
+private:
+    void ShowSummary();
+    robot::fieldimage::TFieldReading FReading;
+};
+
+// The pixels of a Qt image as the field reader takes them (transparency laid over white).
+robot::fieldimage::TImage FieldImageOf(const QImage& Image);
+
+// Opens the dialog over Parent, not waiting for it (window-modal), for a picture from the
+// clipboard or for the bytes of a file; on OK the field goes into the task.
+void OpenFieldImageDialog(QWidget* Parent, TTask& Task, const QImage& Picture);
+void OpenFieldImageFile(QWidget* Parent, TTask& Task, const QString& FileName);
+
+// The file names among dropped URLs that name local pictures (.png, .jpg, .jpeg, .bmp, any
+// letter case).
+QStringList DroppedPictures(const QList<QUrl>& Urls);
+
+// Puts an accepted reading into the task, in one change: the size, the walls as chosen and,
+// when the picture marks one, the target.
+void ApplyFieldImage(TTask& Task, const TFieldImageDialog& Dialog);

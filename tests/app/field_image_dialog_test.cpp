@@ -1,0 +1,211 @@
+// The dialog "Поле с картинки": the reading of a picture shown over it, a click on a side
+// toggling its wall, OK setting the task's field in one change; opened by Ctrl+Shift+V with an
+// image on the clipboard and by an image file dropped on the window.
+#include "Clipboard.h"
+#include "ExamDialog.h"
+#include "FieldImageDialog.h"
+#include "Task.h"
+#include "field_drawing.h"
+#include "window_fixture.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+
+namespace {
+
+using robot::fieldimage::testing::TFieldStyle;
+using robot::fieldimage::testing::TTargetMark;
+
+// The window's own picture of a field.
+QImage OwnPicture(int W, int H, const QStringList& Walls, char16_t TargetCol, int TargetRow) {
+    FieldPicture::TFieldState state;
+    state.W = W;
+    state.H = H;
+    state.TargetCol = TargetCol;
+    state.TargetRow = TargetRow;
+    std::vector<TWallEntry> walls;
+    for (const QString& w : Walls)
+        walls.push_back({w, nullptr});
+    QImage image(FieldPicture::PictureSize(W, H), QImage::Format_RGB32);
+    TCanvas canvas(image);
+    FieldPicture::Compose(canvas, image.size(), state, walls);
+    return image;
+}
+
+int SideIndex(const TFieldImageDialog& d, const std::string& wall) {
+    const auto& sides = d.Reading().Sides;
+    for (std::size_t i = 0; i < sides.size(); ++i)
+        if (sides[i].Wall == wall)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void ClickSide(TFieldImageDialog& d, const std::string& wall) {
+    QTest::mouseClick(d.Preview, Qt::LeftButton, {},
+                      d.Preview->SideMiddle(SideIndex(d, wall)).toPoint());
+}
+
+TEST(FieldImageDialog, OkSetsSizeWallsAndTargetAsOneChange) {
+    TFieldImageDialog d(nullptr, FieldImageOf(OwnPicture(5, 4, {"a1b1", "c3c2"}, u'c', 2)));
+    d.show();
+    ASSERT_NE(d.Preview, nullptr);
+    EXPECT_TRUE(d.OkButton->isEnabled());
+    EXPECT_EQ(d.SummaryLabel->text(),
+              QStringLiteral("Поле 5x4, стенок: 2, цель: c2.\nЩелчок по стороне клетки ставит "
+                             "или убирает стенку."));
+
+    TTask task;
+    int announced = 0;
+    TTaskChanges what = 0;
+    task.Observe([&](TTaskChanges w) {
+        ++announced;
+        what |= w;
+    });
+    ApplyFieldImage(task, d);
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(what & (tcSize | tcWalls | tcTarget), tcSize | tcWalls | tcTarget);
+    EXPECT_EQ(task.W(), 5);
+    EXPECT_EQ(task.H(), 4);
+    EXPECT_EQ(task.WallTexts(), (QStringList{"a1b1", "c3c2"}));
+    EXPECT_EQ(task.TargetCol(), u'c');
+    EXPECT_EQ(task.TargetRow(), 2);
+}
+
+TEST(FieldImageDialog, AClickOnASideTogglesItsWallAndSettlesItsDoubt) {
+    TFieldStyle s;
+    s.W = 4;
+    s.H = 3;
+    s.Walls = {"a1b1"};
+    s.WallWidth = s.BorderWidth = 4;
+    s.HalfWalls = {"c2c1"};
+    s.Target = TTargetMark::tmDisc;
+    s.TargetCell = "d3";
+    TFieldImageDialog d(nullptr, robot::fieldimage::testing::RenderField(s));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_NE(d.Preview, nullptr);
+    EXPECT_THAT(d.SummaryLabel->text().toStdString(),
+                ::testing::HasSubstr("Сомнения (в рамках):\n  стенка c2c1: отрезок толще линий "
+                                     "сетки, но тоньше стен"));
+    EXPECT_TRUE(d.Walls().contains("c2c1")) << "a doubtful side is read as it most nearly looks";
+
+    ClickSide(d, "c2c1");
+    EXPECT_EQ(d.Walls(), QStringList{"a1b1"});
+    EXPECT_THAT(d.SummaryLabel->text().toStdString(), ::testing::Not(::testing::HasSubstr("c2c1")));
+    ClickSide(d, "b3c3");
+    EXPECT_EQ(d.Walls(), (QStringList{"a1b1", "b3c3"}));
+    ClickSide(d, "a1b1");
+    EXPECT_EQ(d.Walls(), QStringList{"b3c3"});
+    // A click in the middle of a cell or on a crossing names no side.
+    const QPointF mid = d.Preview->SideMiddle(SideIndex(d, "a1b1"));
+    const QPointF next = d.Preview->SideMiddle(SideIndex(d, "b1c1"));
+    EXPECT_EQ(d.Preview->SideAt((mid + next) / 2), -1);
+    EXPECT_EQ(d.Preview->SideAt(QPointF(mid.x(), mid.y() - (next.x() - mid.x()) / 2)), -1);
+
+    TTask task;
+    ApplyFieldImage(task, d);
+    EXPECT_EQ(task.WallTexts(), QStringList{"b3c3"});
+    EXPECT_EQ(task.TargetCol(), u'd');
+    EXPECT_EQ(task.TargetRow(), 3);
+}
+
+TEST(FieldImageDialog, APictureWithoutAFieldSaysWhyAndOffersNoOk) {
+    QImage white(300, 200, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    TFieldImageDialog d(nullptr, FieldImageOf(white));
+    EXPECT_EQ(d.Preview, nullptr);
+    EXPECT_FALSE(d.OkButton->isEnabled());
+    EXPECT_EQ(d.SummaryLabel->text(), QStringLiteral("Поле не прочитано: на картинке не найдено "
+                                                     "поле: нет прямоугольной рамки из тёмных "
+                                                     "линий."));
+    TTask task;
+    int announced = 0;
+    task.Observe([&](TTaskChanges) { ++announced; });
+    ApplyFieldImage(task, d);
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(task.W(), 6);
+}
+
+class FieldImageWindowTest : public WindowTest {
+protected:
+    // The open dialog of that class; a closed one is deleted first. (The dialogs have no meta
+    // object of their own, so findChild would take any dialog for either.)
+    template <class T> T* Open() const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QDialog* d : Form->findChildren<QDialog*>())
+            if (auto* t = dynamic_cast<T*>(d))
+                return t;
+        return nullptr;
+    }
+};
+
+TEST_F(FieldImageWindowTest, CtrlShiftVOpensTheDialogTheClipboardCallsFor) {
+    QGuiApplication::clipboard()->setImage(OwnPicture(3, 5, {"b5b4", "a2b2"}, u'b', 1));
+    QTest::keyClick(Form.get(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    TFieldImageDialog* d = Open<TFieldImageDialog>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Open<TExamDialog>(), nullptr);
+    d->accept();
+    EXPECT_EQ(F().Task.W(), 3);
+    EXPECT_EQ(F().Task.H(), 5);
+    EXPECT_EQ(F().Task.WallTexts(), (QStringList{"a2b2", "b5b4"}));
+    EXPECT_EQ(F().WSpinEdit->Value(), 3);
+    EXPECT_EQ(F().HSpinEdit->Value(), 5);
+    EXPECT_EQ(Open<TFieldImageDialog>(), nullptr);
+
+    // With text on the clipboard the same key opens the exam text dialog.
+    ClipboardSetText(QStringLiteral("НАЧАЛО\nКОНЕЦ"));
+    QTest::keyClick(Form.get(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Open<TFieldImageDialog>(), nullptr);
+    ASSERT_NE(Open<TExamDialog>(), nullptr);
+    Open<TExamDialog>()->reject();
+}
+
+TEST_F(FieldImageWindowTest, AnImageFileDroppedOnTheWindowOpensTheDialog) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("поле.PNG"));
+    ASSERT_TRUE(OwnPicture(4, 4, {"c1d1"}, u'a', 4).save(png, "PNG"));
+    const QString text = dir.filePath(QStringLiteral("notes.txt"));
+    EXPECT_EQ(DroppedPictures({QUrl::fromLocalFile(text), QUrl::fromLocalFile(png),
+                               QUrl(QStringLiteral("https://example.org/a.png"))}),
+              QStringList{png});
+
+    // As the application hands them on: the drop goes where the entering drag was taken, past
+    // the task files' handler, which leaves pictures alone.
+    auto dropFile = [this](const QString& file) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(Form.get(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Form.get(), &drop);
+        return Open<TFieldImageDialog>();
+    };
+    TFieldImageDialog* d = dropFile(png);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Reading().W, 4);
+    d->reject();
+    EXPECT_EQ(F().Task.W(), 6) << "Cancel changes nothing";
+
+    // A file that is no picture opens the dialog with the reason.
+    QFile f(dir.filePath(QStringLiteral("fake.png")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    d = dropFile(f.fileName());
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->OkButton->isEnabled());
+    EXPECT_EQ(d->SummaryLabel->text(),
+              QStringLiteral("Поле не прочитано: fake.png: это не картинка PNG, JPEG или BMP, или "
+                             "она повреждена."));
+    d->reject();
+    EXPECT_TRUE(Boxes.empty()) << "no task file was tried";
+}
+
+} // namespace
