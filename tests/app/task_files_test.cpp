@@ -256,10 +256,11 @@ TEST_F(TaskFilesTest, OpeningAFileOfTheSameSizeAndPageClearsTheAnalysis) {
     // The very task on the screen, saved: only the opening itself changes anything.
     const QString path = Path(QStringLiteral("same.robot.json"));
     ASSERT_TRUE(F().TaskFiles->SaveTaskFile(path));
-    const QImage plain = *F().FieldBitmap;
     F().Analysis->CheckBox()->setChecked(true);
+    const QImage plain = *F().FieldBitmap; // with the colour key, without outcomes
     ReleaseF9(&F());
     ASSERT_NE(F().Analysis->Outcomes(), nullptr);
+    ASSERT_FALSE(*F().FieldBitmap == plain) << "no analysis colours to clear";
     ASSERT_TRUE(F().TaskFiles->OpenTaskFile(path));
     EXPECT_EQ(F().Analysis->Outcomes(), nullptr);
     EXPECT_TRUE(*F().FieldBitmap == plain) << "the analysis colours stayed on the field";
