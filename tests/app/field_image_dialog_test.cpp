@@ -5,6 +5,7 @@
 #include "ExamDialog.h"
 #include "FieldImageDialog.h"
 #include "Task.h"
+#include "TaskFiles.h"
 #include "field_drawing.h"
 #include "window_fixture.h"
 
@@ -156,6 +157,7 @@ TEST_F(FieldImageWindowTest, CtrlShiftVOpensTheDialogTheClipboardCallsFor) {
     EXPECT_EQ(F().Task.WallTexts(), (QStringList{"a2b2", "b5b4"}));
     EXPECT_EQ(F().WSpinEdit->Value(), 3);
     EXPECT_EQ(F().HSpinEdit->Value(), 5);
+    EXPECT_TRUE(F().TaskFiles->Modified()) << "the unsaved-changes state sees the change";
     EXPECT_EQ(Open<TFieldImageDialog>(), nullptr);
 
     // With text on the clipboard the same key opens the exam text dialog.
