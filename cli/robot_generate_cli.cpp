@@ -20,10 +20,6 @@ namespace {
 // Most variants one run makes: file numbers stay short and the tries bounded.
 constexpr int MaxVariants = 999;
 
-std::string Quoted(std::string_view s) {
-    return std::string(1, '\'').append(s).append(1, '\'');
-}
-
 TRange RangeOption(const char* name, const std::string& value, int max, const std::string& what) {
     int lo = 0, hi = 0;
     if (!ParseRange(value, lo, hi))
@@ -215,7 +211,9 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
     progress.reset();
     if (!done)
         throw TBadArgument{"--out: не удаётся записать варианты в " + Quoted(*R.OutDir) + ": " +
-                           why + "; папка осталась как была"};
+                           why +
+                           (std::filesystem::is_directory(dir, ec) ? "; папка осталась как была"
+                                                                   : "")};
     if (R.Json) {
         Json result = Json::object();
         result["seed"] = o.Seed;
