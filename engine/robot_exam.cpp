@@ -187,8 +187,8 @@ bool WithinOneTypo(std::u16string_view a, std::u16string_view b) {
 // as the Cyrillic letters.
 bool NearNotationWord(std::u16string_view w, std::size_t MinLength) {
     static constexpr std::array<std::u16string_view, 11> Words = {
-        u"НАЧАЛО", u"НАЧ", u"КОНЕЦ", u"КОН", u"ПОКА", u"ЕСЛИ",
-        u"ТО",     u"ИНАЧЕ", u"ИЛИ", u"НЕ",  u"СВОБОДНО"};
+        u"НАЧАЛО", u"НАЧ",   u"КОНЕЦ", u"КОН", u"ПОКА",    u"ЕСЛИ",
+        u"ТО",     u"ИНАЧЕ", u"ИЛИ",   u"НЕ",  u"СВОБОДНО"};
     while (!w.empty() && !IsLetter(w.back()))
         w.remove_suffix(1);
     if (w.size() < 2)
@@ -274,38 +274,66 @@ std::size_t AfterCondition(const std::vector<TToken>& t, std::size_t i, std::siz
     return i;
 }
 
+// A side, perhaps misspelt or glued to the word before ("ПОКАслева").
+bool SideLike(std::u16string_view w) {
+    return NearSide(w) ||
+           std::any_of(Directions.begin(), Directions.end(),
+                       [&](const TDirection& d) { return w.ends_with(d.SideUpper); });
+}
+
+// The line holds a condition, perhaps misspelt or glued: a side and "свободно", or a bracket
+// and a side.
+bool HasConditionOf(const std::vector<TToken>& t, std::size_t b, std::size_t e) {
+    static constexpr std::u16string_view Free = u"СВОБОДНО";
+    for (std::size_t k = b; k < e; ++k) {
+        const Text& w = t[k].Word;
+        const std::size_t free = w.find(Free);
+        if (free != Text::npos && free > 0 && SideLike(std::u16string_view(w).substr(0, free)))
+            return true; // "слевасвободно"
+        if (k + 1 < e && ((SideLike(w) && (WithinOneTypo(t[k + 1].Word, Free) ||
+                                           t[k + 1].Word.starts_with(Free))) ||
+                          (w == OpenWord && SideLike(t[k + 1].Word))))
+            return true;
+    }
+    return false;
+}
+
+// ПОКА or ЕСЛИ, perhaps misspelt or glued to the word after.
+bool LoopWordLike(const Text& w) {
+    return w.starts_with(u"ПОКА") || w.starts_with(u"ЕСЛИ") || WithinOneTypo(w, u"ПОКА") ||
+           WithinOneTypo(w, u"ЕСЛИ");
+}
+
 // A line that belongs to the program when it stands next to it or between its parts, even when
 // a word of it cannot be read: its first word is a word of the notation or one typo away from
-// one (of four letters or more when it stands alone), and it is that one word or more than half
-// of its other words are words of the notation. The task's description of the notation
-// ("ПОКА < условие > команда", "последовательность команд") and its list of conditions
-// ("сверху свободно снизу свободно …") are not.
+// one (of four letters or more when it stands alone), and it is that one word or at least half
+// of its other words are words of the notation; or it holds a condition (see HasConditionOf)
+// and starts with ПОКА or ЕСЛИ, misspelt or glued ("ПОКАсправа свободно", "ЕСЛИ
+// слевасвободно"), or more than half of its other words are words of the notation. The task's
+// description of the notation ("ПОКА < условие > команда", "последовательность команд") and
+// its list of conditions ("сверху свободно снизу свободно …") are not.
 bool ProgramLikeOf(const std::vector<TToken>& t, std::size_t b, std::size_t e) {
     const std::size_t n = e - b;
     bool conditionsOnly = true;
-    std::size_t program = 0;
+    std::size_t program = 0, sides = 0;
     for (std::size_t k = b; k < e; ++k) {
         const Text& w = t[k].Word;
         if (w.starts_with(u"УСЛОВИ") || w.starts_with(u"КОМАНД") ||
             w.starts_with(u"ПОСЛЕДОВАТЕЛЬНОСТ"))
             return false;
-        conditionsOnly = conditionsOnly && (SideLetter(w) != 0 || w == u"СВОБОДНО");
-        program += k > b && IsProgramWord(w) ? 1 : 0;
+        sides += SideLetter(w) != 0 ? 1 : 0;
+        if (k > b) {
+            conditionsOnly = conditionsOnly && (SideLetter(w) != 0 || w == u"СВОБОДНО");
+            program += IsProgramWord(w) ? 1 : 0;
+        }
     }
-    if (n >= 2 && conditionsOnly)
+    if (sides >= 2 && conditionsOnly && (SideLetter(t[b].Word) != 0 || !IsProgramWord(t[b].Word)))
         return false;
-    if (!IsProgramWord(t[b].Word) && !NearNotationWord(t[b].Word, n == 1 ? 4 : 2))
-        return false;
-    return n == 1 || 2 * program > n - 1;
-}
-
-// The line holds a condition, perhaps misspelt: a side and "свободно", or a bracket and a side.
-bool HasConditionOf(const std::vector<TToken>& t, std::size_t b, std::size_t e) {
-    for (std::size_t k = b; k + 1 < e; ++k)
-        if ((NearSide(t[k].Word) && WithinOneTypo(t[k + 1].Word, u"СВОБОДНО")) ||
-            (t[k].Word == OpenWord && NearSide(t[k + 1].Word)))
-            return true;
-    return false;
+    if (n == 1)
+        return IsProgramWord(t[b].Word) || NearNotationWord(t[b].Word, 4);
+    if ((IsProgramWord(t[b].Word) || NearNotationWord(t[b].Word, 2)) && 2 * program >= n - 1)
+        return true;
+    return (LoopWordLike(t[b].Word) || 2 * program > n - 1) && HasConditionOf(t, b, e);
 }
 
 // A leading line number: "1", "1." or "1)" before at least one more word.

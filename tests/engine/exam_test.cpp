@@ -292,6 +292,51 @@ TEST(ExamTranslator, AnUnreadableLineInsideTheProgramIsAnErrorOnThatLine) {
     }
 }
 
+// Without a frame, a line that cannot be read is in the program when it stands just before
+// its first line, between its parts or after its last, or is numbered as its listing: the
+// error names it instead of the program starting or ending quietly next to it.
+TEST(ExamTranslator, AnUnreadableLineNextToAProgramWithoutAFrameIsAnErrorOnThatLine) {
+    const ErrorCase cases[] = {
+        {"misspelt first loop", u"ПОКК ‹сверху свободно> вверх\nПОКА ‹слева свободно> влево",
+         "Неизвестное слово «ПОКК».", 1},
+        {"misspelt first move", u"вверз\nПОКА ‹слева свободно> влево", "Неизвестное слово «вверз».",
+         1},
+        {"all-Latin first move", u"BBEPX\nПОКА ‹слева свободно> влево",
+         "Неизвестное слово «BBEPX».", 1},
+        {"misspelt side of the first loop",
+         u"ПОКА свреху свободно вверх\nПОКА <слева свободно> влево",
+         "Ожидается сторона (сверху, снизу, слева или справа) вместо «свреху».", 1},
+        {"misspelt НАЧАЛО", u"Задача.\nНАЧАЛЛО\nПОКА <слева свободно> влево\nКОНЕЦ",
+         "Неизвестное слово «НАЧАЛЛО».", 2},
+        {"keyword glued to the side",
+         u"ПОКАслева свободно\nвлево\nКОНЕЦ ПОКА\nПОКА <снизу свободно> вниз",
+         "Неизвестное слово «ПОКАслева».", 1},
+        {"a block with a misspelt ЕСЛИ before the first loop",
+         u"Дана программа:\nЕСЛИ слеваа свободно\nТО влево\nКОНЕЦ ЕСЛИ\nПОКА <снизу свободно> вниз",
+         "Ожидается сторона (сверху, снизу, слева или справа) вместо «слеваа».", 2},
+        {"across an empty line and a footer",
+         u"ПОКК <сверху свободно> вверх\n\n— 3 —\nПОКА <слева свободно> влево",
+         "Неизвестное слово «ПОКК».", 1},
+        {"numbered as the listing",
+         u"Программа:\n1 ПОКК <сверху свободно> вверх\n2 ПОКА <слева свободно> влево",
+         "Неизвестное слово «ПОКК».", 2},
+        {"misspelt last loop",
+         u"ПОКА <справа свободно> вправо\nПОКК <сверху свободно> вверх\nОтвет: 2",
+         "Неизвестное слово «ПОКК».", 2},
+        {"misspelt КОНЕЦ of the last block", u"ПОКА снизу свободно\nвниз\nКАНЕЦ ПОКА",
+         "Неизвестное слово «КАНЕЦ».", 3},
+        {"misspelt last line numbered as the listing",
+         u"1 ПОКА <слева свободно> влево\n2 вправв\nОтвет: 3", "Неизвестное слово «вправв».", 2},
+        {"task text before a misspelt loop",
+         u"ПОКА <справа свободно> вправо\nРобот идёт дальше.\nПОКК <сверху свободно> вверх",
+         "Неизвестное слово «Робот».", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectError(Translate(c.text), c);
+    }
+}
+
 struct NotedCase {
     const char* what;
     const char16_t* text;
@@ -579,6 +624,39 @@ TEST(ExamTranslator, FindsTheProgramInTheWholeTask) {
     ASSERT_TRUE(u.Ok);
     EXPECT_EQ(u.Lines.size(), 4u);
     EXPECT_EQ(u.ProgramLastLine, 3);
+
+    // Next to a program without a frame, lines of the task that look a little like it stay
+    // outside: a lone word that is no word of the notation nor one typo away from one, the
+    // lists of conditions and of commands, the end of the notation's description, answer
+    // options after a numbered listing.
+    const struct {
+        const char* what;
+        const char16_t* text;
+        int first, last;
+    } outside[] = {
+        {"a lone word", u"Программа\nПОКА <слева свободно> вниз", 2, 2},
+        {"the list of conditions after a word",
+         u"Проверки: сверху свободно снизу свободно слева свободно справа свободно\nПОКА <слева "
+         u"свободно> вниз",
+         2, 2},
+        {"the list of conditions",
+         u"сверху свободно\tснизу свободно\tслева свободно\tсправа свободно\nПОКА <слева свободно> "
+         u"вниз",
+         2, 2},
+        {"the list of commands across an empty line",
+         u"вверх вниз влево вправо\n\nПОКА <слева свободно> вниз", 3, 3},
+        {"the end of the description", u"ИНАЧЕ команда2\nКОНЕЦ ЕСЛИ\nПОКА <слева свободно> вниз", 3,
+         3},
+        {"answer options after a numbered listing",
+         u"1 ПОКА <слева свободно> вниз\n2 вверх\n1) 1 2) 2 3) 3", 1, 2},
+    };
+    for (const auto& c : outside) {
+        SCOPED_TRACE(c.what);
+        const auto o = Translate(c.text);
+        ASSERT_TRUE(o.Ok) << U8(o.ErrorMessage) << " line " << o.ErrorLine;
+        EXPECT_EQ(o.ProgramFirstLine, c.first);
+        EXPECT_EQ(o.ProgramLastLine, c.last);
+    }
 }
 
 struct QuestionCase {
