@@ -203,15 +203,17 @@ void TStepRun::Step() {
         return;
     FPlayer->SetPlaying(false);
     FPlayer->StepOnce();
-    FLastTick = Clock();
-    FTimer->start();
-    Show();
+    Resume();
 }
 
 void TStepRun::PlayPause() {
     if (!FPlayer)
         return;
     FPlayer->SetPlaying(!FPlayer->Playing());
+    Resume();
+}
+
+void TStepRun::Resume() {
     FLastTick = Clock();
     FTimer->start();
     Show();

@@ -130,7 +130,9 @@ TEST_F(ExamDialogTest, TranslationFollowsTheTextAndErrorsDisableOk) {
     EXPECT_TRUE(d->OkButton->isEnabled());
     EXPECT_EQ(d->TranslationView->toPlainText(),
               QStringLiteral("ПОКА справа свободно\n  вправо\nКОНЕЦ"));
-    EXPECT_TRUE(d->NotesLabel->text().contains(QStringLiteral("Строка 1: Вопрос задачи")));
+    EXPECT_TRUE(d->NotesLabel->text().contains(
+        QStringLiteral("Строка 1: Вопрос задачи: конечная клетка F6 (на поле 6 x 6) — форма")))
+        << "the cell named as the picture labels it";
 
     // Cancel changes nothing.
     const QStringList before = EditorLines();

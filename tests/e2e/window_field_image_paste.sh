@@ -54,19 +54,5 @@ grep -q ready "$e2e_out/owner.log" || { echo "the clipboard was not set"; exit 1
 
 timeout 10 xdotool windowfocus --sync "$e2e_win" || { echo "the window took no focus"; exit 1; }
 xdotool key ctrl+shift+v
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name 'Поле с картинки' | head -n 1)
-[ -n "$dialog" ] || { echo "the dialog did not open"; cat "$e2e_out/app.log"; exit 1; }
-sleep 0.5
-xwd -id "$dialog" -silent | convert xwd:- "$e2e_out/dialog.png" || exit 1
-timeout 10 xdotool windowfocus --sync "$dialog" || true
-xdotool key Return
-for _ in $(seq 30); do
-    xdotool search --onlyvisible --name 'Поле с картинки' >/dev/null || break
-    sleep 0.1
-done
-! xdotool search --onlyvisible --name 'Поле с картинки' >/dev/null ||
-    { echo "Return did not close the dialog"; exit 1; }
-
-timeout 10 xdotool windowfocus --sync "$e2e_win" || { echo "the window took no focus"; exit 1; }
-sleep 0.2
+e2e_answer_dialog 'Поле с картинки' Return
 e2e_solve_expect "$count"
