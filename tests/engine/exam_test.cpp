@@ -818,8 +818,10 @@ TStrings OtherBrackets(TStrings lines) {
     return lines;
 }
 
-// One line of the printed program spoilt the way a pupil's paste spoils it.
-Text Corrupt(const Text& line, TRandom& random) {
+// One line of the printed program spoilt the way a pupil's paste spoils it; with WholeLine
+// false the line keeps its words (a letter typed twice, two words glued, a word of another
+// notation or a comment added), so that it is still a line of the program wherever it stands.
+Text Corrupt(const Text& line, TRandom& random, bool WholeLine = true) {
     std::vector<std::pair<std::size_t, std::size_t>> words; // words with letters: [from, to)
     for (std::size_t i = 0; i < line.size();) {
         std::size_t j = i;
@@ -830,11 +832,18 @@ Text Corrupt(const Text& line, TRandom& random) {
         i = j + 1;
     }
     const auto [from, to] = words[random.Below(static_cast<std::uint32_t>(words.size()))];
-    switch (random.Below(4)) {
+    std::uint32_t kind = random.Below(4);
+    if (!WholeLine && kind == 1)
+        kind = 4;
+    switch (kind) {
     case 0: // a letter typed twice
         return line.substr(0, to) + line[to - 1] + line.substr(to);
     case 1:
         return u"прыгнуть";
+    case 4: // two words glued, or a letter typed twice
+        if (to + 1 < line.size() && line[to - 1] != u'>' && line[to + 1] != u'<')
+            return line.substr(0, to) + line.substr(to + 1);
+        return line.substr(0, to) + line[to - 1] + line.substr(to);
     case 2: // a word of another notation
         return line.substr(0, from) + u"нц " + line.substr(from);
     default:
@@ -860,6 +869,17 @@ TEST(ExamTranslator, ACorruptedLineOfAPrintedProgramIsTheErrorLine) {
         TStrings expected;
         c.CompileProgram(source, expected);
         EXPECT_EQ(U8(Compiled(t)), U8(expected));
+
+        // Without НАЧАЛО and КОНЕЦ, between the question and the answer's line, any line spoilt,
+        // the first and the last too.
+        TStrings bare(printed.begin() + 1, printed.end() - 1);
+        const std::size_t b = random.Below(static_cast<std::uint32_t>(bare.size()));
+        bare[b] = Corrupt(bare[b], random, false);
+        SCOPED_TRACE(U8(bare[b]));
+        const auto unframed =
+            TranslateExam(question + JoinLines(bare) + u"\nОтвет запишите числом.", TExamOptions{});
+        EXPECT_FALSE(unframed.Ok);
+        EXPECT_EQ(unframed.ErrorLine, static_cast<int>(b) + 2) << U8(unframed.ErrorMessage);
 
         const std::size_t k = 1 + random.Below(static_cast<std::uint32_t>(printed.size() - 2));
         printed[k] = Corrupt(printed[k], random);
