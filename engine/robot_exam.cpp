@@ -386,12 +386,13 @@ void ReadLines(std::u16string_view s, std::vector<TToken>& tokens, std::vector<T
     const std::size_t count = begins.size() - 1;
     std::vector<TLeadNumber> leads(count);
     // The lines whose number is removed: before a word of the notation, or counting on from or
-    // up to such a line (the next line with words), so that "1 ПОКК …" before "2 ПОКА …" is
-    // read as a line of the listing.
-    std::vector<char> numbered(count, 0);
+    // up to such a line (the next line with words that is no page footer), so that "1 ПОКК …"
+    // before "2 ПОКА …" is read as a line of the listing.
+    std::vector<char> numbered(count, 0), between(count, 0);
     for (std::size_t l = 0; l < count; ++l) {
         leads[l] = LeadNumberOf(raw, begins[l], begins[l + 1]);
         numbered[l] = leads[l].Length > 0 && IsProgramWord(raw[begins[l] + leads[l].Length].Word);
+        between[l] = begins[l] == begins[l + 1] || IsFooter(raw, begins[l], begins[l + 1]);
     }
     // Line b carries the number after line a's.
     auto countsOn = [&](std::size_t a, std::size_t b) {
@@ -399,14 +400,14 @@ void ReadLines(std::u16string_view s, std::vector<TToken>& tokens, std::vector<T
                leads[b].Value == leads[a].Value + 1;
     };
     for (std::size_t l = count, next = count; l-- > 0;) {
-        if (begins[l] == begins[l + 1])
+        if (between[l])
             continue;
         if (next < count && !numbered[l] && numbered[next] && countsOn(l, next))
             numbered[l] = 1;
         next = l;
     }
     for (std::size_t l = 0, prev = count; l < count; ++l) {
-        if (begins[l] == begins[l + 1])
+        if (between[l])
             continue;
         if (prev < count && !numbered[l] && numbered[prev] && countsOn(prev, l))
             numbered[l] = 1;
