@@ -414,6 +414,8 @@ void ReadLines(std::u16string_view s, std::vector<TToken>& tokens, std::vector<T
         prev = l;
     }
 
+    tokens.reserve(raw.size());
+    lines.reserve(count);
     for (std::size_t l = 0; l < count; ++l) {
         TLine line;
         std::size_t b = begins[l];
