@@ -31,7 +31,7 @@ inline TStrings WorstWalls() {
     TStrings walls;
     for (char16_t c = u'b'; c <= u'h'; ++c)
         for (int r = 1; r < WorstH; ++r)
-            walls.push_back(Text(1, c) + IntToText(r + 1) + Text(1, c) + IntToText(r));
+            walls.push_back(Text(1, c).append(IntToText(r + 1)).append(1, c).append(IntToText(r)));
     return walls;
 }
 
@@ -45,10 +45,10 @@ inline Text Walk(const char16_t* side, const char16_t* move, bool heavy) {
 inline TStrings Sweep(bool heavyRight, bool heavyLeft) {
     return {
         u"ПОКА справа свободно ИЛИ сверху свободно",
-        u"  " + Walk(u"справа", u"вправо", heavyRight),
+        Text(u"  ").append(Walk(u"справа", u"вправо", heavyRight)),
         u"  ЕСЛИ сверху свободно ТО",
         u"    вверх",
-        u"    " + Walk(u"слева", u"влево", heavyLeft),
+        Text(u"    ").append(Walk(u"слева", u"влево", heavyLeft)),
         u"    ЕСЛИ сверху свободно ТО вверх КОНЕЦ",
         u"  КОНЕЦ",
         u"КОНЕЦ",

@@ -24,7 +24,8 @@ inline std::string StyleTag(int Style) {
     static const char* const Names[] = {"", "del", "com", "num", "kw", "side", "move"};
     if (Style > 0 && Style < 7)
         return Names[Style];
-    return "s" + std::to_string(Style);
+    std::string Tag = "s";
+    return Tag.append(std::to_string(Style));
 }
 
 inline std::string TaggedLine(const QString& Line, const QByteArray& Attrs) {
@@ -38,11 +39,16 @@ inline std::string TaggedLine(const QString& Line, const QByteArray& Attrs) {
         while (j < Line.size() && attrAt(j) == a)
             ++j;
         const std::string run = Line.mid(i, j - i).toStdString();
-        out += a == 0 ? run : "<" + StyleTag(a) + ">" + run + "</" + StyleTag(a) + ">";
+        if (a == 0) {
+            out += run;
+        } else {
+            const std::string tag = StyleTag(a);
+            out.append("<").append(tag).append(">").append(run).append("</").append(tag).append(">");
+        }
         i = j;
     }
     if (Attrs.size() > Line.size())
-        out += "<extra>" + std::to_string(Attrs.size() - Line.size()) + "</extra>";
+        out.append("<extra>").append(std::to_string(Attrs.size() - Line.size())).append("</extra>");
     return out;
 }
 
