@@ -1,21 +1,48 @@
 #include "AnalysisLayer.h"
 
 #include "Application.h"
+#include "FieldGeometry.h"
 #include "FieldView.h"
 #include "OutcomePicture.h"
 #include "Task.h"
+#include "robot_labels.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTextLayout>
+#include <QTimer>
 
 namespace {
 
 QString ToQString(const robot::Text& s) {
     return QString::fromStdU16String(s);
 }
+
+// Text in at most two lines of Width pixels, broken at spaces; a rest that does not fit the
+// second line ends with "…".
+QString TwoLines(const QString& Text, const QFont& Font, int Width) {
+    QTextLayout layout(Text, Font);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(Width);
+        if (lines.size() == 1) {
+            lines << QFontMetrics(Font).elidedText(Text.mid(line.textStart()).trimmed(),
+                                                   Qt::ElideRight, Width);
+            break;
+        }
+        lines << Text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines.join(QLatin1Char('\n'));
+}
+
+constexpr int OneLinePanel = 25; // the bottom panel as designed
+constexpr int SecondLine = 15;   // what a second line of its text takes
+constexpr int KeyGap = 4;        // between the labels under the field and the key
 
 // Ctrl+R, also with a Russian layout, where the key reads as К.
 bool IsToggleKey(const QKeyEvent& Key) {
@@ -40,6 +67,8 @@ TAnalysisLayer::TAnalysisLayer(TTask& Task, TFieldView& View, QWidget* Panel, QL
     FCheckBox->setChecked(false);
     FCheckBox->show();
     FNotice = Notice->text();
+    Notice->setTextFormat(Qt::PlainText); // a sentence is never read as markup
+    Notice->installEventFilter(this);
     connect(FCheckBox, &QCheckBox::toggled, this, [this] { Guarded([this] { Toggled(); }); });
     QWidget* field = View.FieldWidget();
     field->setMouseTracking(true);
@@ -50,6 +79,8 @@ TAnalysisLayer::TAnalysisLayer(TTask& Task, TFieldView& View, QWidget* Panel, QL
     // The fills beneath the marked cells, the path under the mouse above them.
     FLayers.Beneath = [this](TCanvas& c) { DrawCells(c); };
     FLayers.AboveMarks = [this](TCanvas& c) { DrawHoverPath(c); };
+    FLayers.RoomBelow = [this](int Width) { return KeyRoom(Width); };
+    FLayers.Below = [this](TCanvas& c, int Top, int Width) { DrawKey(c, Top, Width); };
     View.AddLayers(&FLayers);
     FObserver = Task.Observe([this](TTaskChanges What) { TaskChanged(What); });
 }
@@ -82,6 +113,7 @@ void TAnalysisLayer::SolveRunEnded() {
         return;
     FOutcomes = robot::AnalyseField(FTask.Engine);
     FIs2013 = FTask.Is2013();
+    FH = FTask.H();
     FView.Redraw();
 }
 
@@ -105,32 +137,55 @@ QString TAnalysisLayer::HoverText() const {
     const robot::TCellOutcome* o = OutcomeAt(FHoverCell);
     if (!o)
         return QString();
-    return FHoverCell + QStringLiteral(": ") + ToQString(robot::DescribeOutcome(*o, FIs2013));
+    return ToQString(robot::CellLabel(o->StartCol, o->StartRow, FH) + u": " +
+                     robot::DescribeOutcomeInLabels(*o, FIs2013, FH));
+}
+
+void TAnalysisLayer::SetProgramNotice(const QString& Notice) {
+    if (Notice == FProgramNotice)
+        return;
+    FProgramNotice = Notice;
+    FitPanel();
+    ShowNotice();
+}
+
+int TAnalysisLayer::PanelHeight() const {
+    return IsOn() || !FProgramNotice.isEmpty() ? OneLinePanel + SecondLine : OneLinePanel;
 }
 
 void TAnalysisLayer::DrawCells(TCanvas& Canvas) {
-    const robot::TFieldAnalysis* a = Outcomes();
-    if (!a)
-        return;
-    Canvas.Pen.Style = psClear;
-    for (const robot::TCellOutcome& o : a->Cells) {
-        const QPoint centre = FView.CellCenter(o.StartCol, o.StartRow);
-        const int x = centre.x() - 20, y = centre.y() - 20;
-        Canvas.Brush = {OutcomePicture::FillOf(o.Kind), bsSolid};
-        Canvas.Rectangle(x, y, x + 41, y + 41);
-    }
+    if (const robot::TFieldAnalysis* a = Outcomes())
+        OutcomePicture::DrawFills(Canvas, *a, FH);
 }
 
 void TAnalysisLayer::DrawHoverPath(TCanvas& Canvas) {
     if (const robot::TCellOutcome* o = OutcomeAt(FHoverCell))
-        FieldPicture::DrawPath(Canvas, robot::PathCells(FHoverCell.toStdU16String() + o->Path),
-                               FTask.H());
+        OutcomePicture::DrawOutcomePath(Canvas, *o, FH);
+}
+
+int TAnalysisLayer::KeyRoom(int Width) const {
+    if (!IsOn())
+        return 0;
+    return KeyGap + OutcomePicture::KeySize(Width - FieldGeometry::Margin).height();
+}
+
+void TAnalysisLayer::DrawKey(TCanvas& Canvas, int Top, int Width) {
+    if (IsOn())
+        OutcomePicture::DrawKey(Canvas, FieldGeometry::Margin, Top + KeyGap,
+                                Width - FieldGeometry::Margin);
 }
 
 void TAnalysisLayer::Toggled() {
     FHoverCell.clear();
+    FitPanel();
     ShowNotice();
-    FView.Redraw();
+    FView.Redraw(); // with the room for the key, or without it
+}
+
+void TAnalysisLayer::FitPanel() {
+    if (OnPanelHeight)
+        OnPanelHeight(PanelHeight());
+    PlaceCheckBox();
 }
 
 void TAnalysisLayer::SetHover(const QString& Cell) {
@@ -144,15 +199,18 @@ void TAnalysisLayer::SetHover(const QString& Cell) {
 
 void TAnalysisLayer::ShowNotice() {
     QLabel* label = FNoticeLabel;
-    const QString full = HoverText();
-    if (full.isEmpty()) {
-        label->setText(FNotice);
+    const QString hover = HoverText();
+    const QString text = !hover.isEmpty()            ? hover
+                         : !FProgramNotice.isEmpty() ? FProgramNotice
+                                                     : FNotice;
+    if (PanelHeight() == OneLinePanel) {
+        label->setText(text); // the panel as designed
         label->setToolTip(QString());
     } else {
-        // As much as fits left of the check box; the whole sentence in the hint.
+        // Up to two lines left of the check box; the whole text in the hint.
         const int room = FCheckBox->x() - label->x() - 6;
-        label->setText(label->fontMetrics().elidedText(full, Qt::ElideRight, room));
-        label->setToolTip(full);
+        label->setText(TwoLines(text, label->font(), std::max(room, 1)));
+        label->setToolTip(text == FNotice ? QString() : text);
     }
     label->adjustSize();
 }
@@ -160,8 +218,9 @@ void TAnalysisLayer::ShowNotice() {
 void TAnalysisLayer::PlaceCheckBox() {
     FCheckBox->adjustSize();
     const QWidget* panel = FPanel;
+    // On the first line, where it is in the one-line panel.
     FCheckBox->move(std::max(0, panel->width() - FCheckBox->width() - 8),
-                    std::max(0, (panel->height() - FCheckBox->height()) / 2));
+                    std::max(0, (OneLinePanel - FCheckBox->height()) / 2));
 }
 
 bool TAnalysisLayer::eventFilter(QObject* Watched, QEvent* Event) {
@@ -183,13 +242,30 @@ bool TAnalysisLayer::eventFilter(QObject* Watched, QEvent* Event) {
             Guarded([&] { SetHover(FView.CellAt(p)); });
         }
         return false;
+    case QEvent::Enter:
+        if (Watched == FNoticeLabel)
+            FOverLine = true;
+        return false;
     case QEvent::Leave:
-        if (Watched == FView.FieldWidget())
+        if (Watched == FView.FieldWidget()) {
+            // Onto the notice line the sentence stays, for its hint: the line's Enter comes
+            // right after this Leave.
+            QTimer::singleShot(0, this, [this] {
+                Guarded([this] {
+                    if (!FOverLine && !FView.FieldWidget()->underMouse())
+                        SetHover(QString());
+                });
+            });
+        } else if (Watched == FNoticeLabel) {
+            FOverLine = false;
             Guarded([&] { SetHover(QString()); });
+        }
         return false;
     case QEvent::Resize:
-        if (Watched == FPanel)
+        if (Watched == FPanel) {
             PlaceCheckBox();
+            ShowNotice();
+        }
         return false;
     default:
         return false;

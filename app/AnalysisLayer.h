@@ -7,16 +7,26 @@
 // the bottom panel's notice. While the box is off nothing is computed and the picture is
 // exactly the plain one.
 //
+// Cells are named as the picture labels them (E1 for e6 on a field 6 rows high), a loop in
+// cells and moves ("ходит по кругу A2 → B2 → A2 (2 хода)"), its round drawn as a closed line
+// of its own colour; a key to the fills lies under the field while the box is on.
+//
 // Reads the task (its engine after a solve run) and the field view; changes nothing of the
 // task. Its outcomes go with every change of the task but a change of the program alone, so
 // the picture never shows outcomes of another field, target, form or run. Draws through the
 // view's layers; owns the check box and writes the notice label it is given.
+//
+// The notice label is the bottom panel's line: the sentence of the cell under the mouse, else
+// a notice about the program (SetProgramNotice), else the label's own text. While the box is
+// on or a notice is shown the panel wants room for two lines (OnPanelHeight), so a sentence
+// wraps instead of being cut; its hint (the whole text) stays while the mouse is on the line.
 #include "Canvas.h"
 #include "FieldPicture.h"
 #include "robot_explain.h"
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -50,10 +60,19 @@ public:
     const QString& HoverCell() const { return FHoverCell; }
     QString HoverText() const;
 
+    // A notice about the program for the bottom panel ("" for none).
+    void SetProgramNotice(const QString& Notice);
+    // The bottom panel's height: one line (25 pixels, as designed), or two while the box is
+    // on or a notice is shown; told to OnPanelHeight whenever it changes.
+    int PanelHeight() const;
+    std::function<void(int Height)> OnPanelHeight;
+
     // Parts of the field picture: the fills, beneath the marked cells; the path of the cell
-    // under the mouse, above them.
+    // under the mouse, above them; the key, in the room KeyRoom takes below the field.
     void DrawCells(TCanvas& Canvas);
     void DrawHoverPath(TCanvas& Canvas);
+    int KeyRoom(int Width) const;
+    void DrawKey(TCanvas& Canvas, int Top, int Width);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -65,6 +84,7 @@ private:
     void SetHover(const QString& Cell);
     void PlaceCheckBox();
     void ShowNotice();
+    void FitPanel();
 
     TTask& FTask;
     TFieldView& FView;
@@ -75,6 +95,9 @@ private:
     QString FNotice; // the notice's own text
     std::optional<robot::TFieldAnalysis> FOutcomes;
     bool FIs2013 = true; // the form the outcomes were computed for
+    int FH = 6;          // and the field's height
     QString FHoverCell;
+    QString FProgramNotice; // shown in place of the label's own text
+    bool FOverLine = false; // the mouse is on the notice label
     FieldPicture::TExtraLayers FLayers;
 };

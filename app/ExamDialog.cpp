@@ -144,6 +144,7 @@ void TExamDialog::Retranslate() {
     robot::TExamOptions options;
     options.W = FW;
     options.H = FH;
+    options.PictureLabels = true; // as the window names cells
     const std::u16string text = SourceEdit->toPlainText().toStdU16String();
     // The form the question asks for, else the page's.
     FTranslation = robot::TranslateExam(text, options);

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Task.h"
+#include "robot_labels.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -33,13 +34,41 @@ QImage QtImageOf(const TImage& Image) {
     return q;
 }
 
-QString DoubtText(const TDoubt& d) {
+// A place the reader names with cell addresses (rows from the bottom: a cell "c6", a wall
+// record "c3d3", a grid line "между строками 2 и 3") as the window names it, in the field
+// picture's labels on a field H rows high: "C1", "C4–D4", "между строками 4 и 5".
+QString PlaceInLabels(const std::string& Where, int H) {
+    const QString where = QString::fromStdString(Where);
+    auto label = [H](QStringView address) {
+        return QString::fromStdU16String(
+            robot::AddressLabel(address.toString().toStdU16String(), H));
+    };
+    if (where.size() == 2)
+        return label(where);
+    if (where.size() == 4)
+        return label(QStringView(where).left(2)) + QStringLiteral("–") +
+               label(QStringView(where).mid(2));
+    const QString columns = QStringLiteral("между столбцами "),
+                  rows = QStringLiteral("между строками ");
+    if (where.startsWith(columns))
+        return columns + where.mid(columns.size())
+                             .toUpper()
+                             .replace(QStringLiteral(" И "), QStringLiteral(" и "));
+    if (where.startsWith(rows)) {
+        const QStringList numbers = where.mid(rows.size()).split(QStringLiteral(" и "));
+        if (numbers.size() == 2)
+            return rows + QString::number(robot::FlipRow(numbers[1].toInt(), H)) +
+                   QStringLiteral(" и ") + QString::number(robot::FlipRow(numbers[0].toInt(), H));
+    }
+    return where;
+}
+
+QString DoubtText(const TDoubt& d, int H) {
     const char* what = d.What == TDoubtKind::dkWall     ? "стенка"
                        : d.What == TDoubtKind::dkTarget ? "цель"
                                                         : "сетка";
     return QStringLiteral("%1 %2: %3")
-        .arg(QString::fromUtf8(what), QString::fromStdString(d.Where),
-             QString::fromStdString(d.Why));
+        .arg(QString::fromUtf8(what), PlaceInLabels(d.Where, H), QString::fromStdString(d.Why));
 }
 
 } // namespace
@@ -261,11 +290,11 @@ void TFieldImageDialog::ShowSummary() {
                        .arg(FReading.H)
                        .arg(Walls().size())
                        .arg(FReading.Target.empty() ? QStringLiteral("нет")
-                                                    : QString::fromStdString(FReading.Target));
+                                                    : PlaceInLabels(FReading.Target, FReading.H));
     if (!FReading.Doubts.empty()) {
         text += QStringLiteral("\nСомнения (в рамках):");
         for (const TDoubt& d : FReading.Doubts)
-            text += QStringLiteral("\n  ") + DoubtText(d);
+            text += QStringLiteral("\n  ") + DoubtText(d, FReading.H);
     }
     text += QStringLiteral("\nЩелчок по стороне клетки ставит или убирает стенку.");
     SummaryLabel->setText(text);

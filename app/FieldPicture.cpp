@@ -110,6 +110,25 @@ void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State,
     for (const TExtraLayers* l : Layers)
         if (l->OnTop)
             l->OnTop(canvas);
+
+    // Below the field, each layer in the room it takes, in their order.
+    const QSize plain = PictureSize(W, H);
+    int top = plain.height();
+    for (const TExtraLayers* l : Layers)
+        if (l->RoomBelow) {
+            const int room = l->RoomBelow(plain.width());
+            if (room > 0 && l->Below)
+                l->Below(canvas, top, plain.width());
+            top += std::max(room, 0);
+        }
+}
+
+QSize PictureArea(int W, int H, std::span<const TExtraLayers* const> Layers) {
+    QSize area = PictureSize(W, H);
+    for (const TExtraLayers* l : Layers)
+        if (l->RoomBelow)
+            area.rheight() += std::max(l->RoomBelow(area.width()), 0);
+    return area;
 }
 
 } // namespace FieldPicture

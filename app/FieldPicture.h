@@ -36,10 +36,16 @@ struct TFieldState {
 };
 
 // Layers of the window's own, each drawn when set: right after the background, right after
-// the marked cells (before the grid), and over everything (after the target).
+// the marked cells (before the grid), and over everything (after the target). A layer may
+// also take room below the field's picture: RoomBelow gives its height for a picture of a
+// given width (0 for none), and Below draws into it, Top being the room's first pixel row.
 struct TExtraLayers {
     std::function<void(TCanvas&)> Beneath, AboveMarks, OnTop;
+    std::function<int(int Width)> RoomBelow;
+    std::function<void(TCanvas&, int Top, int Width)> Below;
 };
+// The picture of a W x H field with the room its layers take below it.
+QSize PictureArea(int W, int H, std::span<const TExtraLayers* const> Layers);
 
 // One result entry's path, start cell first (blue line through the cell centres, a dot on
 // the last).

@@ -17,7 +17,7 @@ namespace {
 constexpr int Swatch = 10;     // side of a swatch, pixels
 constexpr int LineHeight = 16; // of one line of the key
 constexpr int Gap = 4;         // between a swatch and its word
-constexpr int ItemGap = 12;    // between one word and the next swatch
+constexpr int ItemGap = 8;     // between one word and the next swatch
 
 struct TKeyItem {
     TColor Colour;

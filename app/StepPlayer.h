@@ -33,6 +33,9 @@ public:
     bool StepOnce();
 
     bool Finished() const { return FFinished; }
+    // Nothing changes until a step is asked for: the run is over, or it is paused with the
+    // shown step's glide done.
+    bool Idle() const { return FFinished || (!FPlaying && FPhase >= 1); }
     const robot::TCellOutcome& Outcome() const { return FStepper.Outcome(); }
     const std::vector<robot::TRobotStep>& Steps() const { return FSteps; }
     // The step shown, or null before the first one.

@@ -203,15 +203,19 @@ void TStepRun::Step() {
         return;
     FPlayer->SetPlaying(false);
     FPlayer->StepOnce();
-    FLastTick = Clock();
-    Show();
+    Resume();
 }
 
 void TStepRun::PlayPause() {
     if (!FPlayer)
         return;
     FPlayer->SetPlaying(!FPlayer->Playing());
+    Resume();
+}
+
+void TStepRun::Resume() {
     FLastTick = Clock();
+    FTimer->start();
     Show();
 }
 
@@ -224,6 +228,9 @@ void TStepRun::Tick() {
     const bool wasFinished = FPlayer->Finished();
     if (FPlayer->Advance(passed) || FPlayer->Finished() != wasFinished)
         Show();
+    // No frames while nothing moves; a step or play asked for starts them again.
+    if (FPlayer->Idle())
+        FTimer->stop();
 }
 
 void TStepRun::Show() {

@@ -72,6 +72,7 @@ protected:
 private:
     void CreateControls(QWidget* Panel);
     void PlaceControls();
+    void Resume();   // after a step or play asked for: frames from now on, and Show
     void Show();     // the lit line, the text, the picture, after any change of the play
     void ShowText(); // the bottom line
     void ShowLine(); // the lit line or the framed pair

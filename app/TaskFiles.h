@@ -14,6 +14,7 @@
 // (Сохранить / Не сохранять / Отмена), and so does closing the window over a file's task with
 // changes. A task never opened or saved keeps the caption and closes without a question, as
 // the window does without files.
+#include "ScopedValue.h"
 #include "robot_taskfile.h"
 
 #include <QObject>
@@ -36,17 +37,7 @@ using TTaskDialogHandler =
 TTaskDialogHandler SetTaskDialogHandler(TTaskDialogHandler Handler);
 
 // Replaces the dialogs for the lifetime of the object.
-class TScopedTaskDialog {
-public:
-    explicit TScopedTaskDialog(TTaskDialogHandler Handler)
-        : FPrevious(SetTaskDialogHandler(std::move(Handler))) {}
-    ~TScopedTaskDialog() { SetTaskDialogHandler(std::move(FPrevious)); }
-    TScopedTaskDialog(const TScopedTaskDialog&) = delete;
-    TScopedTaskDialog& operator=(const TScopedTaskDialog&) = delete;
-
-private:
-    TTaskDialogHandler FPrevious;
-};
+using TScopedTaskDialog = TScopedHandler<TTaskDialogHandler, SetTaskDialogHandler>;
 
 class TTaskFiles : public QObject {
 public:

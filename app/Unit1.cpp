@@ -11,6 +11,7 @@
 #include "MessageDlg.h"
 #include "ScopedValue.h"
 #include "StepRun.h"
+#include "StrayEnd.h"
 #include "TaskFiles.h"
 #include "robot_directions.h"
 
@@ -105,6 +106,8 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     // and draws it.
     TaskFiles = std::make_unique<TTaskFiles>(Task, *this);
     Analysis = std::make_unique<TAnalysisLayer>(Task, *this, Panel2, Label4);
+    Analysis->OnPanelHeight = [this](int Height) { SetBottomPanelHeight(Height); };
+    StrayEnd = std::make_unique<TStrayEnd>(Task, *SyntaxMemo, *Analysis);
     StepRun = std::make_unique<TStepRun>(
         Task, *this, Panel2, SyntaxMemo,
         std::array<std::pair<QWidget*, QWidget*>, 4>{
@@ -131,6 +134,7 @@ TMainForm::~TMainForm() {
     SyntaxMemo->OnMoveCursor = nullptr;
     StepRun.reset();
     TaskFiles.reset();
+    StrayEnd.reset();
     Analysis.reset();
     FormDestroy();
 }
@@ -402,7 +406,7 @@ void TMainForm::AlignPanel1() {
     Panel3->setGeometry(0, 0, w, 69);
     ExamBtn->setGeometry(std::max(Label3->geometry().right() + 8, w - 15 - 110), 40, 110, 23);
     PageControl1->setGeometry(0, 69, w, 254);
-    Panel2->setGeometry(0, std::max(0, h - 25), w, 25);
+    Panel2->setGeometry(0, std::max(0, h - FBottomPanelHeight), w, FBottomPanelHeight);
 }
 
 void TMainForm::AlignScrollBox() {
@@ -671,7 +675,37 @@ QPoint TMainForm::CellCenter(char16_t Col, int Row) const {
 }
 
 void TMainForm::Redraw() {
+    // A layer may have taken or given back room below the field.
+    if (FieldBitmap &&
+        FieldPictureSize() != FieldPicture::PictureArea(FieldWidth(), FieldHeight(), FLayers)) {
+        MakePicture();
+        AlignScrollBox();
+        return;
+    }
     DrawField();
+}
+
+void TMainForm::MakePicture() {
+    *FieldBitmap = MakeFieldBitmap(FieldPicture::PictureArea(FieldWidth(), FieldHeight(), FLayers));
+    DrawField();
+    Field->resize(FieldPictureSize());
+}
+
+void TMainForm::SetBottomPanelHeight(int Height) {
+    if (Height == FBottomPanelHeight)
+        return;
+    FBottomPanelHeight = Height;
+    if (FGrownForPanel > 0) {
+        resize(width(), height() - FGrownForPanel);
+        FGrownForPanel = 0;
+    }
+    // Every control of the left half above the panel, as the design has them above 25.
+    const int need = DesignClientHeight - 25 + Height;
+    if (height() < need) {
+        FGrownForPanel = need - height();
+        resize(width(), need);
+    }
+    AlignControls();
 }
 
 void TMainForm::AddLayers(const FieldPicture::TExtraLayers* Layers) {
@@ -826,8 +860,7 @@ void TMainForm::ShowFieldSize() {
         if (HSpinEdit->Value() != H)
             HSpinEdit->SetValue(H);
     }
-    *FieldBitmap = MakeFieldBitmap(FieldGeometry::PictureSize(W, H));
-    Field->resize(FieldPictureSize());
+    MakePicture();
     AlignScrollBox();
 
     int dw = 0, dh = 0;

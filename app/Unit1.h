@@ -26,6 +26,7 @@ class QTabWidget;
 class TCanvas;
 class TTaskFiles;
 class TAnalysisLayer;
+class TStrayEnd;
 class TStepRun;
 
 // Window size limits in the form the system asks for them.
@@ -109,6 +110,7 @@ public:
     int ErrorStyle = 0; // the program editor's style for the line of a syntax error
     std::unique_ptr<TTaskFiles> TaskFiles;    // opening and saving task files
     std::unique_ptr<TAnalysisLayer> Analysis; // "Разбор": the outcome of every start cell
+    std::unique_ptr<TStrayEnd> StrayEnd;      // text after the top-level КОНЕЦ
     std::unique_ptr<TStepRun> StepRun;        // the program watched from one start cell
 
     // Start-up and shut-down.
@@ -204,4 +206,11 @@ private:
     bool FShowingSize = false;    // the spin edits are being given the task's size
     bool FCreated = false;        // the constructor has finished
     std::vector<const FieldPicture::TExtraLayers*> FLayers;
+    void MakePicture(); // the bitmap and the paint box at the picture's size, drawn
+    // The bottom panel Panel2: 25 pixels high as designed, more for a second line of its
+    // notice; the window grows where the left half has not the room for it, and gives back
+    // what it grew when the panel is one line again.
+    void SetBottomPanelHeight(int Height);
+    int FBottomPanelHeight = 25;
+    int FGrownForPanel = 0;
 };

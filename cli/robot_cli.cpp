@@ -138,12 +138,6 @@ const char* const HelpFooter =
   robot-solve --size 4x3 --walls "a1b1" --save-task task.robot.json --with-answer
   robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
 
-std::string Quoted(std::string_view s) {
-    std::string q(1, '\'');
-    q.append(s).push_back('\'');
-    return q;
-}
-
 const TOptionSpec* FindOption(std::string_view name) {
     for (const TOptionSpec& o : OptionTable())
         if (o.Name == name)
@@ -271,34 +265,6 @@ const TMode& CheckModes(const TArguments& args) {
     return *output;
 }
 
-std::string ReadProgramBytes(const std::string& name, std::istream& in) {
-    std::string bytes;
-    auto readAll = [&bytes](std::istream& s) { return ReadAtMost(s, MaxProgramBytes, bytes); };
-    if (name == "-") {
-        if (!readAll(in))
-            throw TBadArgument{"--program: не удаётся прочитать стандартный ввод"};
-    } else {
-        const std::filesystem::path path = PathFromUtf8(name);
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec))
-            throw TBadArgument{"--program: не удаётся прочитать " + Quoted(name) + ": это папка"};
-        errno = 0;
-        std::ifstream file(path, std::ios::in | std::ios::binary);
-        if (!file) {
-            const int err = errno;
-            throw TBadArgument{"--program: не удаётся открыть " + Quoted(name) +
-                               (err != 0 ? ": " + SystemErrorText(err) : "")};
-        }
-        if (!readAll(file))
-            throw TBadArgument{"--program: не удаётся прочитать " + Quoted(name)};
-    }
-    if (bytes.size() > MaxProgramBytes)
-        throw TBadArgument{
-            "--program: " + (name == "-" ? std::string("стандартный ввод") : Quoted(name)) +
-            " длиннее " + std::to_string(MaxProgramBytes) + " байт"};
-    return bytes;
-}
-
 // Checks every value of the task; throws TBadArgument for the first bad one.
 void CheckOptions(const TTaskOptionValues& v, TSolveOptions& o) {
     if (v.Form == "2013")
@@ -339,6 +305,42 @@ int RunModes(TRun& r, const TMode& output) {
 }
 
 } // namespace
+
+std::string ReadOptionFile(std::string_view Option, const std::string& Name, std::size_t Max,
+                           std::istream& In) {
+    const std::string option(Option);
+    std::string bytes;
+    auto readAll = [&bytes, Max](std::istream& s) { return ReadAtMost(s, Max, bytes); };
+    if (Name == "-") {
+        if (!readAll(In))
+            throw TBadArgument{option + ": не удаётся прочитать стандартный ввод"};
+    } else {
+        const std::filesystem::path path = PathFromUtf8(Name);
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            throw TBadArgument{option + ": не удаётся прочитать " + Quoted(Name) + ": это папка"};
+        errno = 0;
+        std::ifstream file(path, std::ios::in | std::ios::binary);
+        if (!file) {
+            const int err = errno;
+            throw TBadArgument{option + ": не удаётся открыть " + Quoted(Name) +
+                               (err != 0 ? ": " + SystemErrorText(err) : "")};
+        }
+        if (!readAll(file))
+            throw TBadArgument{option + ": не удаётся прочитать " + Quoted(Name)};
+    }
+    if (bytes.size() > Max)
+        throw TBadArgument{option + ": " +
+                           (Name == "-" ? std::string("стандартный ввод") : Quoted(Name)) +
+                           " длиннее " + std::to_string(Max) + " байт"};
+    return bytes;
+}
+
+std::string Quoted(std::string_view S) {
+    std::string q(1, '\'');
+    q.append(S).push_back('\'');
+    return q;
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -444,7 +446,8 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
         r.Task.Json = args.Has("--json");
         CheckOptions(r.Values, r.Task);
         if (const std::string* program = args.Find("--program")) {
-            r.Lines = SplitLines(DecodeProgramText(ReadProgramBytes(*program, In)));
+            r.Lines = SplitLines(
+                DecodeProgramText(ReadOptionFile("--program", *program, MaxProgramBytes, In)));
             r.Task.HasProgram = true;
         }
         code = RunModes(r, output);

@@ -40,6 +40,14 @@ struct TBadArgument {
 int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out,
                   std::ostream& Err, bool ErrIsTerminal = false);
 
+// The bytes of the file an option names (- for In), at most Max of them; Option names it in
+// the messages. Throws TBadArgument.
+std::string ReadOptionFile(std::string_view Option, const std::string& Name, std::size_t Max,
+                           std::istream& In);
+
+// S in single quotes, as messages name a value: 'a9'.
+std::string Quoted(std::string_view S);
+
 // Program text from the bytes of a file: UTF-8 with a leading byte-order mark dropped, or
 // Windows-1251 when the bytes are not valid UTF-8.
 Text DecodeProgramText(std::string_view Bytes);

@@ -3,11 +3,6 @@
 #include "robot_field_image.h"
 #include "robot_taskfile.h"
 
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <istream>
-
 namespace robot::cli {
 
 const char* const FieldImageHelp =
@@ -34,39 +29,6 @@ const char* const FieldImageHelp =
 )";
 
 namespace {
-
-std::string Quoted(std::string_view s) {
-    std::string q(1, '\'');
-    q.append(s).push_back('\'');
-    return q;
-}
-
-std::string ReadPictureFile(const std::string& name, std::istream& in) {
-    std::string bytes;
-    const std::string shown = name == "-" ? "стандартный ввод" : Quoted(name);
-    if (name == "-") {
-        if (!ReadAtMost(in, MaxFieldImageBytes, bytes))
-            throw TBadArgument{"--field-image: не удаётся прочитать стандартный ввод"};
-    } else {
-        const std::filesystem::path path = PathFromUtf8(name);
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec))
-            throw TBadArgument{"--field-image: не удаётся прочитать " + shown + ": это папка"};
-        errno = 0;
-        std::ifstream file(path, std::ios::in | std::ios::binary);
-        if (!file) {
-            const int err = errno;
-            throw TBadArgument{"--field-image: не удаётся открыть " + shown +
-                               (err != 0 ? ": " + SystemErrorText(err) : "")};
-        }
-        if (!ReadAtMost(file, MaxFieldImageBytes, bytes))
-            throw TBadArgument{"--field-image: не удаётся прочитать " + shown};
-    }
-    if (bytes.size() > MaxFieldImageBytes)
-        throw TBadArgument{"--field-image: " + shown + " длиннее " +
-                           std::to_string(MaxFieldImageBytes >> 20) + " МБ"};
-    return bytes;
-}
 
 const char* DoubtWord(const std::string& what) {
     return what == "wall" ? "стенка" : what == "target" ? "цель" : "сетка";
@@ -114,7 +76,8 @@ void LoadFieldImage(TRun& R) {
         if (program && *program == "-")
             throw TBadArgument{"--field-image: стандартный ввод уже читает --program -"};
     }
-    const fieldimage::TFieldReading f = fieldimage::ReadFieldImage(ReadPictureFile(name, R.In));
+    const fieldimage::TFieldReading f =
+        fieldimage::ReadFieldImage(ReadOptionFile("--field-image", name, MaxFieldImageBytes, R.In));
     if (!f.Found)
         throw TBadArgument{"--field-image: " + (name == "-" ? "стандартный ввод" : Quoted(name)) +
                            ": " + f.Error};

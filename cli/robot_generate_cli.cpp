@@ -20,10 +20,6 @@ namespace {
 // Most variants one run makes: file numbers stay short and the tries bounded.
 constexpr int MaxVariants = 999;
 
-std::string Quoted(std::string_view s) {
-    return std::string(1, '\'').append(s).append(1, '\'');
-}
-
 TRange RangeOption(const char* name, const std::string& value, int max, const std::string& what) {
     int lo = 0, hi = 0;
     if (!ParseRange(value, lo, hi))

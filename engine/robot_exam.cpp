@@ -1098,7 +1098,11 @@ TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& O
         const Text label =
             Text(1, static_cast<char16_t>(u'A' + q.LabelColumn)) + IntToText(q.LabelRow);
         const Text size = IntToText(Options.W) + u" x " + IntToText(Options.H);
-        if (q.TargetInside)
+        if (q.TargetInside && Options.PictureLabels)
+            t.Notes.push_back({u"Вопрос задачи: конечная клетка " + label + u" (на поле " + size +
+                                   u") — форма ЕГЭ-2013.",
+                               q.Line});
+        else if (q.TargetInside)
             t.Notes.push_back({u"Вопрос задачи: конечная клетка " + label + u" (на поле " + size +
                                    u" это " + Text(1, q.TargetCol) + IntToText(q.TargetRow) +
                                    u") — форма ЕГЭ-2013.",

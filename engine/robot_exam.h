@@ -67,6 +67,10 @@ struct TExamOptions {
     // a question. A question that contradicts a given form gives a note.
     TExamForm Form = TExamForm::efNone;
     int W = 6, H = 6; // the field the question's target is read on
+    // The notes name cells as the field picture labels them, which is how the exam does:
+    // the question's target needs no address beside its label (the window). Otherwise a
+    // note gives the address too (robot-solve's names).
+    bool PictureLabels = false;
 };
 
 // What the translation made of a line of the text.

@@ -274,6 +274,18 @@ private:
     TStep FUncached;
 };
 
+// The robot of S one cell towards Dir, counted as a move. Through copies of the cell: the
+// state's own fields never have their address taken, so that the compiler can keep the whole
+// state in registers.
+inline void MoveState(TRunState& S, char16_t Dir) {
+    char16_t col = S.Col;
+    int row = S.Row;
+    TField::MoveRobot(col, row, Dir);
+    S.Col = col;
+    S.Row = row;
+    ++S.Moves;
+}
+
 // 2013: a store whose entry 0 is blank (or that is empty) does not run the robot.
 inline bool NotRun2013(const TStrings& ProgMemo) {
     return ProgMemo.empty() || Trim(ProgMemo[0]).empty();
@@ -309,14 +321,7 @@ inline TStepDone Step2013(TProgram& Program, TFreeSides& Sides, TRunState& S, Te
             S.Blocked = step.Letter;
             return TStepDone::sdBroken;
         }
-        // Moved through copies: the state's own fields never have their address taken, so
-        // that the compiler keeps the whole state in registers.
-        char16_t col = S.Col;
-        int row = S.Row;
-        TField::MoveRobot(col, row, step.Letter);
-        S.Col = col;
-        S.Row = row;
-        ++S.Moves;
+        MoveState(S, step.Letter);
         if constexpr (KeepPath)
             AppendAddress(Path, S.Col, S.Row);
         ++S.Index;
@@ -402,12 +407,7 @@ TStepDone Step2011(const TStrings& ProgMemo, TFreeSides& Sides, TRunState& S, Te
         S.Blocked = S.Move;
         return TStepDone::sdBroken;
     }
-    char16_t col = S.Col;
-    int row = S.Row;
-    TField::MoveRobot(col, row, S.Move);
-    S.Col = col;
-    S.Row = row;
-    ++S.Moves;
+    MoveState(S, S.Move);
     return TStepDone::sdMove;
 }
 

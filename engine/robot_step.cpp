@@ -191,10 +191,15 @@ Text StepCommand(const TRobotStep& Step) {
 
 Text DescribeStep(const TRobotStep& Step, int LabelsH) {
     if (Step.Kind == stMove)
-        return StepCommand(Step) + u" → " +
-               (Step.Broke    ? Text(u"стена")
-                : LabelsH > 0 ? CellLabel(Step.Col, Step.Row, LabelsH)
-                              : CellAddress(Step.Col, Step.Row));
+    {
+        // A move into a wall names the cell the robot stays in, then the wall.
+        Text t = StepCommand(Step);
+        t.append(u" → ").append(LabelsH > 0 ? CellLabel(Step.Col, Step.Row, LabelsH)
+                                              : CellAddress(Step.Col, Step.Row));
+        if (Step.Broke)
+            t.append(u" (стена)");
+        return t;
+    }
     if (Step.Kind == stTest)
         return StepCommand(Step) + (Step.Result ? u"? да" : u"? нет");
     return StepCommand(Step);

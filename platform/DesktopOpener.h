@@ -1,6 +1,8 @@
 #pragma once
 // Opening an address (web page, mail address, file) with the program the desktop has for its
 // kind. Tests put a recorder in place of the desktop so that nothing is started.
+#include "ScopedValue.h"
+
 #include <QString>
 #include <functional>
 
@@ -13,14 +15,4 @@ bool ShellOpen(const QString& Address);
 // brings the desktop back.
 TShellOpenHandler SetShellOpenHandler(TShellOpenHandler Handler);
 
-class TScopedShellOpen {
-public:
-    explicit TScopedShellOpen(TShellOpenHandler Handler)
-        : FPrevious(SetShellOpenHandler(std::move(Handler))) {}
-    ~TScopedShellOpen() { SetShellOpenHandler(std::move(FPrevious)); }
-    TScopedShellOpen(const TScopedShellOpen&) = delete;
-    TScopedShellOpen& operator=(const TScopedShellOpen&) = delete;
-
-private:
-    TShellOpenHandler FPrevious;
-};
+using TScopedShellOpen = TScopedHandler<TShellOpenHandler, SetShellOpenHandler>;

@@ -2,6 +2,8 @@
 // Modal message boxes with one OK button, and questions with buttons of their own. Every box of
 // the program goes through MessageDlg or AskQuestion, so that tests can put a recorder in place
 // of the real box and never block on a modal window.
+#include "ScopedValue.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,17 +23,7 @@ int MessageDlg(const QString& Msg, TMsgDlgType DlgType);
 TMessageDlgHandler SetMessageDlgHandler(TMessageDlgHandler Handler);
 
 // Replaces the box for the lifetime of the object.
-class TScopedMessageDlg {
-public:
-    explicit TScopedMessageDlg(TMessageDlgHandler Handler)
-        : FPrevious(SetMessageDlgHandler(std::move(Handler))) {}
-    ~TScopedMessageDlg() { SetMessageDlgHandler(std::move(FPrevious)); }
-    TScopedMessageDlg(const TScopedMessageDlg&) = delete;
-    TScopedMessageDlg& operator=(const TScopedMessageDlg&) = delete;
-
-private:
-    TMessageDlgHandler FPrevious;
-};
+using TScopedMessageDlg = TScopedHandler<TMessageDlgHandler, SetMessageDlgHandler>;
 
 // Asks Msg with one button per text of Buttons, in that order; the first is the default, and
 // Escape or closing the box answers as the last. Returns the index of the button chosen.
@@ -44,14 +36,4 @@ using TQuestionHandler = std::function<int(const QString& Msg, const QStringList
 TQuestionHandler SetQuestionHandler(TQuestionHandler Handler);
 
 // Replaces the question for the lifetime of the object.
-class TScopedQuestion {
-public:
-    explicit TScopedQuestion(TQuestionHandler Handler)
-        : FPrevious(SetQuestionHandler(std::move(Handler))) {}
-    ~TScopedQuestion() { SetQuestionHandler(std::move(FPrevious)); }
-    TScopedQuestion(const TScopedQuestion&) = delete;
-    TScopedQuestion& operator=(const TScopedQuestion&) = delete;
-
-private:
-    TQuestionHandler FPrevious;
-};
+using TScopedQuestion = TScopedHandler<TQuestionHandler, SetQuestionHandler>;

@@ -28,3 +28,17 @@ public:
 private:
     F FAction;
 };
+
+// A replaceable handler (a box, a dialog, the desktop opener) put in place by its setter for the
+// life of the guard, the one before restored at its end: how tests put a recorder in place.
+// Set puts its argument in place and returns the handler it replaces.
+template <typename THandler, THandler (*Set)(THandler)> class TScopedHandler {
+public:
+    explicit TScopedHandler(THandler Handler) : FPrevious(Set(std::move(Handler))) {}
+    ~TScopedHandler() { Set(std::move(FPrevious)); }
+    TScopedHandler(const TScopedHandler&) = delete;
+    TScopedHandler& operator=(const TScopedHandler&) = delete;
+
+private:
+    THandler FPrevious;
+};

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr QRgb LightRed = 0xFFC8C8, LightYellow = 0xFFFFAA, Orange = 0xFFB450, Grey = 0xC0C0C0;
+constexpr QRgb LightRed = 0xFFC8C8, LightYellow = 0xFFFFAA, Orange = 0xFFB450, Grey = 0xC0C0C0,
+               Fuchsia = 0xFF00FF;
 
 class AnalysisTest : public WindowTest {
 protected:
@@ -29,6 +30,10 @@ protected:
         QTest::mouseMove(F().Field, c);
     }
     void PressCtrlR(QWidget* target) { QTest::keyClick(target, Qt::Key_R, Qt::ControlModifier); }
+    void SetAnswerShown() {
+        Solve();
+        ASSERT_TRUE(F().AnswerLabel->isVisible());
+    }
 };
 
 TEST_F(AnalysisTest, OffAtStartUpWithItsHint) {
@@ -42,18 +47,57 @@ TEST_F(AnalysisTest, OffAtStartUpWithItsHint) {
     EXPECT_LE(Box().geometry().right(), F().Panel2->width());
 }
 
-TEST_F(AnalysisTest, OffLeavesThePictureAsItIsAndOnAddsTheOutcomes) {
+TEST_F(AnalysisTest, OffLeavesThePictureAsItIsAndOnAddsTheOutcomesAndTheKey) {
     Solve();
     const QImage plain = F().FieldBitmap->copy();
+    const QSize window = F().size();
     EXPECT_EQ(CellPixel("b2"), White);
     Box().setChecked(true);
-    EXPECT_EQ(*F().FieldBitmap, plain) << "no outcomes before the next solve run";
+    EXPECT_EQ(F().FieldBitmap->copy(plain.rect()), plain) << "no outcomes before the next run";
+    EXPECT_GT(F().FieldBitmap->height(), plain.height()) << "room for the key below";
+    EXPECT_EQ(F().Field->size(), F().FieldBitmap->size());
     Solve();
-    EXPECT_NE(*F().FieldBitmap, plain);
+    EXPECT_NE(F().FieldBitmap->copy(plain.rect()), plain);
     Box().setChecked(false);
     EXPECT_EQ(*F().FieldBitmap, plain) << "off: exactly the plain picture";
+    EXPECT_EQ(F().Field->size(), plain.size());
+    EXPECT_EQ(F().size(), window);
+    EXPECT_EQ(F().Panel2->height(), 25);
     Box().setChecked(true);
     EXPECT_EQ(CellPixel("b2"), LightYellow) << "shown again while still fresh";
+}
+
+TEST_F(AnalysisTest, KeyUnderTheFieldNamesTheFourFills) {
+    Box().setChecked(true);
+    const QImage& img = *F().FieldBitmap;
+    // Below the column letters (which end above y = 275): one line with the four swatches.
+    std::vector<QRgb> seen;
+    for (int y = 275; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y) & 0xFFFFFF;
+            if ((c == LightRed || c == LightYellow || c == Orange || c == Grey) &&
+                std::find(seen.begin(), seen.end(), c) == seen.end())
+                seen.push_back(c);
+        }
+    EXPECT_EQ(seen, (std::vector<QRgb>{LightRed, LightYellow, Orange, Grey}));
+    EXPECT_LE(img.height() - 275, 24) << "one line";
+}
+
+TEST_F(AnalysisTest, BottomPanelGrowsByALineAndTheWindowMakesRoomForIt) {
+    const QSize window = F().size();
+    SetAnswerShown();
+    Box().setChecked(true);
+    EXPECT_EQ(F().Panel2->height(), 40);
+    EXPECT_EQ(F().height(), window.height() + 15);
+    EXPECT_LE(F().AnswerLabel->geometry().bottom(), F().Panel2->y()) << "the answer stays seen";
+    EXPECT_LE(Box().geometry().bottom(), F().Panel2->height());
+    Box().setChecked(false);
+    EXPECT_EQ(F().size(), window);
+    // A taller window has the room already.
+    F().resize(window + QSize(0, 100));
+    Box().setChecked(true);
+    EXPECT_EQ(F().height(), window.height() + 100);
+    EXPECT_EQ(F().Panel2->geometry().bottom(), F().Panel1->height() - 1);
 }
 
 TEST_F(AnalysisTest, CellsAreFilledByTheirOutcomeBeneathTheGridAndWalls) {
@@ -109,29 +153,48 @@ TEST_F(AnalysisTest, OutcomesAreShownWhileTheErrorBoxIsOpen) {
     EXPECT_EQ(Results(), QStringList({"a6"}));
 }
 
-TEST_F(AnalysisTest, HoverShowsThePathAndTheSentence) {
+TEST_F(AnalysisTest, HoverShowsThePathAndTheSentenceInThePicturesLabels) {
     Box().setChecked(true);
     Solve();
-    Hover("e4"); // e4 e5 d5 c5 b5 a5 a6
-    // As much of the sentence as fits left of the box, the whole of it as the hint.
-    const QString sentence = QStringLiteral("e4: приходит в отмеченную клетку за 6 ходов");
+    Hover("e4"); // e4 e5 d5 c5 b5 a5 a6; the picture labels e4 E3
+    // The whole sentence, in two lines left of the box, and as the hint.
+    const QString sentence = QStringLiteral("E3: приходит в отмеченную клетку за 6 ходов");
     EXPECT_EQ(F().Label4->toolTip(), sentence);
-    EXPECT_TRUE(sentence.startsWith(F().Label4->text().chopped(1)))
-        << F().Label4->text().toStdString();
+    EXPECT_EQ(F().Label4->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), sentence);
+    EXPECT_TRUE(F().Label4->text().contains(QLatin1Char('\n')));
     EXPECT_LE(F().Label4->geometry().right(), Box().x());
+    EXPECT_LE(F().Label4->geometry().bottom(), F().Panel2->height());
     EXPECT_EQ(Pixel(185, 95), Blue) << "from e4 up to e5";
     EXPECT_EQ(Pixel(100, 65), Blue) << "along row 5";
     EXPECT_EQ(Pixel(25, 55), Blue) << "up column a";
     EXPECT_EQ(Pixel(25, 25), Red) << "the target covers the end dot in a6";
     Hover("b2"); // b3 b4, and stops there
-    EXPECT_EQ(F().Label4->text(), QStringLiteral("b2: останавливается в b4"));
+    EXPECT_EQ(F().Label4->text(), QStringLiteral("B5: останавливается в B3"));
     EXPECT_EQ(Pixel(185, 95), Lime) << "the earlier path is gone";
     EXPECT_EQ(Pixel(65, 140), Blue);
     EXPECT_EQ(Pixel(67, 105), Blue) << "the dot where the run ended, b4";
     EXPECT_EQ(Pixel(65, 102), Blue);
     EXPECT_EQ(Pixel(65, 95), LightYellow) << "nothing beyond b4";
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(F().Field, &leave);
+    Hover("e6");
+    EXPECT_EQ(F().Label4->text(), QStringLiteral("E1: останавливается в E1"));
+    Hover("c3");
+    EXPECT_EQ(F().Label4->text(), QStringLiteral("C4: останавливается в B3"));
+
+    // From the field onto the bottom line the sentence stays, for its hint; off the line it
+    // goes.
+    auto send = [](QWidget* w, QEvent::Type type) {
+        QEvent e(type);
+        QApplication::sendEvent(w, &e);
+    };
+    send(F().Field, QEvent::Leave);
+    send(F().Label4, QEvent::Enter);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(F().Label4->toolTip(), QStringLiteral("C4: останавливается в B3"));
+    send(F().Label4, QEvent::Leave);
+    EXPECT_EQ(F().Label4->text(), QStringLiteral("Тренажёр задачи ЕГЭ о роботе"));
+    Hover("b2");
+    send(F().Field, QEvent::Leave);
+    QCoreApplication::processEvents();
     EXPECT_EQ(F().Label4->text(), QStringLiteral("Тренажёр задачи ЕГЭ о роботе"));
     EXPECT_EQ(Pixel(65, 140), LightYellow);
 
@@ -139,14 +202,31 @@ TEST_F(AnalysisTest, HoverShowsThePathAndTheSentence) {
     Solve();
     Hover("f3");
     EXPECT_EQ(F().Label4->toolTip(),
-              QStringLiteral("f3: разбивается у стены, пытаясь пойти вправо из f3"));
+              QStringLiteral("F4: разбивается у стены, пытаясь пойти вправо из F4"));
 
     // On the 2011 page too.
     SelectPage(F().Page2011);
     Solve();
     Hover("c3"); // ur: up free, right free: to f3, then rd, dl, lu
-    EXPECT_TRUE(F().Label4->text().startsWith(QStringLiteral("c3: ")));
+    EXPECT_TRUE(F().Label4->text().startsWith(QStringLiteral("C4: ")));
     EXPECT_EQ(Pixel(105, 145), Blue) << "the path leaves c3";
+}
+
+TEST_F(AnalysisTest, LoopReadsAsCellsAndMovesAndIsDrawnAsAClosedLine) {
+    Box().setChecked(true);
+    SetProgram(QStringLiteral("ВВЕРХ ПОКА СПРАВА СВОБОДНО ВПРАВО ВЛЕВО КОНЕЦ"));
+    Solve(); // stops at a1 (a2 a3 a4 a5: up, then right and left for ever)
+    Hover("a4");
+    EXPECT_EQ(F().Label4->toolTip(),
+              QStringLiteral("A3: зацикливается: ходит по кругу A2 → B2 → A2 (2 хода)"));
+    EXPECT_EQ(Pixel(25, 90), Blue) << "up from a4 to a5, where the round starts";
+    EXPECT_EQ(Pixel(55, 65), Fuchsia) << "the round a5 → b5 → a5";
+    EXPECT_EQ(Pixel(16, 65), Fuchsia) << "its ring round a5";
+    SetProgram(QStringLiteral("ПОКА СЛЕВА СВОБОДНО КОНЕЦ"));
+    Solve();
+    Hover("b1");
+    EXPECT_EQ(F().Label4->toolTip(),
+              QStringLiteral("B6: зацикливается: стоит на месте, повторяя проверки"));
 }
 
 TEST_F(AnalysisTest, OutcomesGoWithTheResultsAndWhenTheTargetMoves) {
@@ -240,7 +320,7 @@ TEST_F(AnalysisOnTaskTest, OutcomesComeWithASolveRunAndGoWithEveryEditButTheProg
     EXPECT_EQ(View.Pixel(b2.x() - 15, b2.y() + 15), 0xFFFFAAu) << "b2 stops: light yellow";
 
     Hover("e4");
-    EXPECT_EQ(Notice.toolTip(), QStringLiteral("e4: приходит в отмеченную клетку за 6 ходов"));
+    EXPECT_EQ(Notice.toolTip(), QStringLiteral("E3: приходит в отмеченную клетку за 6 ходов"));
     Task.SetProgram2013({u"ВВЕРХ"});
     EXPECT_NE(Layer.Outcomes(), nullptr) << "a program edit keeps them until the next run";
 

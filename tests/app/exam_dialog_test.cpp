@@ -130,7 +130,9 @@ TEST_F(ExamDialogTest, TranslationFollowsTheTextAndErrorsDisableOk) {
     EXPECT_TRUE(d->OkButton->isEnabled());
     EXPECT_EQ(d->TranslationView->toPlainText(),
               QStringLiteral("ПОКА справа свободно\n  вправо\nКОНЕЦ"));
-    EXPECT_TRUE(d->NotesLabel->text().contains(QStringLiteral("Строка 1: Вопрос задачи")));
+    EXPECT_TRUE(d->NotesLabel->text().contains(
+        QStringLiteral("Строка 1: Вопрос задачи: конечная клетка F6 (на поле 6 x 6) — форма")))
+        << "the cell named as the picture labels it";
 
     // Cancel changes nothing.
     const QStringList before = EditorLines();
@@ -172,6 +174,17 @@ TEST_F(ExamDialogTest, OkFillsTheListsOfThe2011Page) {
         EXPECT_EQ(dos[k]->currentIndex(), expected[k].second) << k;
     }
     EXPECT_EQ(Form->ProgMemo, (robot::TStrings{u"ld", u"dr", u"ru", u"ul"}));
+
+    // From the 2013 page a question of the 2011 form takes the text there too.
+    SelectPage(Form->Page2013);
+    d = OpenWithButton();
+    ASSERT_NE(d, nullptr);
+    d->SourceEdit->setPlainText(QStringLiteral("Робот окажется в той же клетке?\n") + FourLoops);
+    EXPECT_EQ(d->Form(), robot::TExamForm::ef2011);
+    EXPECT_EQ(d->TranslationView->toPlainText(), QStringLiteral("ld\ndr\nru\nul"));
+    PressCtrlEnter(d->TranslationView);
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(Form->PageControl1->currentWidget(), Form->Page2011);
 }
 
 TEST_F(ExamDialogTest, The2011PageNeedsFourLoopsAndAQuestionOfTheOtherFormSwitchesThePage) {

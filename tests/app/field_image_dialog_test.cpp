@@ -5,6 +5,7 @@
 #include "ExamDialog.h"
 #include "FieldImageDialog.h"
 #include "Task.h"
+#include "TaskFiles.h"
 #include "field_drawing.h"
 #include "window_fixture.h"
 
@@ -55,7 +56,7 @@ TEST(FieldImageDialog, OkSetsSizeWallsAndTargetAsOneChange) {
     ASSERT_NE(d.Preview, nullptr);
     EXPECT_TRUE(d.OkButton->isEnabled());
     EXPECT_EQ(d.SummaryLabel->text(),
-              QStringLiteral("Поле 5x4, стенок: 2, цель: c2.\nЩелчок по стороне клетки ставит "
+              QStringLiteral("Поле 5x4, стенок: 2, цель: C3.\nЩелчок по стороне клетки ставит "
                              "или убирает стенку."));
 
     TTask task;
@@ -89,13 +90,14 @@ TEST(FieldImageDialog, AClickOnASideTogglesItsWallAndSettlesItsDoubt) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     ASSERT_NE(d.Preview, nullptr);
     EXPECT_THAT(d.SummaryLabel->text().toStdString(),
-                ::testing::HasSubstr("Сомнения (в рамках):\n  стенка c2c1: отрезок толще линий "
+                ::testing::HasSubstr("Сомнения (в рамках):\n  стенка C2–C3: отрезок толще линий "
                                      "сетки, но тоньше стен"));
     EXPECT_TRUE(d.Walls().contains("c2c1")) << "a doubtful side is read as it most nearly looks";
 
     ClickSide(d, "c2c1");
     EXPECT_EQ(d.Walls(), QStringList{"a1b1"});
-    EXPECT_THAT(d.SummaryLabel->text().toStdString(), ::testing::Not(::testing::HasSubstr("c2c1")));
+    EXPECT_THAT(d.SummaryLabel->text().toStdString(),
+                ::testing::Not(::testing::HasSubstr("C2–C3")));
     ClickSide(d, "b3c3");
     EXPECT_EQ(d.Walls(), (QStringList{"a1b1", "b3c3"}));
     ClickSide(d, "a1b1");
@@ -155,6 +157,7 @@ TEST_F(FieldImageWindowTest, CtrlShiftVOpensTheDialogTheClipboardCallsFor) {
     EXPECT_EQ(F().Task.WallTexts(), (QStringList{"a2b2", "b5b4"}));
     EXPECT_EQ(F().WSpinEdit->Value(), 3);
     EXPECT_EQ(F().HSpinEdit->Value(), 5);
+    EXPECT_TRUE(F().TaskFiles->Modified()) << "the unsaved-changes state sees the change";
     EXPECT_EQ(Open<TFieldImageDialog>(), nullptr);
 
     // With text on the clipboard the same key opens the exam text dialog.

@@ -55,7 +55,9 @@ TEST(StepPlayer, PausedTheGlideEndsAndSingleStepsGoOnByHand) {
     EXPECT_TRUE(p.StepOnce());
     p.Advance(50);
     EXPECT_DOUBLE_EQ(p.RobotAt().Row, 1.5);
+    EXPECT_FALSE(p.Idle()) << "gliding";
     p.Advance(1000); // the glide ends; no further step while paused
+    EXPECT_TRUE(p.Idle());
     EXPECT_EQ(p.Steps().size(), 1u);
     EXPECT_DOUBLE_EQ(p.RobotAt().Row, 2);
     EXPECT_FALSE(p.Finished());

@@ -1,11 +1,13 @@
 // Task files in the window: a task saved, the window closed and the task opened again shows
 // the same picture, editor lines, lists and page; the keys work from every control; a bad
 // file changes nothing; drops and the command line open files; the folder is remembered.
+#include "AnalysisLayer.h"
 #include "Task.h"
 #include "TaskFiles.h"
 #include "Translations.h"
 #include "window_fixture.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QMimeData>
 #include <QSettings>
@@ -16,6 +18,10 @@
 
 #include <fstream>
 #include <sstream>
+
+#ifdef __linux__
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -245,6 +251,31 @@ TEST_F(TaskFilesTest, TaskWithoutAFileClosesAsAlwaysButIsNotReplacedUnasked) {
     EXPECT_EQ(Questions.size(), 1u);
     QuestionAnswer = 1;
 }
+
+TEST_F(TaskFilesTest, OpeningAFileOfTheSameSizeAndPageClearsTheAnalysis) {
+    // The very task on the screen, saved: only the opening itself changes anything.
+    const QString path = Path(QStringLiteral("same.robot.json"));
+    ASSERT_TRUE(F().TaskFiles->SaveTaskFile(path));
+    F().Analysis->CheckBox()->setChecked(true);
+    const QImage plain = *F().FieldBitmap; // with the colour key, without outcomes
+    ReleaseF9(&F());
+    ASSERT_NE(F().Analysis->Outcomes(), nullptr);
+    ASSERT_FALSE(*F().FieldBitmap == plain) << "no analysis colours to clear";
+    ASSERT_TRUE(F().TaskFiles->OpenTaskFile(path));
+    EXPECT_EQ(F().Analysis->Outcomes(), nullptr);
+    EXPECT_TRUE(*F().FieldBitmap == plain) << "the analysis colours stayed on the field";
+}
+
+#ifdef __linux__
+TEST_F(TaskFilesTest, FifoOnTheCommandLineIsRefusedAtOnceAndNamed) {
+    const QString fifo = Path(QStringLiteral("p.robot.json"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0644), 0);
+    F().TaskFiles->OpenFromCommandLine({QStringLiteral("ege-robot"), fifo});
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Msg, "Не удаётся открыть файл задания «" + fifo +
+                                "»: это не обычный файл, а именованный канал (FIFO).");
+}
+#endif
 
 TEST_F(TaskFilesTest, SaveAsAddsTheExtensionBeforeAskingToReplace) {
     const QString existing = Path(QStringLiteral("x.robot.json"));

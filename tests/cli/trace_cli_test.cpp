@@ -68,15 +68,15 @@ TEST(RobotSolveTrace, LoopingBreakingAnd2011Walks) {
          {"--trace", "a1"},
          "ВВЕРХ\nВПРАВО\n",
          "0: строка 1, вверх → a2\n"
-         "1: строка 2, вправо → стена\n"
+         "1: строка 2, вправо → a2 (стена)\n"
          "a1: разбивается у стены, пытаясь пойти вправо из a2\n"},
         {"2011: a test and a move per cell, the command's number",
          {"--trace", "e5", "--form", "2011"},
          "ur\nll\n",
-         "0: цикл 1, сверху свободно? да\n"
-         "0: цикл 1, вправо → f5\n"
-         "0: цикл 1, сверху свободно? да\n"
-         "0: цикл 1, вправо → стена\n"
+         "0: строка 1, сверху свободно? да\n"
+         "0: строка 1, вправо → f5\n"
+         "0: строка 1, сверху свободно? да\n"
+         "0: строка 1, вправо → f5 (стена)\n"
          "e5: разбивается у стены, пытаясь пойти вправо из f5\n"},
         {"every task option applies",
          {"--trace", "a1", "--size", "3x2", "--walls", "", "--target", "c2"},
@@ -133,7 +133,7 @@ TEST(RobotSolveTrace, ErrorsAndBadArguments) {
     // A run-time error ends the walk with its outcome, exit 0 as for --explain.
     r = RunSolve({"--trace", "a1", "--form", "2011", "--program", "-"}, "lr\nabc\n");
     EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(r.Out, "0: цикл 1, слева свободно? нет\n"
+    EXPECT_EQ(r.Out, "0: строка 1, слева свободно? нет\n"
                      "a1: ошибка: Неверная команда 'abc'. Команда должна содержать два символа.\n");
 
     const std::vector<std::vector<std::string>> bad = {

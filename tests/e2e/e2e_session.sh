@@ -114,3 +114,23 @@ e2e_solve_expect() {
     echo "lime cells: $lime"
     [ "$lime" -eq "$1" ] || { e2e_lime_cells window; exit 1; }
 }
+
+# e2e_answer_dialog <title> <key>: waits for the dialog titled <title>, takes its screenshot
+# "dialog", presses <key> in it, waits until it has gone and gives the focus back to the window.
+e2e_answer_dialog() {
+    local dialog _
+    dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1)
+    [ -n "$dialog" ] || { echo "the dialog did not open"; cat "$e2e_out/app.log"; exit 1; }
+    sleep 0.5
+    xwd -id "$dialog" -silent | convert xwd:- "$e2e_out/dialog.png" || exit 1
+    timeout 10 xdotool windowfocus --sync "$dialog" || true
+    xdotool key "$2"
+    for _ in $(seq 30); do
+        xdotool search --onlyvisible --name "$1" >/dev/null || break
+        sleep 0.1
+    done
+    ! xdotool search --onlyvisible --name "$1" >/dev/null ||
+        { echo "$2 did not close the dialog"; exit 1; }
+    timeout 10 xdotool windowfocus --sync "$e2e_win" || { echo "the window took no focus"; exit 1; }
+    sleep 0.2
+}

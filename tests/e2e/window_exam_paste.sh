@@ -45,20 +45,5 @@ owner_pid=$!
 clipboard_holds "$e2e_out/exam.txt" || { echo "the clipboard was not set"; cat "$e2e_out/owner.log"; exit 1; }
 
 xdotool key ctrl+shift+v
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name 'Программа из условия задачи' |
-    head -n 1)
-[ -n "$dialog" ] || { echo "the dialog did not open"; cat "$e2e_out/app.log"; exit 1; }
-sleep 0.5
-xwd -id "$dialog" -silent | convert xwd:- "$e2e_out/dialog.png" || exit 1
-timeout 10 xdotool windowfocus --sync "$dialog" || true
-xdotool key ctrl+Return
-for _ in $(seq 30); do
-    xdotool search --onlyvisible --name 'Программа из условия задачи' >/dev/null || break
-    sleep 0.1
-done
-! xdotool search --onlyvisible --name 'Программа из условия задачи' >/dev/null ||
-    { echo "Ctrl+Enter did not close the dialog"; exit 1; }
-
-timeout 10 xdotool windowfocus --sync "$e2e_win" || { echo "the window took no focus"; exit 1; }
-sleep 0.2
+e2e_answer_dialog 'Программа из условия задачи' ctrl+Return
 e2e_solve_expect 21

@@ -646,6 +646,12 @@ TEST(ExamTranslator, QuestionAgainstTheGivenFormOrOutsideTheFieldIsANote) {
     t = TranslateExam(Text(u"в клетке F6?\n") + FourLoops, o);
     EXPECT_EQ(Notes(t)[0], "1: Вопрос задачи: конечная клетка F6 (на поле 8 x 8 это f3) — "
                            "форма ЕГЭ-2013.");
+    // Where cells are named as the picture labels them, the label is the whole name.
+    o.PictureLabels = true;
+    t = TranslateExam(Text(u"в клетке F6?\n") + FourLoops, o);
+    EXPECT_EQ(Notes(t)[0],
+              "1: Вопрос задачи: конечная клетка F6 (на поле 8 x 8) — форма ЕГЭ-2013.");
+    EXPECT_EQ(t.Question.TargetRow, 3) << "the same cell";
 }
 
 TEST(ExamLabels, ConvertBetweenLabelsAndCells) {

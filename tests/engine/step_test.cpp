@@ -181,7 +181,7 @@ TEST(Stepper, DescribesEachStepInWords) {
         return s;
     };
     EXPECT_EQ(U8(DescribeStep(step(stMove, u'u', u"", false, false))), "вверх → b3");
-    EXPECT_EQ(U8(DescribeStep(step(stMove, u'r', u"", false, true))), "вправо → стена");
+    EXPECT_EQ(U8(DescribeStep(step(stMove, u'r', u"", false, true))), "вправо → b3 (стена)");
     EXPECT_EQ(U8(DescribeStep(step(stMove, u'u', u"", false, false), 6)), "вверх → B4");
     EXPECT_EQ(U8(DescribeStep(step(stTest, 0, u"l|u&d", true, false))),
               "слева свободно или сверху свободно и снизу свободно? да");

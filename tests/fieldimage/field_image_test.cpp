@@ -147,8 +147,7 @@ TFieldStyle RandomStyle(std::mt19937& rng) {
     s.Scale = real(0.75, 2);
     s.Dotted = pick(0, 1) == 1;
     s.GridGrey = pick(0, 200);
-    s.WallWidth =
-        std::min(8.0, std::max(2.0, std::floor(real(2, 8.99) * std::min(1.0, s.Cell / 40))));
+    s.WallWidth = pick(2, 8);
     s.GridWidth = s.WallWidth >= 4 && pick(0, 3) == 0 ? 2 : 1;
     s.BorderWidth = pick(0, 1) ? s.WallWidth : std::max(s.WallWidth, 3.0);
     for (int c = 0; c < s.W; ++c)
