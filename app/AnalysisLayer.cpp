@@ -21,20 +21,19 @@ QString ToQString(const robot::Text& s) {
     return QString::fromStdU16String(s);
 }
 
-// Text in at most two lines of Width pixels, broken at spaces; a rest that does not fit the
-// second line ends with "…".
-QString TwoLines(const QString& Text, const QFont& Font, int Width) {
+// Text in at most two lines, the first First pixels wide and the second Second, broken at
+// spaces; a rest that does not fit the second line ends with "…".
+QString TwoLines(const QString& Text, const QFont& Font, int First, int Second) {
     QTextLayout layout(Text, Font);
     QStringList lines;
     layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(Width);
-        if (lines.size() == 1) {
-            lines << QFontMetrics(Font).elidedText(Text.mid(line.textStart()).trimmed(),
-                                                   Qt::ElideRight, Width);
-            break;
-        }
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(First);
         lines << Text.mid(line.textStart(), line.textLength()).trimmed();
+        if (line.textStart() + line.textLength() < Text.size())
+            lines << QFontMetrics(Font).elidedText(
+                Text.mid(line.textStart() + line.textLength()).trimmed(), Qt::ElideRight, Second);
     }
     layout.endLayout();
     return lines.join(QLatin1Char('\n'));
@@ -207,9 +206,11 @@ void TAnalysisLayer::ShowNotice() {
         label->setText(text); // the panel as designed
         label->setToolTip(QString());
     } else {
-        // Up to two lines left of the check box; the whole text in the hint.
-        const int room = FCheckBox->x() - label->x() - 6;
-        label->setText(TwoLines(text, label->font(), std::max(room, 1)));
+        // Two lines, the first left of the check box, the second under it across the panel;
+        // the whole text in the hint.
+        const int first = FCheckBox->x() - label->x() - 6;
+        const int second = FPanel->width() - 2 * label->x();
+        label->setText(TwoLines(text, label->font(), std::max(first, 1), std::max(second, 1)));
         label->setToolTip(text == FNotice ? QString() : text);
     }
     label->adjustSize();

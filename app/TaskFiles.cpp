@@ -115,9 +115,9 @@ bool TTaskFiles::Modified() const {
 bool TTaskFiles::MayDiscardChanges() {
     if (!Modified())
         return true;
-    switch (AskQuestion(QStringLiteral("Сохранить изменения в задании?"),
-                        {QStringLiteral("Сохранить"), QStringLiteral("Не сохранять"),
-                         QStringLiteral("Отмена")})) {
+    switch (AskQuestion(
+        QStringLiteral("Сохранить изменения в задании?"),
+        {QStringLiteral("Сохранить"), QStringLiteral("Не сохранять"), QStringLiteral("Отмена")})) {
     case 0:
         return SaveTask();
     case 1:
@@ -133,8 +133,8 @@ void TTaskFiles::UpdateTitle() {
     if (FCaption.isNull())
         FCaption = FWindow.windowTitle();
     FWindow.setWindowTitle(QFileInfo(FFileName).fileName() +
-                           (Modified() ? QStringLiteral("*") : QString()) +
-                           QStringLiteral(" — ") + FCaption);
+                           (Modified() ? QStringLiteral("*") : QString()) + QStringLiteral(" — ") +
+                           FCaption);
 }
 
 robot::TTask TTaskFiles::CurrentTask() const {

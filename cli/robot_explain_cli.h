@@ -27,8 +27,4 @@ Json OutcomeJson(const TCellOutcome& Outcome, int H);
 Json SyntaxErrorJson(const Text& Message, int Line);
 std::string SyntaxErrorText(const Text& Message, int Line);
 
-// The --explain object of one cell on a field H rows high: {"start", "label", "outcome",
-// "end", "moves", "entries", "path"} and the kind's own keys.
-Json OutcomeJson(const TCellOutcome& Outcome, int H);
-
 } // namespace robot::cli

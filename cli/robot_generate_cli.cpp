@@ -210,8 +210,9 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
     const bool done = WriteFileSet(dir, set, why, written);
     progress.reset();
     if (!done)
-        throw TBadArgument{"--out: не удаётся записать варианты в " + Quoted(*R.OutDir) + ": " +
-                           why + "; папка осталась как была"};
+        throw TBadArgument{
+            "--out: не удаётся записать варианты в " + Quoted(*R.OutDir) + ": " + why +
+            (std::filesystem::is_directory(dir, ec) ? "; папка осталась как была" : "")};
     if (R.Json) {
         Json result = Json::object();
         result["seed"] = o.Seed;

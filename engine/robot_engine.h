@@ -42,7 +42,8 @@ public:
 // found on (0 when no line is known).
 class ESyntaxError : public ERobotError {
 public:
-    explicit ESyntaxError(Text message, int line = 0) : ERobotError(std::move(message)), FLine(line) {}
+    explicit ESyntaxError(Text message, int line = 0)
+        : ERobotError(std::move(message)), FLine(line) {}
     int Line() const noexcept { return FLine; }
 
 private:

@@ -162,6 +162,55 @@ bool IsConditionWord(const Text& w) {
            w == OpenWord || w == CloseWord;
 }
 
+// The two words differ by at most one letter typed wrong, left out, added or two neighbours
+// exchanged.
+bool WithinOneTypo(std::u16string_view a, std::u16string_view b) {
+    if (a.size() > b.size())
+        std::swap(a, b);
+    if (b.size() - a.size() > 1)
+        return false;
+    std::size_t i = 0;
+    while (i < a.size() && a[i] == b[i])
+        ++i;
+    if (i == a.size())
+        return true;
+    if (a.size() < b.size())
+        return a.substr(i) == b.substr(i + 1);
+    if (a.substr(i + 1) == b.substr(i + 1))
+        return true;
+    return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] &&
+           a.substr(i + 2) == b.substr(i + 2);
+}
+
+// An upper-cased word that is a word of the notation of at least MinLength letters, or one
+// typo away from one; trailing punctuation ("вверз.") is not counted, Latin look-alikes count
+// as the Cyrillic letters.
+bool NearNotationWord(std::u16string_view w, std::size_t MinLength) {
+    static constexpr std::array<std::u16string_view, 11> Words = {
+        u"НАЧАЛО", u"НАЧ",   u"КОНЕЦ", u"КОН", u"ПОКА",    u"ЕСЛИ",
+        u"ТО",     u"ИНАЧЕ", u"ИЛИ",   u"НЕ",  u"СВОБОДНО"};
+    while (!w.empty() && !IsLetter(w.back()))
+        w.remove_suffix(1);
+    if (w.size() < 2)
+        return false;
+    Text cyrillic(w); // "BBEPX" is near ВВЕРХ
+    for (auto& c : cyrillic)
+        if (const char16_t r = CyrillicLookAlike(c))
+            c = r;
+    auto near = [&](std::u16string_view target) {
+        return target.size() >= MinLength && WithinOneTypo(cyrillic, target);
+    };
+    for (const TDirection& d : Directions)
+        if (near(d.SideUpper) || near(d.MoveUpper))
+            return true;
+    return std::any_of(Words.begin(), Words.end(), near);
+}
+
+bool NearSide(std::u16string_view w) {
+    return std::any_of(Directions.begin(), Directions.end(),
+                       [&](const TDirection& d) { return WithinOneTypo(w, d.SideUpper); });
+}
+
 // The letters a program label may have: "Программа А" … "Программа Е".
 char16_t LabelLetter(const Text& word) {
     Text w = word;
@@ -188,6 +237,10 @@ struct TLine {
     bool MovesOnly = false;   // nothing but moves
     bool Numbered = false;    // a leading line number was removed
     bool EndsWithEnd = false; // the last word is КОНЕЦ (or КОН): a frame may end here
+    bool EndFirst = false;    // the first word is КОНЕЦ (or КОН)
+    bool MoveFirst = false;   // the first word is a move
+    bool ProgramLike = false; // see ProgramLikeOf; a numbered line of the listing too
+    bool LoopLike = false;    // starts a loop or a test, or program-like with a condition
     char16_t Label = 0;       // "Программа Б", "Б)": the letter
     std::size_t First = 0, End = 0; // its words [First, End) in the token list
 };
@@ -221,33 +274,156 @@ std::size_t AfterCondition(const std::vector<TToken>& t, std::size_t i, std::siz
     return i;
 }
 
+// A side, perhaps misspelt or glued to the word before ("ПОКАслева").
+bool SideLike(std::u16string_view w) {
+    return NearSide(w) ||
+           std::any_of(Directions.begin(), Directions.end(),
+                       [&](const TDirection& d) { return w.ends_with(d.SideUpper); });
+}
+
+// The line holds a condition, perhaps misspelt or glued: a side and "свободно", or a bracket
+// and a side.
+bool HasConditionOf(const std::vector<TToken>& t, std::size_t b, std::size_t e) {
+    static constexpr std::u16string_view Free = u"СВОБОДНО";
+    for (std::size_t k = b; k < e; ++k) {
+        const Text& w = t[k].Word;
+        const std::size_t free = w.find(Free);
+        if (free != Text::npos && free > 0 && SideLike(std::u16string_view(w).substr(0, free)))
+            return true; // "слевасвободно"
+        if (k + 1 < e && ((SideLike(w) && (WithinOneTypo(t[k + 1].Word, Free) ||
+                                           t[k + 1].Word.starts_with(Free))) ||
+                          (w == OpenWord && SideLike(t[k + 1].Word))))
+            return true;
+    }
+    return false;
+}
+
+// ПОКА or ЕСЛИ, perhaps misspelt or glued to the word after.
+bool LoopWordLike(const Text& w) {
+    return w.starts_with(u"ПОКА") || w.starts_with(u"ЕСЛИ") || WithinOneTypo(w, u"ПОКА") ||
+           WithinOneTypo(w, u"ЕСЛИ");
+}
+
+// A line that belongs to the program when it stands next to it or between its parts, even when
+// a word of it cannot be read: its first word is a word of the notation or one typo away from
+// one (of four letters or more when it stands alone), and it is that one word or at least half
+// of its other words are words of the notation; or it holds a condition (see HasConditionOf)
+// and starts with ПОКА or ЕСЛИ, misspelt or glued ("ПОКАсправа свободно", "ЕСЛИ
+// слевасвободно"), or more than half of its other words are words of the notation. The task's
+// description of the notation ("ПОКА < условие > команда", "последовательность команд") and
+// its list of conditions ("сверху свободно снизу свободно …") are not.
+bool ProgramLikeOf(const std::vector<TToken>& t, std::size_t b, std::size_t e) {
+    const std::size_t n = e - b;
+    bool conditionsOnly = true;
+    std::size_t program = 0, sides = 0;
+    for (std::size_t k = b; k < e; ++k) {
+        const Text& w = t[k].Word;
+        if (w.starts_with(u"УСЛОВИ") || w.starts_with(u"КОМАНД") ||
+            w.starts_with(u"ПОСЛЕДОВАТЕЛЬНОСТ"))
+            return false;
+        sides += SideLetter(w) != 0 ? 1 : 0;
+        if (k > b) {
+            conditionsOnly = conditionsOnly && (SideLetter(w) != 0 || w == u"СВОБОДНО");
+            program += IsProgramWord(w) ? 1 : 0;
+        }
+    }
+    if (sides >= 2 && conditionsOnly && (SideLetter(t[b].Word) != 0 || !IsProgramWord(t[b].Word)))
+        return false;
+    if (n == 1)
+        return IsProgramWord(t[b].Word) || NearNotationWord(t[b].Word, 4);
+    if ((IsProgramWord(t[b].Word) || NearNotationWord(t[b].Word, 2)) && 2 * program >= n - 1)
+        return true;
+    return (LoopWordLike(t[b].Word) || 2 * program > n - 1) && HasConditionOf(t, b, e);
+}
+
+// A leading line number: "1", "1." or "1)" before at least one more word.
+struct TLeadNumber {
+    std::size_t Length = 0; // its words; 0: none
+    long Value = -1;        // -1: too long to be a line number
+};
+
+TLeadNumber LeadNumberOf(const std::vector<TToken>& t, std::size_t b, std::size_t e) {
+    TLeadNumber lead;
+    if (e - b < 2)
+        return lead;
+    Text w = t[b].Word;
+    std::size_t k = 1;
+    if (!w.empty() && w.back() == u'.')
+        w.pop_back();
+    else if (t[b + 1].Original == u")")
+        k = 2;
+    if (!AllOf(w, IsDigit) || b + k >= e)
+        return lead;
+    lead.Length = k;
+    if (w.size() <= 6) {
+        lead.Value = 0;
+        for (const char16_t c : w)
+            lead.Value = 10 * lead.Value + (c - u'0');
+    }
+    return lead;
+}
+
 // Splits the text into lines and words and classifies every line (see the header).
 void ReadLines(std::u16string_view s, std::vector<TToken>& tokens, std::vector<TLine>& lines) {
+    // The words of every line, and each line's leading number.
     std::vector<TToken> raw;
+    std::vector<std::size_t> begins;
     std::size_t begin = 0;
     int number = 1;
     for (;;) {
         std::size_t i = begin;
         while (i < s.size() && s[i] != u'\r' && s[i] != u'\n')
             ++i;
-        raw.clear();
+        begins.push_back(raw.size());
         TokenizeLine(s.substr(begin, i - begin), number, raw);
+        if (i >= s.size())
+            break;
+        SkipLineEnd(s, i);
+        begin = i;
+        ++number;
+    }
+    begins.push_back(raw.size());
+    const std::size_t count = begins.size() - 1;
+    std::vector<TLeadNumber> leads(count);
+    // The lines whose number is removed: before a word of the notation, or counting on from or
+    // up to such a line (the next line with words that is no page footer), so that "1 ПОКК …"
+    // before "2 ПОКА …" is read as a line of the listing.
+    std::vector<char> numbered(count, 0), between(count, 0);
+    for (std::size_t l = 0; l < count; ++l) {
+        leads[l] = LeadNumberOf(raw, begins[l], begins[l + 1]);
+        numbered[l] = leads[l].Length > 0 && IsProgramWord(raw[begins[l] + leads[l].Length].Word);
+        between[l] = begins[l] == begins[l + 1] || IsFooter(raw, begins[l], begins[l + 1]);
+    }
+    // Line b carries the number after line a's.
+    auto countsOn = [&](std::size_t a, std::size_t b) {
+        return leads[a].Length > 0 && leads[b].Length > 0 && leads[a].Value >= 0 &&
+               leads[b].Value == leads[a].Value + 1;
+    };
+    for (std::size_t l = count, next = count; l-- > 0;) {
+        if (between[l])
+            continue;
+        if (next < count && !numbered[l] && numbered[next] && countsOn(l, next))
+            numbered[l] = 1;
+        next = l;
+    }
+    for (std::size_t l = 0, prev = count; l < count; ++l) {
+        if (between[l])
+            continue;
+        if (prev < count && !numbered[l] && numbered[prev] && countsOn(prev, l))
+            numbered[l] = 1;
+        prev = l;
+    }
+
+    tokens.reserve(raw.size());
+    lines.reserve(count);
+    for (std::size_t l = 0; l < count; ++l) {
         TLine line;
-        std::size_t b = 0;
-        const std::size_t e = raw.size();
+        std::size_t b = begins[l];
+        const std::size_t e = begins[l + 1];
         auto programAt = [&](std::size_t k) { return k < e && IsProgramWord(raw[k].Word); };
-        // A leading line number ("1", "1.", "1)") before a word of the notation.
-        if (e > 0) {
-            Text w = raw[0].Word;
-            std::size_t k = 1;
-            if (!w.empty() && w.back() == u'.')
-                w.pop_back();
-            else if (e > 1 && raw[1].Original == u")")
-                k = 2;
-            if (AllOf(w, IsDigit) && programAt(k)) {
-                b = k;
-                line.Numbered = true;
-            }
+        if (numbered[l]) {
+            b += leads[l].Length;
+            line.Numbered = true;
         }
         // A label, alone or before the program's first line.
         if (e - b >= 2 && raw[b].Word == u"ПРОГРАММА" && LabelLetter(raw[b + 1].Word)) {
@@ -276,7 +452,9 @@ void ReadLines(std::u16string_view s, std::vector<TToken>& tokens, std::vector<T
                 moves += MoveLetter(raw[k].Word) ? 1 : 0;
             }
             line.MovesOnly = moves == n;
+            line.MoveFirst = MoveLetter(first) != 0;
             line.FrameStart = IsFrameWord(first);
+            line.EndFirst = IsEndWord(first);
             line.EndsWithEnd = IsEndWord(raw[e - 1].Word);
             bool text = false;
             if (n >= 2 && !IsProgramWord(first))
@@ -287,6 +465,8 @@ void ReadLines(std::u16string_view s, std::vector<TToken>& tokens, std::vector<T
             else if (n == 1 && !IsProgramWord(first) && !AllOf(raw[b].Original, IsLetter))
                 text = true; // "Ответ:", "//"
             line.Kind = text ? lkText : lkProgram;
+            line.ProgramLike = line.Numbered || ProgramLikeOf(raw, b, e);
+            line.LoopLike = line.Anchor || (line.ProgramLike && HasConditionOf(raw, b, e));
         }
         line.First = tokens.size();
         if (line.Kind == lkText || line.Kind == lkProgram)
@@ -296,11 +476,6 @@ void ReadLines(std::u16string_view s, std::vector<TToken>& tokens, std::vector<T
             }
         line.End = tokens.size();
         lines.push_back(line);
-        if (i >= s.size())
-            break;
-        SkipLineEnd(s, i);
-        begin = i;
-        ++number;
     }
 }
 
@@ -356,9 +531,9 @@ public:
         bool closer = false;
         for (int l = Section.FirstLine; l < Section.Limit; ++l) {
             const TLine& line = Lines[static_cast<std::size_t>(l - 1)];
-            if (line.Anchor)
+            if (line.LoopLike)
                 FLastAnchorLine = l;
-            if (line.Kind == lkProgram)
+            if (line.Kind == lkProgram || line.ProgramLike)
                 FLastProgramLine = l;
             closer = closer ||
                      (line.EndsWithEnd && (l > Section.FirstLine || line.End - line.First > 1));
@@ -509,7 +684,7 @@ private:
             const TToken& t = FTokens[FPos];
             const Text& w = t.Word;
             if (FOpenEnded && t.LineStart && FPos != FStart && LineOf(FPos).Kind == lkText &&
-                EndsHere(FPos, ctx)) {
+                !LineOf(FPos).ProgramLike && EndsHere(FPos, ctx)) {
                 if (ctx == cxTop)
                     return stProgramEnd;
                 Unclosed(ctx, opener);
@@ -761,8 +936,8 @@ private:
 // Finding the programs
 
 // The programs of the text: frames and labelled programs, each up to the next; without them
-// one program from the first loop or test (with the lines of moves just before it), or from
-// the first line of moves.
+// one program from the first loop or test (misspelt ones too), or from the first line of
+// moves, with the program lines just before it.
 std::vector<TSection> FindSections(const std::vector<TLine>& lines) {
     std::vector<TSection> sections;
     const int count = static_cast<int>(lines.size());
@@ -796,14 +971,31 @@ std::vector<TSection> FindSections(const std::vector<TLine>& lines) {
     }
     int first = 0;
     for (int l = 1; l <= count && !first; ++l)
-        if (at(l).Anchor)
+        if (at(l).LoopLike)
             first = l;
-    if (first)
-        while (first > 1 && at(first - 1).Kind == lkProgram && at(first - 1).MovesOnly)
-            --first;
     for (int l = 1; l <= count && !first; ++l)
         if (at(l).Kind == lkProgram && at(l).MovesOnly)
             first = l;
+    for (int l = 1; l <= count && !first; ++l)
+        if (at(l).ProgramLike && !at(l).EndFirst)
+            first = l;
+    // The lines just before it that are program text or cannot be read, a misspelt first
+    // line included; across empty lines and footers only such a line that is not moves alone
+    // (the task's list of commands).
+    auto before = [&](int l, bool gap) {
+        const TLine& x = at(l);
+        if (gap)
+            return x.ProgramLike && !x.EndFirst && !x.MovesOnly;
+        return (x.Kind == lkProgram && x.MoveFirst) || (x.ProgramLike && !x.EndFirst);
+    };
+    while (first > 1) {
+        int above = first - 1;
+        while (above > 0 && (at(above).Kind == lkEmpty || at(above).Kind == lkFooter))
+            --above;
+        if (above == 0 || !before(above, above < first - 1))
+            break;
+        first = above;
+    }
     if (first)
         sections.push_back({first, count + 1, false, 0});
     return sections;

@@ -11,16 +11,28 @@
 // line of two words or more whose first is not a word of the notation, or that starts with
 // ПОКА or ЕСЛИ without a condition and is mostly other words, or a single word with other
 // characters than letters ("Ответ:"); every other line is program text ("вверз" included).
+// A line is program-like, whatever its kind, when it is a program line that may not be
+// readable: its first word is a word of the notation or one typo away from one (a lone word:
+// of four letters or more, "вверз", "НАЧАЛЛО", "BBEPX") and at least half of its other words
+// are words of the notation ("ПОКК ‹сверху свободно> вверх", "КАНЕЦ ПОКА"); or it holds a
+// condition (a side and "свободно", or a bracket and a side, misspelt or glued) and starts with
+// ПОКА or ЕСЛИ, misspelt or glued ("ПОКАслева свободно"), or more than half of its other words
+// are words of the notation; or its leading number counts on from or up to the numbered
+// program lines next to it. Not program-like are the task's description of the notation (a
+// line with "условие", "команда…", "последовательность") and its list of conditions. A
+// program-like line with a condition is loop-like.
 // A program is one region of lines:
 //   - a frame: from a line starting with НАЧАЛО to the КОНЕЦ that ends it; a labelled program:
 //     from its first line after the label; each runs at most to the next frame or label. Without
 //     its КОНЕЦ a frame ends as a program without a frame does (with a note);
 //   - without labels and frames: from the first line starting a loop or a test (ПОКА or ЕСЛИ
-//     with a condition), the lines of moves just before it included, or without loops and
-//     tests from the first line of moves; it ends before a line of the task's text at the top
-//     level of the blocks after which no loop or test follows. A line of the task's text
-//     before a later loop or test, or inside an open block with program text after it, is in
-//     the region.
+//     with a condition) or loop-like, or without them from the first line of moves; the
+//     program lines starting with a move and the program-like lines just before it are
+//     included (across empty lines and footers only program-like lines that are not moves
+//     alone, never a line starting with КОНЕЦ). It ends before a line of the task's text that
+//     is not program-like at the top level of the blocks after which no loop, test or
+//     loop-like line follows. A line of the task's text before a later loop or test, or
+//     inside an open block with program text after it, is in the region.
 // Of several programs (only frames and labelled programs count) the one the question names
 // ("программы Б": by its label, or without labels by its place) is taken, otherwise the
 // first, with a note. Inside the region every line is translated, or skipped because it is

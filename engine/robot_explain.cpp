@@ -327,8 +327,9 @@ Text LoopSentence(std::u16string_view Cycle, int H) {
     const std::size_t cells = Cycle.size() / 2;
     if (cells <= 1)
         return u"зацикливается: стоит на месте, повторяя проверки";
-    // Up to Shown cells in full; a longer round by its first cells and the last one.
-    constexpr std::size_t Shown = 12;
+    // Up to Shown cells in full (the sentence then fits the window's bottom line); a longer
+    // round by its first cells and the last one.
+    constexpr std::size_t Shown = 6;
     auto label = [&](std::size_t i) { return AddressLabel(Cycle.substr(2 * i, 2), H); };
     Text round;
     for (std::size_t i = 0; i < cells; ++i) {

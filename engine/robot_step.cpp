@@ -190,12 +190,11 @@ Text StepCommand(const TRobotStep& Step) {
 }
 
 Text DescribeStep(const TRobotStep& Step, int LabelsH) {
-    if (Step.Kind == stMove)
-    {
+    if (Step.Kind == stMove) {
         // A move into a wall names the cell the robot stays in, then the wall.
         Text t = StepCommand(Step);
         t.append(u" → ").append(LabelsH > 0 ? CellLabel(Step.Col, Step.Row, LabelsH)
-                                              : CellAddress(Step.Col, Step.Row));
+                                            : CellAddress(Step.Col, Step.Row));
         if (Step.Broke)
             t.append(u" (стена)");
         return t;

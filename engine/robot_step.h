@@ -59,8 +59,8 @@ private:
 // "переход к 0", "конец".
 Text StepCommand(const TRobotStep& Step);
 // What the step did: the command with "? да" or "? нет" after a test, " → b3" after a move
-// (" → a2 (стена)" after one into a wall: the cell it stays in). With LabelsH, a field's height, the cell is named as
-// the field picture labels it ("B4" for b3 on a field 6 rows high).
+// (" → a2 (стена)" after one into a wall: the cell it stays in). With LabelsH, a field's height,
+// the cell is named as the field picture labels it ("B4" for b3 on a field 6 rows high).
 Text DescribeStep(const TRobotStep& Step, int LabelsH = 0);
 
 // The whole step run of one start cell.

@@ -24,9 +24,10 @@ int ShowQuestion(const QString& Msg, const QStringList& Buttons) {
     box.setTextFormat(Qt::PlainText);
     std::vector<QAbstractButton*> buttons;
     for (qsizetype i = 0; i < Buttons.size(); ++i) {
-        const QMessageBox::ButtonRole role = i == 0                  ? QMessageBox::AcceptRole
-                                             : i + 1 == Buttons.size() ? QMessageBox::RejectRole
-                                                                       : QMessageBox::DestructiveRole;
+        const QMessageBox::ButtonRole role = i == 0 ? QMessageBox::AcceptRole
+                                             : i + 1 == Buttons.size()
+                                                 ? QMessageBox::RejectRole
+                                                 : QMessageBox::DestructiveRole;
         buttons.push_back(box.addButton(Buttons[i], role));
     }
     if (!buttons.empty()) {

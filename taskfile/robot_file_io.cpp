@@ -146,7 +146,8 @@ bool ReadAll(int fd, std::size_t max, std::string& bytes, int& err) {
 }
 
 void FlushFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -337,8 +338,9 @@ bool WriteFileSafely(const fs::path& Path, std::string_view Bytes, std::string* 
 
 #endif
 
-bool WriteFileSet(const fs::path& Dir, const std::vector<std::pair<std::string, std::string>>& Files,
-                  std::string& Why, const std::function<void(std::size_t)>& OnWritten) {
+bool WriteFileSet(const fs::path& Dir,
+                  const std::vector<std::pair<std::string, std::string>>& Files, std::string& Why,
+                  const std::function<void(std::size_t)>& OnWritten) {
     std::error_code ec;
     const fs::file_status status = fs::status(Dir, ec);
     const bool existed = fs::exists(status);
@@ -359,7 +361,8 @@ bool WriteFileSet(const fs::path& Dir, const std::vector<std::pair<std::string, 
                                                          : "это не обычный файл") +
                                       "; набор вариантов заменяет только обычные файлы");
             if (fs::hard_link_count(p, ec) > 1)
-                return Fail(&Why, named + "у файла несколько жёстких ссылок, замена разделила бы их");
+                return Fail(&Why,
+                            named + "у файла несколько жёстких ссылок, замена разделила бы их");
         }
     }
     // Folders made on the way to a missing Dir go again on failure.

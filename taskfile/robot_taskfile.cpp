@@ -101,8 +101,8 @@ void CheckTextAndNesting(std::string_view bytes) {
         } else if (c == '[' || c == '{') {
             if (++depth > MaxJsonDepth)
                 Fail("В файле задания слишком глубокая вложенность: " +
-                     (key.empty() ? std::string() : "в ключе " + Quoted(key) + " ") +
-                     "больше " + std::to_string(MaxJsonDepth) + " уровней скобок (строка " +
+                     (key.empty() ? std::string() : "в ключе " + Quoted(key) + " ") + "больше " +
+                     std::to_string(MaxJsonDepth) + " уровней скобок (строка " +
                      std::to_string(line) + ").");
         } else if (c == ']' || c == '}') {
             --depth;

@@ -162,7 +162,10 @@ TEST_F(AnalysisTest, HoverShowsThePathAndTheSentenceInThePicturesLabels) {
     EXPECT_EQ(F().Label4->toolTip(), sentence);
     EXPECT_EQ(F().Label4->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), sentence);
     EXPECT_TRUE(F().Label4->text().contains(QLatin1Char('\n')));
-    EXPECT_LE(F().Label4->geometry().right(), Box().x());
+    const QString firstLine = F().Label4->text().section(QLatin1Char('\n'), 0, 0);
+    EXPECT_LE(F().Label4->x() + F().Label4->fontMetrics().horizontalAdvance(firstLine), Box().x())
+        << "the first line stays left of the box";
+    EXPECT_LE(F().Label4->geometry().right(), F().Panel2->width());
     EXPECT_LE(F().Label4->geometry().bottom(), F().Panel2->height());
     EXPECT_EQ(Pixel(185, 95), Blue) << "from e4 up to e5";
     EXPECT_EQ(Pixel(100, 65), Blue) << "along row 5";
@@ -222,6 +225,16 @@ TEST_F(AnalysisTest, LoopReadsAsCellsAndMovesAndIsDrawnAsAClosedLine) {
     EXPECT_EQ(Pixel(25, 90), Blue) << "up from a4 to a5, where the round starts";
     EXPECT_EQ(Pixel(55, 65), Fuchsia) << "the round a5 → b5 → a5";
     EXPECT_EQ(Pixel(16, 65), Fuchsia) << "its ring round a5";
+    // A round of many cells is told whole in the bottom line too.
+    SetProgram(QStringLiteral("ПОКА СПРАВА СВОБОДНО ИЛИ СЛЕВА СВОБОДНО\n"
+                              "  ПОКА СПРАВА СВОБОДНО ВПРАВО КОНЕЦ\n"
+                              "  ПОКА СЛЕВА СВОБОДНО ВЛЕВО КОНЕЦ\nКОНЕЦ"));
+    Solve();
+    Hover("a6"); // a6 to d6 (the wall d6e6) and back for ever
+    const QString round =
+        QStringLiteral("A1: зацикливается: ходит по кругу A1 → B1 → C1 → D1 → … → A1 (6 ходов)");
+    EXPECT_EQ(F().Label4->toolTip(), round);
+    EXPECT_EQ(F().Label4->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), round);
     SetProgram(QStringLiteral("ПОКА СЛЕВА СВОБОДНО КОНЕЦ"));
     Solve();
     Hover("b1");

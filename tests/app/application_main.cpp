@@ -1,9 +1,9 @@
 // The application object as the default exception handler. This program's QApplication is a
 // TApplication, so it has its own main.
-#include "test_settings.h"
 #include "Application.h"
 #include "EAbort.h"
 #include "MessageDlg.h"
+#include "test_settings.h"
 
 #include <QEvent>
 #include <QTimer>

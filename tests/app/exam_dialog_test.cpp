@@ -233,6 +233,17 @@ TEST_F(ExamDialogTest, TheTextBoxMarksTheProgramTheSkippedLinesAndTheError) {
     EXPECT_EQ(d->SourceEdit->extraSelections()[0].format.foreground().color(),
               TExamSourceView::SkippedText);
 
+    // A misspelt first line of a program without a frame is the error line, marked.
+    d->SourceEdit->setPlainText(
+        QStringLiteral("Задача.\nПОКК ‹сверху свободно> вверх\nПОКА ‹слева свободно> влево"));
+    EXPECT_EQ(d->SourceEdit->ErrorLine(), 2);
+    EXPECT_EQ(d->SourceEdit->RoleOf(1), R::lrText);
+    EXPECT_EQ(d->SourceEdit->RoleOf(2), R::lrProgram);
+    EXPECT_TRUE(d->NotesLabel->text().startsWith(
+        QStringLiteral("Ошибка в строке 2: Неизвестное слово «ПОКК».")))
+        << d->NotesLabel->text().toStdString();
+    EXPECT_FALSE(d->OkButton->isEnabled());
+
     // An error far down: highlighted and scrolled into view.
     QString text;
     for (int i = 0; i < 200; ++i)

@@ -179,7 +179,8 @@ TEST_F(TaskFilesTest, TitleNamesTheFileWithAStarWhileTheTaskHasChanges) {
 
 // Closing, Ctrl+O and a drop over a file's task with changes: each answer of the question.
 TEST_F(TaskFilesTest, ChangesAreNeverLostWithoutAQuestion) {
-    const QString a = Path(QStringLiteral("a.robot.json")), b = Path(QStringLiteral("b.robot.json"));
+    const QString a = Path(QStringLiteral("a.robot.json")),
+                  b = Path(QStringLiteral("b.robot.json"));
     WriteFile(a, R"({"format": "ege-robot-task", "version": 1, "size": "5x5"})");
     WriteFile(b, R"({"format": "ege-robot-task", "version": 1, "size": "4x4"})");
     const std::string fileA = ReadFile(a);
@@ -286,7 +287,8 @@ TEST_F(TaskFilesTest, SaveAsAddsTheExtensionBeforeAskingToReplace) {
         Answer = Path(QStringLiteral("x"));
         Press(F().SyntaxMemo, Qt::ControlModifier | Qt::ShiftModifier);
         ASSERT_EQ(Questions.size(), 1u);
-        EXPECT_EQ(Questions[0], "Файл «x.robot.json» уже существует. Заменить его? [Заменить / Отмена]");
+        EXPECT_EQ(Questions[0],
+                  "Файл «x.robot.json» уже существует. Заменить его? [Заменить / Отмена]");
         EXPECT_EQ(ReadFile(existing) == "old", answer == 1);
     }
     QuestionAnswer = 1;
@@ -453,8 +455,8 @@ TEST_F(TaskFilesTest, DropAndCommandLineOpenTheFile) {
     const QString missing = Path(QStringLiteral("нет такого.robot.json"));
     F().TaskFiles->OpenFromCommandLine({QStringLiteral("ege-robot"), missing});
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Msg, "Не удаётся открыть файл задания «" + missing +
-                                "»: нет такого файла или папки.");
+    EXPECT_EQ(Boxes[0].Msg,
+              "Не удаётся открыть файл задания «" + missing + "»: нет такого файла или папки.");
     Boxes.clear();
     NewWindow();
     F().TaskFiles->OpenFromCommandLine({QStringLiteral("ege-robot")});
@@ -465,9 +467,9 @@ TEST_F(TaskFilesTest, DropAndCommandLineOpenTheFile) {
 TEST(QtTranslations, FileDialogsAndTheirQuestionsAreRussian) {
     QTranslator* translator = InstallQtTranslations(*QCoreApplication::instance());
     ASSERT_NE(translator, nullptr) << "qtbase_ru.qm not found (Debian: qt6-translations-l10n)";
-    EXPECT_TRUE(QCoreApplication::translate("QFileDialog",
-                                            "%1 already exists.\nDo you want to replace it?")
-                    .contains(QStringLiteral("уже существует")));
+    EXPECT_TRUE(
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+            .contains(QStringLiteral("уже существует")));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     QCoreApplication::removeTranslator(translator);
     delete translator;

@@ -177,6 +177,11 @@ TEST(RobotSolveExam, EveryProgramLineIsTranslatedOrTheErrorNamesIt) {
         {"a comment",
          "ПОКА <справа свободно> вправо\n// дальше вверх\nПОКА <сверху свободно> вверх\n", 2},
         {"all-Latin word", "НАЧАЛО\nПОКА <справа свободно> вправо\nBBEPX\nКОНЕЦ\n", 3},
+        {"misspelt first loop without a frame",
+         "ПОКК ‹сверху свободно> вверх\nПОКА ‹слева свободно> влево\n", 1},
+        {"misspelt first move without a frame", "вверз\nПОКА ‹слева свободно> влево\n", 1},
+        {"misspelt КОНЕЦ ПОКА after the last loop",
+         "ПОКА снизу свободно\nПОКА <слева свободно> влево\nвниз\nКОНЕЦ ПОКК\nОтвет: 2\n", 4},
     };
     for (const auto& c : errors) {
         const TRun r = RunSolve({"--exam", "--program", "-"}, c.text);

@@ -248,8 +248,8 @@ TEST(RobotSolve, ModeTableNamesOnlyOptionsOfTheOptionTable) {
 }
 
 TEST(RobotSolve, TwoOutputModesAreRefusedWhicheverComesFirst) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--explain", "--compiled"}, {"--compiled", "--explain"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--explain", "--compiled"},
+                                                                  {"--compiled", "--explain"}}) {
         const TRun r = RunSolve(args);
         EXPECT_EQ(r.Code, 64);
         EXPECT_THAT(r.Err, StartsWith("robot-solve: --compiled: не сочетается с --explain\n"));

@@ -292,6 +292,51 @@ TEST(ExamTranslator, AnUnreadableLineInsideTheProgramIsAnErrorOnThatLine) {
     }
 }
 
+// Without a frame, a line that cannot be read is in the program when it stands just before
+// its first line, between its parts or after its last, or is numbered as its listing: the
+// error names it instead of the program starting or ending quietly next to it.
+TEST(ExamTranslator, AnUnreadableLineNextToAProgramWithoutAFrameIsAnErrorOnThatLine) {
+    const ErrorCase cases[] = {
+        {"misspelt first loop", u"ПОКК ‹сверху свободно> вверх\nПОКА ‹слева свободно> влево",
+         "Неизвестное слово «ПОКК».", 1},
+        {"misspelt first move", u"вверз\nПОКА ‹слева свободно> влево", "Неизвестное слово «вверз».",
+         1},
+        {"all-Latin first move", u"BBEPX\nПОКА ‹слева свободно> влево",
+         "Неизвестное слово «BBEPX».", 1},
+        {"misspelt side of the first loop",
+         u"ПОКА свреху свободно вверх\nПОКА <слева свободно> влево",
+         "Ожидается сторона (сверху, снизу, слева или справа) вместо «свреху».", 1},
+        {"misspelt НАЧАЛО", u"Задача.\nНАЧАЛЛО\nПОКА <слева свободно> влево\nКОНЕЦ",
+         "Неизвестное слово «НАЧАЛЛО».", 2},
+        {"keyword glued to the side",
+         u"ПОКАслева свободно\nвлево\nКОНЕЦ ПОКА\nПОКА <снизу свободно> вниз",
+         "Неизвестное слово «ПОКАслева».", 1},
+        {"a block with a misspelt ЕСЛИ before the first loop",
+         u"Дана программа:\nЕСЛИ слеваа свободно\nТО влево\nКОНЕЦ ЕСЛИ\nПОКА <снизу свободно> вниз",
+         "Ожидается сторона (сверху, снизу, слева или справа) вместо «слеваа».", 2},
+        {"across an empty line and a footer",
+         u"ПОКК <сверху свободно> вверх\n\n— 3 —\nПОКА <слева свободно> влево",
+         "Неизвестное слово «ПОКК».", 1},
+        {"numbered as the listing",
+         u"Программа:\n1 ПОКК <сверху свободно> вверх\n2 ПОКА <слева свободно> влево",
+         "Неизвестное слово «ПОКК».", 2},
+        {"misspelt last loop",
+         u"ПОКА <справа свободно> вправо\nПОКК <сверху свободно> вверх\nОтвет: 2",
+         "Неизвестное слово «ПОКК».", 2},
+        {"misspelt КОНЕЦ of the last block", u"ПОКА снизу свободно\nвниз\nКАНЕЦ ПОКА",
+         "Неизвестное слово «КАНЕЦ».", 3},
+        {"misspelt last line numbered as the listing",
+         u"1 ПОКА <слева свободно> влево\n2 вправв\nОтвет: 3", "Неизвестное слово «вправв».", 2},
+        {"task text before a misspelt loop",
+         u"ПОКА <справа свободно> вправо\nРобот идёт дальше.\nПОКК <сверху свободно> вверх",
+         "Неизвестное слово «Робот».", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectError(Translate(c.text), c);
+    }
+}
+
 struct NotedCase {
     const char* what;
     const char16_t* text;
@@ -579,6 +624,39 @@ TEST(ExamTranslator, FindsTheProgramInTheWholeTask) {
     ASSERT_TRUE(u.Ok);
     EXPECT_EQ(u.Lines.size(), 4u);
     EXPECT_EQ(u.ProgramLastLine, 3);
+
+    // Next to a program without a frame, lines of the task that look a little like it stay
+    // outside: a lone word that is no word of the notation nor one typo away from one, the
+    // lists of conditions and of commands, the end of the notation's description, answer
+    // options after a numbered listing.
+    const struct {
+        const char* what;
+        const char16_t* text;
+        int first, last;
+    } outside[] = {
+        {"a lone word", u"Программа\nПОКА <слева свободно> вниз", 2, 2},
+        {"the list of conditions after a word",
+         u"Проверки: сверху свободно снизу свободно слева свободно справа свободно\nПОКА <слева "
+         u"свободно> вниз",
+         2, 2},
+        {"the list of conditions",
+         u"сверху свободно\tснизу свободно\tслева свободно\tсправа свободно\nПОКА <слева свободно> "
+         u"вниз",
+         2, 2},
+        {"the list of commands across an empty line",
+         u"вверх вниз влево вправо\n\nПОКА <слева свободно> вниз", 3, 3},
+        {"the end of the description", u"ИНАЧЕ команда2\nКОНЕЦ ЕСЛИ\nПОКА <слева свободно> вниз", 3,
+         3},
+        {"answer options after a numbered listing",
+         u"1 ПОКА <слева свободно> вниз\n2 вверх\n1) 1 2) 2 3) 3", 1, 2},
+    };
+    for (const auto& c : outside) {
+        SCOPED_TRACE(c.what);
+        const auto o = Translate(c.text);
+        ASSERT_TRUE(o.Ok) << U8(o.ErrorMessage) << " line " << o.ErrorLine;
+        EXPECT_EQ(o.ProgramFirstLine, c.first);
+        EXPECT_EQ(o.ProgramLastLine, c.last);
+    }
 }
 
 struct QuestionCase {
@@ -740,8 +818,10 @@ TStrings OtherBrackets(TStrings lines) {
     return lines;
 }
 
-// One line of the printed program spoilt the way a pupil's paste spoils it.
-Text Corrupt(const Text& line, TRandom& random) {
+// One line of the printed program spoilt the way a pupil's paste spoils it; with WholeLine
+// false the line keeps its words (a letter typed twice, two words glued, a word of another
+// notation or a comment added), so that it is still a line of the program wherever it stands.
+Text Corrupt(const Text& line, TRandom& random, bool WholeLine = true) {
     std::vector<std::pair<std::size_t, std::size_t>> words; // words with letters: [from, to)
     for (std::size_t i = 0; i < line.size();) {
         std::size_t j = i;
@@ -752,11 +832,18 @@ Text Corrupt(const Text& line, TRandom& random) {
         i = j + 1;
     }
     const auto [from, to] = words[random.Below(static_cast<std::uint32_t>(words.size()))];
-    switch (random.Below(4)) {
+    std::uint32_t kind = random.Below(4);
+    if (!WholeLine && kind == 1)
+        kind = 4;
+    switch (kind) {
     case 0: // a letter typed twice
         return line.substr(0, to) + line[to - 1] + line.substr(to);
     case 1:
         return u"прыгнуть";
+    case 4: // two words glued, or a letter typed twice
+        if (to + 1 < line.size() && line[to - 1] != u'>' && line[to + 1] != u'<')
+            return line.substr(0, to) + line.substr(to + 1);
+        return line.substr(0, to) + line[to - 1] + line.substr(to);
     case 2: // a word of another notation
         return line.substr(0, from) + u"нц " + line.substr(from);
     default:
@@ -782,6 +869,17 @@ TEST(ExamTranslator, ACorruptedLineOfAPrintedProgramIsTheErrorLine) {
         TStrings expected;
         c.CompileProgram(source, expected);
         EXPECT_EQ(U8(Compiled(t)), U8(expected));
+
+        // Without НАЧАЛО and КОНЕЦ, between the question and the answer's line, any line spoilt,
+        // the first and the last too.
+        TStrings bare(printed.begin() + 1, printed.end() - 1);
+        const std::size_t b = random.Below(static_cast<std::uint32_t>(bare.size()));
+        bare[b] = Corrupt(bare[b], random, false);
+        SCOPED_TRACE(U8(bare[b]));
+        const auto unframed =
+            TranslateExam(question + JoinLines(bare) + u"\nОтвет запишите числом.", TExamOptions{});
+        EXPECT_FALSE(unframed.Ok);
+        EXPECT_EQ(unframed.ErrorLine, static_cast<int>(b) + 2) << U8(unframed.ErrorMessage);
 
         const std::size_t k = 1 + random.Below(static_cast<std::uint32_t>(printed.size() - 2));
         printed[k] = Corrupt(printed[k], random);

@@ -290,8 +290,7 @@ TEST(Explain, WindowSentencesNameCellsAsThePictureDoesAndTellLoopsInMoves) {
          "B6",
          "B6: зацикливается: стоит на месте, повторяя проверки"},
         {"a long round names its first cells and the last", 9, 9, false, true, sweep, "A9",
-         "A9: зацикливается: ходит по кругу A9 → B9 → C9 → D9 → E9 → F9 → G9 → H9 → I9 → H9 → … "
-         "→ A9 (16 ходов)"},
+         "A9: зацикливается: ходит по кругу A9 → B9 → C9 → D9 → … → A9 (16 ходов)"},
         {"the step limit",
          6,
          6,

@@ -14,8 +14,8 @@
 
 #ifdef __linux__
 #include <sys/resource.h>
-#include <sys/sysmacros.h>
 #include <sys/socket.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #endif
 
@@ -99,139 +99,176 @@ void ExpectWritten(const fs::path& dir, const fs::path& file, std::size_t entrie
     EXPECT_EQ(FolderPicture(dir).size(), entries) << "a temporary file was left";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SaveTo,
-    ::testing::Values(
-        TDestination{"new_name", [](const fs::path& d, std::string&) { return d / "t.robot.json"; },
-                     nullptr,
-                     [](const fs::path& d) { ExpectWritten(d, d / "t.robot.json", 1); }},
-        TDestination{"mode_0600_kept",
-                     [](const fs::path& d, std::string&) { return Old(d, "t.robot.json", 0600); },
-                     nullptr,
-                     [](const fs::path& d) {
-                         ExpectWritten(d, d / "t.robot.json", 1);
-                         EXPECT_EQ(Stat(d / "t.robot.json").st_mode & 07777, 0600u);
-                     }},
-        TDestination{"owner_kept",
-                     [](const fs::path& d, std::string& skip) {
-                         if (!RunningAsRoot())
-                             skip = "changing a file's owner needs root";
-                         const fs::path p = Old(d, "t.robot.json", 0640);
-                         (void)!::chown(p.c_str(), 4321, 4322);
-                         return p;
-                     },
-                     nullptr,
-                     [](const fs::path& d) {
-                         ExpectWritten(d, d / "t.robot.json", 1);
-                         const struct stat st = Stat(d / "t.robot.json");
-                         EXPECT_EQ(st.st_uid, 4321u);
-                         EXPECT_EQ(st.st_gid, 4322u);
-                         EXPECT_EQ(st.st_mode & 07777, 0640u);
-                     }},
-        TDestination{"link_followed",
-                     [](const fs::path& d, std::string&) {
-                         Old(d, "real.robot.json", 0600);
-                         fs::create_symlink("real.robot.json", d / "link.robot.json");
-                         return d / "link.robot.json";
-                     },
-                     nullptr,
-                     [](const fs::path& d) {
-                         ExpectWritten(d, d / "real.robot.json", 2);
-                         EXPECT_EQ(fs::read_symlink(d / "link.robot.json"), "real.robot.json");
-                         EXPECT_EQ(Stat(d / "real.robot.json").st_mode & 07777, 0600u);
-                     }},
-        TDestination{"dangling_link_creates_its_target",
-                     [](const fs::path& d, std::string&) {
-                         fs::create_symlink(d / "made.robot.json", d / "link.robot.json");
-                         return d / "link.robot.json";
-                     },
-                     nullptr,
-                     [](const fs::path& d) {
-                         ExpectWritten(d, d / "made.robot.json", 2);
-                         EXPECT_TRUE(fs::is_symlink(d / "link.robot.json"));
-                     }},
-        TDestination{"chained_links",
-                     [](const fs::path& d, std::string&) {
-                         fs::create_directory(d / "sub");
-                         fs::create_symlink("sub/second", d / "first");
-                         fs::create_symlink("../end.robot.json", d / "sub" / "second");
-                         return d / "first";
-                     },
-                     nullptr,
-                     [](const fs::path& d) {
-                         ExpectWritten(d, d / "end.robot.json", 3);
-                         EXPECT_EQ(fs::read_symlink(d / "first"), "sub/second");
-                         EXPECT_EQ(fs::read_symlink(d / "sub" / "second"), "../end.robot.json");
-                     }},
-        TDestination{"hard_link_written_in_place",
-                     [](const fs::path& d, std::string&) {
-                         Old(d, "a.robot.json");
-                         fs::create_hard_link(d / "a.robot.json", d / "b.robot.json");
-                         return d / "a.robot.json";
-                     },
-                     nullptr,
-                     [](const fs::path& d) {
-                         ExpectWritten(d, d / "a.robot.json", 2);
-                         EXPECT_EQ(Slurp(d / "b.robot.json"), WriteTask(NewTask()));
-                         EXPECT_EQ(Stat(d / "a.robot.json").st_ino, Stat(d / "b.robot.json").st_ino);
-                     }},
-        TDestination{"fifo",
-                     [](const fs::path& d, std::string&) {
-                         ::mkfifo((d / "p.robot.json").c_str(), 0644);
-                         return d / "p.robot.json";
-                     },
-                     "именованный канал", nullptr},
-        TDestination{"device_node",
-                     [](const fs::path& d, std::string& skip) {
-                         // The node of /dev/null, which a save must never replace.
-                         if (::mknod((d / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
-                             skip = "making a device node needs root";
-                         return d / "null";
-                     },
-                     "устройство", nullptr},
-        TDestination{"socket",
-                     [](const fs::path& d, std::string& skip) {
-                         const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-                         sockaddr_un a{};
-                         a.sun_family = AF_UNIX;
-                         const std::string name = (d / "s").string();
-                         if (name.size() >= sizeof a.sun_path)
-                             skip = "the temporary folder's path is too long for a socket";
-                         else
-                             name.copy(a.sun_path, name.size());
-                         if (skip.empty() &&
-                             ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
-                             skip = "cannot make a socket here";
-                         ::close(s);
-                         return d / "s";
-                     },
-                     "сокет", nullptr},
-        TDestination{"folder",
-                     [](const fs::path& d, std::string&) {
-                         fs::create_directory(d / "f.robot.json");
-                         return d / "f.robot.json";
-                     },
-                     "это папка", nullptr},
-        TDestination{"link_loop",
-                     [](const fs::path& d, std::string&) {
-                         fs::create_symlink("b", d / "a");
-                         fs::create_symlink("a", d / "b");
-                         return d / "a";
-                     },
-                     "символических ссылок", nullptr},
-        TDestination{"missing_folder",
-                     [](const fs::path& d, std::string&) { return d / "no" / "t.robot.json"; },
-                     "нет такого файла или папки", nullptr},
-        TDestination{"read_only_folder",
-                     [](const fs::path& d, std::string& skip) {
-                         Old(d, "t.robot.json");
-                         if (RunningAsRoot())
-                             skip = "root writes into a folder without write permission";
-                         ::chmod(d.c_str(), 0555);
-                         return d / "t.robot.json";
-                     },
-                     "нет прав доступа", nullptr}),
-    [](const auto& info) { return std::string(info.param.What); });
+INSTANTIATE_TEST_SUITE_P(Table, SaveTo,
+                         ::testing::Values(TDestination{"new_name",
+                                                        [](const fs::path& d, std::string&) {
+                                                            return d / "t.robot.json";
+                                                        },
+                                                        nullptr,
+                                                        [](const fs::path& d) {
+                                                            ExpectWritten(d, d / "t.robot.json", 1);
+                                                        }},
+                                           TDestination{"mode_0600_kept",
+                                                        [](const fs::path& d, std::string&) {
+                                                            return Old(d, "t.robot.json", 0600);
+                                                        },
+                                                        nullptr,
+                                                        [](const fs::path& d) {
+                                                            ExpectWritten(d, d / "t.robot.json", 1);
+                                                            EXPECT_EQ(
+                                                                Stat(d / "t.robot.json").st_mode &
+                                                                    07777,
+                                                                0600u);
+                                                        }},
+                                           TDestination{
+                                               "owner_kept",
+                                               [](const fs::path& d, std::string& skip) {
+                                                   if (!RunningAsRoot())
+                                                       skip = "changing a file's owner needs root";
+                                                   const fs::path p = Old(d, "t.robot.json", 0640);
+                                                   (void)!::chown(p.c_str(), 4321, 4322);
+                                                   return p;
+                                               },
+                                               nullptr,
+                                               [](const fs::path& d) {
+                                                   ExpectWritten(d, d / "t.robot.json", 1);
+                                                   const struct stat st = Stat(d / "t.robot.json");
+                                                   EXPECT_EQ(st.st_uid, 4321u);
+                                                   EXPECT_EQ(st.st_gid, 4322u);
+                                                   EXPECT_EQ(st.st_mode & 07777, 0640u);
+                                               }},
+                                           TDestination{
+                                               "link_followed",
+                                               [](const fs::path& d, std::string&) {
+                                                   Old(d, "real.robot.json", 0600);
+                                                   fs::create_symlink("real.robot.json",
+                                                                      d / "link.robot.json");
+                                                   return d / "link.robot.json";
+                                               },
+                                               nullptr,
+                                               [](const fs::path& d) {
+                                                   ExpectWritten(d, d / "real.robot.json", 2);
+                                                   EXPECT_EQ(
+                                                       fs::read_symlink(d / "link.robot.json"),
+                                                       "real.robot.json");
+                                                   EXPECT_EQ(Stat(d / "real.robot.json").st_mode &
+                                                                 07777,
+                                                             0600u);
+                                               }},
+                                           TDestination{
+                                               "dangling_link_creates_its_target",
+                                               [](const fs::path& d, std::string&) {
+                                                   fs::create_symlink(d / "made.robot.json",
+                                                                      d / "link.robot.json");
+                                                   return d / "link.robot.json";
+                                               },
+                                               nullptr,
+                                               [](const fs::path& d) {
+                                                   ExpectWritten(d, d / "made.robot.json", 2);
+                                                   EXPECT_TRUE(
+                                                       fs::is_symlink(d / "link.robot.json"));
+                                               }},
+                                           TDestination{
+                                               "chained_links",
+                                               [](const fs::path& d, std::string&) {
+                                                   fs::create_directory(d / "sub");
+                                                   fs::create_symlink("sub/second", d / "first");
+                                                   fs::create_symlink("../end.robot.json",
+                                                                      d / "sub" / "second");
+                                                   return d / "first";
+                                               },
+                                               nullptr,
+                                               [](const fs::path& d) {
+                                                   ExpectWritten(d, d / "end.robot.json", 3);
+                                                   EXPECT_EQ(fs::read_symlink(d / "first"),
+                                                             "sub/second");
+                                                   EXPECT_EQ(fs::read_symlink(d / "sub" / "second"),
+                                                             "../end.robot.json");
+                                               }},
+                                           TDestination{
+                                               "hard_link_written_in_place",
+                                               [](const fs::path& d, std::string&) {
+                                                   Old(d, "a.robot.json");
+                                                   fs::create_hard_link(d / "a.robot.json",
+                                                                        d / "b.robot.json");
+                                                   return d / "a.robot.json";
+                                               },
+                                               nullptr,
+                                               [](const fs::path& d) {
+                                                   ExpectWritten(d, d / "a.robot.json", 2);
+                                                   EXPECT_EQ(Slurp(d / "b.robot.json"),
+                                                             WriteTask(NewTask()));
+                                                   EXPECT_EQ(Stat(d / "a.robot.json").st_ino,
+                                                             Stat(d / "b.robot.json").st_ino);
+                                               }},
+                                           TDestination{"fifo",
+                                                        [](const fs::path& d, std::string&) {
+                                                            ::mkfifo((d / "p.robot.json").c_str(),
+                                                                     0644);
+                                                            return d / "p.robot.json";
+                                                        },
+                                                        "именованный канал", nullptr},
+                                           TDestination{
+                                               "device_node",
+                                               [](const fs::path& d, std::string& skip) {
+                                                   // The node of /dev/null, which a save must never
+                                                   // replace.
+                                                   if (::mknod((d / "null").c_str(), S_IFCHR | 0666,
+                                                               makedev(1, 3)) != 0)
+                                                       skip = "making a device node needs root";
+                                                   return d / "null";
+                                               },
+                                               "устройство", nullptr},
+                                           TDestination{
+                                               "socket",
+                                               [](const fs::path& d, std::string& skip) {
+                                                   const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                                                   sockaddr_un a{};
+                                                   a.sun_family = AF_UNIX;
+                                                   const std::string name = (d / "s").string();
+                                                   if (name.size() >= sizeof a.sun_path)
+                                                       skip = "the temporary folder's path is too "
+                                                              "long for a socket";
+                                                   else
+                                                       name.copy(a.sun_path, name.size());
+                                                   if (skip.empty() &&
+                                                       ::bind(s, reinterpret_cast<sockaddr*>(&a),
+                                                              sizeof a) != 0)
+                                                       skip = "cannot make a socket here";
+                                                   ::close(s);
+                                                   return d / "s";
+                                               },
+                                               "сокет", nullptr},
+                                           TDestination{"folder",
+                                                        [](const fs::path& d, std::string&) {
+                                                            fs::create_directory(d /
+                                                                                 "f.robot.json");
+                                                            return d / "f.robot.json";
+                                                        },
+                                                        "это папка", nullptr},
+                                           TDestination{"link_loop",
+                                                        [](const fs::path& d, std::string&) {
+                                                            fs::create_symlink("b", d / "a");
+                                                            fs::create_symlink("a", d / "b");
+                                                            return d / "a";
+                                                        },
+                                                        "символических ссылок", nullptr},
+                                           TDestination{"missing_folder",
+                                                        [](const fs::path& d, std::string&) {
+                                                            return d / "no" / "t.robot.json";
+                                                        },
+                                                        "нет такого файла или папки", nullptr},
+                                           TDestination{"read_only_folder",
+                                                        [](const fs::path& d, std::string& skip) {
+                                                            Old(d, "t.robot.json");
+                                                            if (RunningAsRoot())
+                                                                skip = "root writes into a folder "
+                                                                       "without write permission";
+                                                            ::chmod(d.c_str(), 0555);
+                                                            return d / "t.robot.json";
+                                                        },
+                                                        "нет прав доступа", nullptr}),
+                         [](const auto& info) { return std::string(info.param.What); });
 
 // The cases on a small file system of their own: full, and mounted read-only.
 class SaveToSmallDisk : public ::testing::Test {
@@ -357,8 +394,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 50,000 levels in a key this version does not know once crashed the writer.
         TSource{"deep_nesting",
                 [](const fs::path& d, std::string&) {
-                    Spit(d / "t.robot.json", Good.substr(0, Good.size() - 2) + ",\n  \"x\": " +
-                                                 std::string(50000, '[') +
+                    Spit(d / "t.robot.json", Good.substr(0, Good.size() - 2) +
+                                                 ",\n  \"x\": " + std::string(50000, '[') +
                                                  std::string(50000, ']') + "\n}\n");
                     return d / "t.robot.json";
                 },

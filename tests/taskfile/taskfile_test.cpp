@@ -137,7 +137,7 @@ TEST(TaskFile, BadFilesGiveOneMessageNamingTheKey) {
         {"{\"title\": \"ёж\" x}", notJson + "1, столбце 16."},
         // Text in another encoding, nesting past the limit, a key given twice.
         {"{\"title\": \"\xFF\"}", "Файл задания записан не в кодировке UTF-8 (возможно, в "
-                                   "Windows-1251): сохраните его в кодировке UTF-8."},
+                                  "Windows-1251): сохраните его в кодировке UTF-8."},
         {std::string("\xFF\xFE{\0", 4),
          "Файл задания записан в кодировке UTF-16, а должен быть в UTF-8: сохраните его в "
          "кодировке UTF-8."},
@@ -389,8 +389,7 @@ TEST_F(TaskFileOnDisk, FailedSaveKeepsTheOldFileAndNamesIt) {
         SaveTaskFile(folder, DefaultTask(6, 6));
         ADD_FAILURE() << "saved over a folder";
     } catch (const ETaskFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Не удаётся записать файл задания «" +
-                                             PathToUtf8(folder) +
+        EXPECT_EQ(std::string(e.what()), "Не удаётся записать файл задания «" + PathToUtf8(folder) +
                                              "»: это папка; записывается только обычный файл.");
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder));
@@ -411,7 +410,8 @@ TEST_F(TaskFileOnDisk, UnreadableFilesNameThePath) {
     };
     EXPECT_EQ(message(PathFromUtf8(missing)),
               "Не удаётся открыть файл задания «" + missing + "»: нет такого файла или папки.");
-    EXPECT_EQ(message(Dir), "Не удаётся открыть файл задания «" + PathToUtf8(Dir) + "»: это папка.");
+    EXPECT_EQ(message(Dir),
+              "Не удаётся открыть файл задания «" + PathToUtf8(Dir) + "»: это папка.");
     const auto big = Dir / "big.robot.json";
     std::ofstream(big) << std::string(MaxTaskFileBytes + 1, ' ');
     EXPECT_EQ(message(big), "Файл «" + PathToUtf8(big) +
