@@ -30,15 +30,8 @@ constexpr int WorstW = 9, WorstH = 9;
 inline TStrings WorstWalls() {
     TStrings walls;
     for (char16_t c = u'b'; c <= u'h'; ++c)
-        for (int r = 1; r < WorstH; ++r) {
-            // Appended piece by piece: GCC 12 warns (-Wrestrict) on a literal or temporary put
-            // in front of a temporary string, a false alarm of its inlined insert at 0.
-            Text wall(1, c);
-            wall += IntToText(r + 1);
-            wall += c;
-            wall += IntToText(r);
-            walls.push_back(std::move(wall));
-        }
+        for (int r = 1; r < WorstH; ++r)
+            walls.push_back(Text(1, c).append(IntToText(r + 1)).append(1, c).append(IntToText(r)));
     return walls;
 }
 
@@ -52,10 +45,10 @@ inline Text Walk(const char16_t* side, const char16_t* move, bool heavy) {
 inline TStrings Sweep(bool heavyRight, bool heavyLeft) {
     return {
         u"ПОКА справа свободно ИЛИ сверху свободно",
-        u"  " + Walk(u"справа", u"вправо", heavyRight),
+        Text(u"  ").append(Walk(u"справа", u"вправо", heavyRight)),
         u"  ЕСЛИ сверху свободно ТО",
         u"    вверх",
-        u"    " + Walk(u"слева", u"влево", heavyLeft),
+        Text(u"    ").append(Walk(u"слева", u"влево", heavyLeft)),
         u"    ЕСЛИ сверху свободно ТО вверх КОНЕЦ",
         u"  КОНЕЦ",
         u"КОНЕЦ",

@@ -131,7 +131,9 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
                         : DefaultAnswerRange(o.W, o.H);
     o.WallsCount = R.WallsCount ? RangeOption("--walls-count", *R.WallsCount, sides,
                                               "числа внутренних сторон клеток " + field)
-                                : TRange{std::min(6, sides), std::min(12, sides)};
+                                // On 2x2 all four sides would leave only answer 1, which
+                                // the default answer range leaves out: one side stays open.
+                                : TRange{std::min(6, sides - 1), std::min(12, sides)};
     o.HasProgram = R.HasProgram;
     o.Program = R.Program;
     if (R.HasProgram && !R.Is2013) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks one of the files a Linux desktop reads, as the desktop's own tools read it. Quiet when
 # the file is sound; otherwise prints what the tool found and exits 1.
-#   check-files.sh desktop  FILE.desktop          desktop-file-validate says nothing
+#   check-files.sh desktop  FILE.desktop          desktop-file-validate says nothing, not even a hint
 #   check-files.sh metainfo FILE.metainfo.xml     appstreamcli validate --no-net passes
 #   check-files.sh mime     FILE.xml TYPE GLOB    update-mime-database takes it; GLOB is TYPE's
 #   check-files.sh man      PAGE [PROGRAM]        man -l renders PAGE (plain or gzip) without a
@@ -17,8 +17,8 @@ file=${2:-}
 
 case $what in
 desktop)
+  # Its hints count too: one of them is the menu showing an entry twice (two main categories).
   out=$(desktop-file-validate "$file" 2>&1) || fail "$out"
-  # Hints count as well: one says, for instance, that the entry may show up twice in the menu.
   [ -z "$out" ] || fail "$out"
   ;;
 metainfo)

@@ -251,6 +251,9 @@ TEST(GenerateLimits, EachDocumentedMaximumIsAcceptedAndOneMoreRefused) {
         // Every side a wall leaves one cell at most for a target: answers up to 1.
         {{"--generate", "1", "--size", "2x2", "--answer", "1", "--walls-count", "4"}, true},
         {{"--generate", "1", "--size", "2x2", "--walls-count", "0..5"}, false},
+        // The defaults work on the smallest field too.
+        {{"--generate", "3", "--size", "2x2"}, true},
+        {{"--generate", "3", "--size", "2x2", "--form", "2011"}, true},
     };
     for (const auto& c : cases) {
         const TRun r = RunSolve(c.Args);

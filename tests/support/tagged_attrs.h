@@ -24,9 +24,8 @@ inline std::string StyleTag(int Style) {
     static const char* const Names[] = {"", "del", "com", "num", "kw", "side", "move"};
     if (Style > 0 && Style < 7)
         return Names[Style];
-    std::string tag = "s"; // appended: GCC 12 warns (-Wrestrict) on "s" + a temporary string
-    tag += std::to_string(Style);
-    return tag;
+    std::string Tag = "s";
+    return Tag.append(std::to_string(Style));
 }
 
 inline std::string TaggedLine(const QString& Line, const QByteArray& Attrs) {
@@ -44,14 +43,12 @@ inline std::string TaggedLine(const QString& Line, const QByteArray& Attrs) {
             out += run;
         } else {
             const std::string tag = StyleTag(a);
-            out += '<' + tag + '>';
-            out += run;
-            out += "</" + tag + '>';
+            out.append("<").append(tag).append(">").append(run).append("</").append(tag).append(">");
         }
         i = j;
     }
     if (Attrs.size() > Line.size())
-        out += "<extra>" + std::to_string(Attrs.size() - Line.size()) + "</extra>";
+        out.append("<extra>").append(std::to_string(Attrs.size() - Line.size())).append("</extra>");
     return out;
 }
 
