@@ -7,9 +7,9 @@
 #include <QString>
 
 struct TFontTwin {
-    const char* Face;   // as the window names it
-    const char* Twin;   // the shipped face that stands in for it
-    bool FixedPitch;    // the editor's face: every character as wide as the next
+    const char* Face; // as the window names it
+    const char* Twin; // the shipped face that stands in for it
+    bool FixedPitch;  // the editor's face: every character as wide as the next
 };
 
 inline constexpr TFontTwin FontTwins[] = {

@@ -26,7 +26,8 @@ TEST(FontsTest, EveryFaceTheWindowNamesResolvesToItselfOrItsTwin) {
             EXPECT_EQ(info.bold(), bold);
             if (t.FixedPitch) {
                 const QFontMetrics m(f);
-                EXPECT_EQ(m.horizontalAdvance(QLatin1Char('W')), m.horizontalAdvance(QLatin1Char('i')));
+                EXPECT_EQ(m.horizontalAdvance(QLatin1Char('W')),
+                          m.horizontalAdvance(QLatin1Char('i')));
                 EXPECT_EQ(m.horizontalAdvance(QChar(0x0416)), m.horizontalAdvance(QLatin1Char('i')))
                     << "Cyrillic letters are as wide as Latin ones";
             }

@@ -43,7 +43,8 @@ inline std::string TaggedLine(const QString& Line, const QByteArray& Attrs) {
             out += run;
         } else {
             const std::string tag = StyleTag(a);
-            out.append("<").append(tag).append(">").append(run).append("</").append(tag).append(">");
+            out.append("<").append(tag).append(">").append(run).append("</").append(tag).append(
+                ">");
         }
         i = j;
     }
