@@ -1,6 +1,7 @@
 #include "robot_cli.h"
 #include "robot_exam_cli.h"
 #include "robot_field_image_cli.h"
+#include "robot_journal_cli.h"
 #include "robot_modes.h"
 #include "robot_trace_cli.h"
 
@@ -136,7 +137,8 @@ const char* const HelpFooter =
   robot-solve --trace a1
   robot-solve --task task.robot.json --form 2011
   robot-solve --size 4x3 --walls "a1b1" --save-task task.robot.json --with-answer
-  robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
+  robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/
+  robot-solve --check-journal journal.jsonl)";
 
 const TOptionSpec* FindOption(std::string_view name) {
     for (const TOptionSpec& o : OptionTable())
@@ -187,6 +189,7 @@ std::string HelpText() {
     footer.insert(footer.find("Файлы заданий"), std::string(TraceHelp) + "\n");
     footer.insert(footer.find("Примеры:"), std::string(ExamHelp) + "\n");
     footer.insert(footer.find("Примеры:"), std::string(FieldImageHelp) + "\n");
+    footer.insert(footer.find("Примеры:"), std::string(JournalHelp) + "\n");
     return s + "\n" + footer + "\n";
 }
 
