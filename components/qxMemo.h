@@ -28,6 +28,7 @@
 #include <memory>
 
 class QKeyEvent;
+class QMenu;
 class TCanvas;
 
 enum TScrollStyle : int { ssNone = 0, ssHorizontal = 1, ssVertical = 2, ssBoth = 3 };
@@ -289,6 +290,8 @@ public:
     void PasteFromClipboard();
     // Sets the selection's anchor and moving end; the caret stays.
     void SetSelection(int AnchorX, int AnchorY, int EndX, int EndY);
+    // Ctrl+A: the whole text selected, the caret at its end.
+    void SelectAll();
     // The caret to (X, Y) with an empty selection there, by way of column 0 so that no line
     // on the way is filled with blanks.
     void PlaceCaret(int X, int Y);
@@ -324,6 +327,11 @@ public:
     virtual void KeyDown(int& Key, TShiftState Shift);
     // Ch is a character code; refused at once in a read-only control, then OnKeyPress sees it.
     virtual void KeyPress(QChar& Ch);
+    // The Ctrl chords the editor reacts to on key down, beside the command table: Ctrl+Z undoes,
+    // Ctrl+Shift+Z redoes, Ctrl+A selects all (by the letter's key, so a Russian layout works
+    // too). DoChord returns false for any other key.
+    static bool IsChord(int Key, TShiftState Shift);
+    bool DoChord(int Key, TShiftState Shift);
     virtual void DblClick();
     // Selects the word at (X, Y) for a double click; a blank selects nothing.
     void SelectWordAt(int X, int Y);
@@ -333,6 +341,12 @@ public:
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // ---- right-click menu (qxMemo_menu.cpp) ----
+    // A new menu of the editing commands with their keys (Отменить, Повторить, Вырезать,
+    // Копировать, Вставить, Удалить строку, Выделить всё), each enabled when it can act now;
+    // the caller owns it. The right mouse button pops it up at the pointer.
+    QMenu* CreateContextMenu(QWidget* Parent);
 
 protected:
     // Draws the control on FCanvas; called by paintEvent.
@@ -361,6 +375,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
     // Pointer shape: the I-beam over the text rectangle, the arrow elsewhere.
     void UpdateCursorShape(QPoint P);
