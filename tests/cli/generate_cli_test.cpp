@@ -178,6 +178,48 @@ TEST_F(Generate, FolderWithVariantsOfALongerRunIsRefusedUntouched) {
                                                "variant-02.robot.json", "variant-03.robot.json"}));
 }
 
+// --out as users type it, in a folder of its own so that relative spellings can be tried: each
+// gives the set in the folder meant, and nothing else is left beside it.
+TEST_F(Generate, OutFolderAsUsersTypeIt) {
+    const auto home = std::filesystem::current_path();
+    std::filesystem::current_path(Dir);
+    std::filesystem::create_directory("d");
+    struct TCase {
+        std::string Spelling, Folder;
+    };
+    std::vector<TCase> cases = {{"x", "x"},      {"x/", "x"},   {"x//", "x"},
+                                {"a/b/", "a/b"}, {"./x/", "x"}, {"d/", "d"}};
+#ifdef _WIN32
+    cases.push_back({"x\\", "x"});
+    cases.push_back({"a\\b\\", "a/b"});
+#endif
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Spelling);
+        const TRun r = RunSolve({"--generate", "2", "--out", c.Spelling});
+        EXPECT_EQ(r.Code, 0);
+        EXPECT_EQ(r.Err, "");
+        EXPECT_EQ(FolderPicture(c.Folder).size(), 3u);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(c.Folder) / "answers.txt"));
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
+            const std::string name = PathToUtf8(entry.path().filename());
+            EXPECT_TRUE(name == "d" || name == "x" || name == "a") << name;
+        }
+        if (c.Folder != "d")
+            std::filesystem::remove_all(std::filesystem::path(c.Folder).begin()->string());
+    }
+#ifndef _WIN32
+    // A link to a folder that is not there is named, not taken for a file in the way.
+    std::filesystem::create_symlink("nowhere", "link");
+    const TRun r = RunSolve({"--generate", "2", "--out", "link/"});
+    EXPECT_EQ(r.Code, 64);
+    EXPECT_THAT(r.Err, ::testing::HasSubstr("«link» — символическая ссылка на несуществующую "
+                                            "папку «nowhere»"));
+    EXPECT_FALSE(std::filesystem::exists("nowhere"));
+#endif
+    std::filesystem::current_path(home);
+}
+
 #ifdef __linux__
 // A set that does not fit on the disk: the folder stays exactly as it was, and no temporary
 // folder is left, whether the folder held an earlier set or did not exist.
