@@ -176,6 +176,7 @@ void TMainForm::CreateProgramPages() {
     // is registered in SetUpEditorStyles.
     ProgramEditor = new TqxSyntaxMemo(Page2013);
     ProgramEditor->setObjectName(QStringLiteral("ProgramEditor"));
+    ProgramEditor->setAccessibleName(QStringLiteral("Программа"));
     ProgramEditor->setCursor(Qt::IBeamCursor);
     ProgramEditor->SetTabStop(true);
     ProgramEditor->SetReadOnly(false);

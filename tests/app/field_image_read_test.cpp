@@ -2,7 +2,7 @@
 // scaled up or down, it gives the field it shows.
 #include "FieldPicture.h"
 #include "TextConvert.h"
-#include "robot_field_image.h"
+#include "robot_image_decode.h"
 
 #include <QBuffer>
 #include <QImage>
