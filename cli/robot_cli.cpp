@@ -4,6 +4,7 @@
 #include "robot_field_image_cli.h"
 #include "robot_journal_cli.h"
 #include "robot_modes.h"
+#include "robot_text_file.h"
 #include "robot_trace_cli.h"
 
 #include <algorithm>
@@ -45,8 +46,9 @@ const char* const HelpFooter =
   Файл задания всегда хранит адреса.
 
 Текст программы:
-  Читается как UTF-8 (метка порядка байтов в начале отбрасывается); текст, не являющийся
-  правильным UTF-8, читается как Windows-1251. Концы строк — CR LF, LF или CR; конец
+  Читается как UTF-8 (метка порядка байтов в начале отбрасывается) или UTF-16 (с меткой
+  порядка байтов, как сохраняет Блокнот "Юникод"); текст, не являющийся правильным UTF-8,
+  читается как Windows-1251. Нулевой байт в файле — неверный аргумент. Концы строк — CR LF, LF или CR; конец
   строки в самом конце не начинает новой строки. Форма 2013: текст на языке робота, одна
   строка текста — одна строка программы. Форма 2011: по команде в строке, обычно две
   буквы — сторона, которую проверить, и ход (ur = пока сверху свободно, вправо). Не больше
@@ -377,13 +379,10 @@ std::string Quoted(std::string_view S) {
 // ---------------------------------------------------------------------------------------------
 
 Text DecodeProgramText(std::string_view Bytes) {
-    bool ok = true;
-    Text s = FromUtf8(Bytes, &ok);
-    if (!ok)
-        return FromCp1251(Bytes);
-    if (!s.empty() && s[0] == u'\xFEFF')
-        s.erase(0, 1);
-    return s;
+    TTextFile f = DecodeTextFile(Bytes);
+    if (!f.Error.empty())
+        throw TBadArgument{"--program: " + f.Error};
+    return std::move(f.Value);
 }
 
 TStrings SplitLines(std::u16string_view S) {
