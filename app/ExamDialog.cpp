@@ -40,6 +40,9 @@ TExamDialog::TExamDialog(QWidget* Parent, robot::TExamForm Form, int W, int H, c
     TranslationView->setObjectName(QStringLiteral("ExamTranslation"));
     TranslationView->setReadOnly(true);
     TranslationView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Screen readers name the boxes as their labels do.
+    SourceEdit->setAccessibleName(QStringLiteral("Текст задачи"));
+    TranslationView->setAccessibleName(QStringLiteral("Программа"));
     for (QPlainTextEdit* e : {static_cast<QPlainTextEdit*>(SourceEdit), TranslationView}) {
         QFont f(QStringLiteral("Courier New"));
         f.setPixelSize(13);

@@ -101,8 +101,9 @@ void TStepRun::CreateControls(QWidget* Panel) {
     auto button = [&](const QString& Text, const QString& Hint) {
         auto* b = new QPushButton(Text, FControls);
         b->setToolTip(Hint);
-        // Reached with the mouse and the keys named in the hints; the tab order stays.
-        b->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab as well as with the keys named in the hints; a click leaves the
+        // focus where it was.
+        b->setFocusPolicy(Qt::TabFocus);
         b->setFixedHeight(22);
         buttons->addWidget(b);
         return b;
@@ -113,7 +114,8 @@ void TStepRun::CreateControls(QWidget* Panel) {
     FStopButton = button(QStringLiteral("Стоп"), QStringLiteral("Закончить просмотр (Esc)"));
     FSpeed = new QSlider(Qt::Horizontal, FControls);
     FSpeed->setRange(TStepPlayer::MinSpeed, TStepPlayer::MaxSpeed);
-    FSpeed->setFocusPolicy(Qt::NoFocus);
+    FSpeed->setFocusPolicy(Qt::TabFocus);
+    FSpeed->setAccessibleName(QStringLiteral("Скорость"));
     FSpeed->setValue(std::clamp(Settings().value(SpeedKey, DefaultSpeed).toInt(),
                                 TStepPlayer::MinSpeed, TStepPlayer::MaxSpeed));
     FSpeed->setToolTip(QStringLiteral("Скорость: %1 шагов в секунду").arg(FSpeed->value()));
@@ -177,7 +179,7 @@ bool TStepRun::Start(char16_t Col, int Row, bool Play) {
     // Space reaches the field while the run is on.
     QWidget* field = FView.FieldWidget();
     FFieldFocus = field->focusPolicy();
-    field->setFocusPolicy(Qt::ClickFocus);
+    field->setFocusPolicy(static_cast<Qt::FocusPolicy>(FFieldFocus | Qt::ClickFocus));
     field->setFocus();
     FLastTick = Clock();
     FTimer->start();
@@ -378,10 +380,13 @@ bool TStepRun::eventFilter(QObject* Watched, QEvent* Event) {
     const auto* key = static_cast<QKeyEvent*>(Event);
     if (key->key() == Qt::Key_F8) {
         Guarded([this] {
+            // From the field's keyboard cursor while the field has the focus, else from the
+            // cell under the mouse.
+            const QString focusCell = FocusCell ? FocusCell() : QString();
+            const QString cell = focusCell.isEmpty() ? FHoverCell : focusCell;
             if (Running()) {
                 Step();
-            } else if (!FHoverCell.isEmpty() &&
-                       Start(FHoverCell[0].unicode(), FHoverCell.mid(1).toInt(), false)) {
+            } else if (!cell.isEmpty() && Start(cell[0].unicode(), cell.mid(1).toInt(), false)) {
                 Step();
             }
         });

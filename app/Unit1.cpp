@@ -620,7 +620,12 @@ void TMainForm::ShowSyntaxError(const robot::ESyntaxError& Error) {
         if (onLine && line < SyntaxMemo->Lines()->Count())
             SyntaxMemo->ChangeLineStyle(line, previous);
     });
-    MessageDlg(QStringLiteral("Ошибка: ") + ToQString(Error.Message()), mtError);
+    // A screen reader says the line with the error, which the eye finds marked.
+    const QString spoken = onLine ? QStringLiteral("Строка %1: %2")
+                                        .arg(line + 1)
+                                        .arg(SyntaxMemo->Lines()->Get(line).trimmed())
+                                  : QString();
+    MessageDlg(QStringLiteral("Ошибка: ") + ToQString(Error.Message()), mtError, spoken);
 }
 
 void TMainForm::ShowErrorLine(int Line) {

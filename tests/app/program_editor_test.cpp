@@ -212,8 +212,10 @@ TEST_F(ProgramEditorTest, SyntaxErrorInTheFourthLineIsMarkedWhileTheBoxIsOpen) {
     int styleWhileOpen = -1;
     std::set<QRgb> rowWhileOpen;
     std::vector<int> otherStyles;
+    QString spoken;
     TScopedMessageDlg recorder([&](const QString& m, TMsgDlgType t) {
         Boxes.push_back({m, t});
+        spoken = MessageDlgSpoken();
         styleWhileOpen = Memo().GetLineStyle(3);
         for (int i : {0, 1, 2, 4})
             otherStyles.push_back(Memo().GetLineStyle(i));
@@ -229,6 +231,9 @@ TEST_F(ProgramEditorTest, SyntaxErrorInTheFourthLineIsMarkedWhileTheBoxIsOpen) {
     EXPECT_EQ(F().SyntaxMemo->Lines()->Get(F().Engine.SourceLine()),
               QStringLiteral("прыжок вверх"));
     EXPECT_EQ(styleWhileOpen, F().ErrorStyle);
+    // A screen reader hears the line with the error.
+    EXPECT_EQ(spoken, QStringLiteral("Строка 4: прыжок вверх"));
+    EXPECT_TRUE(MessageDlgSpoken().isEmpty());
     EXPECT_EQ(otherStyles, std::vector<int>({0, 0, 0, 0}));
     // Yellow on red over the whole row, past the end of the text too.
     EXPECT_TRUE(rowWhileOpen.count(Yellow));
