@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "KeyTable.h"
 #include "OutcomePicture.h"
+#include "Settings.h"
 #include "TextConvert.h"
 #include "qxMemo.h"
 #include "robot_labels.h"
@@ -17,18 +18,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace {
-
-QSettings Settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ege-robot"),
-                     QStringLiteral("ege-robot"));
-}
 
 const QString SpeedKey = QStringLiteral("StepRun/Speed");
 constexpr int DefaultSpeed = 5;
@@ -136,7 +131,7 @@ void TStepRun::CreateControls(QWidget* Panel) {
     FSpeed->setRange(TStepPlayer::MinSpeed, TStepPlayer::MaxSpeed);
     FSpeed->setFocusPolicy(Qt::TabFocus);
     FSpeed->setAccessibleName(QStringLiteral("Скорость"));
-    FSpeed->setValue(std::clamp(Settings().value(SpeedKey, DefaultSpeed).toInt(),
+    FSpeed->setValue(std::clamp(ProgramSettings().value(SpeedKey, DefaultSpeed).toInt(),
                                 TStepPlayer::MinSpeed, TStepPlayer::MaxSpeed));
     FSpeed->setToolTip(QStringLiteral("Скорость: %1 шагов в секунду").arg(FSpeed->value()));
     buttons->addWidget(FSpeed, 1);
@@ -165,7 +160,7 @@ void TStepRun::PlaceControls() {
 }
 
 void TStepRun::SetSpeed(int Speed) {
-    Settings().setValue(SpeedKey, Speed);
+    ProgramSettings().setValue(SpeedKey, Speed);
     FSpeed->setToolTip(QStringLiteral("Скорость: %1 шагов в секунду").arg(Speed));
     if (FPlayer)
         FPlayer->SetSpeed(Speed);

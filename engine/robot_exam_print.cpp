@@ -157,7 +157,7 @@ Text ExamQuestion(bool Is2013, int H, char16_t TargetCol, int TargetRow) {
         return u"Сколько клеток приведённого лабиринта соответствует требованию, что, выполнив "
                u"предложенную программу, РОБОТ остановится в той же клетке, с которой он начал "
                u"движение?";
-    const Text label = CellToExamLabel(TargetCol, TargetRow, H);
+    const Text label = CellLabel(TargetCol, TargetRow, H);
     return u"Сколько клеток лабиринта соответствуют требованию, что, начав движение в ней и "
            u"выполнив предложенную программу, РОБОТ уцелеет и окажется в закрашенной клетке "
            u"(клетка " +
