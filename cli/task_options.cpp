@@ -17,10 +17,14 @@ std::string CellText(char16_t col, int row) {
 
 } // namespace
 
-TTaskSource ReadTaskOption(const std::string& FileName) {
+TTaskSource ReadTaskOption(const std::string& FileName, std::istream& In) {
     TTaskSource source;
     try {
-        source.Task = ReadTaskFile(PathFromUtf8(FileName), &source.Keys);
+        if (FileName == "-")
+            source.Task =
+                ReadTask(ReadOptionFile("--task", FileName, MaxTaskFileBytes, In), &source.Keys);
+        else
+            source.Task = ReadTaskFile(PathFromUtf8(FileName), &source.Keys);
     } catch (const ETaskFileError& e) {
         throw TBadArgument{"--task: " + std::string(e.what())};
     }
@@ -81,9 +85,13 @@ TTask TaskToSave(const TTaskSource& Source, int W, int H, const TStrings* Walls,
     return task;
 }
 
-void SaveTaskOption(const std::string& FileName, TTask Task, bool WithAnswer) {
+void SaveTaskOption(const std::string& FileName, TTask Task, bool WithAnswer, std::string& Out) {
     if (WithAnswer)
         Task.Answer = TaskAnswer(Task);
+    if (FileName == "-") {
+        Out += WriteTask(Task);
+        return;
+    }
     try {
         SaveTaskFile(PathFromUtf8(FileName), Task);
     } catch (const ETaskFileError& e) {
