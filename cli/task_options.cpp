@@ -1,5 +1,7 @@
 #include "task_options.h"
 
+#include <filesystem>
+
 namespace robot::cli {
 
 namespace {
@@ -92,9 +94,25 @@ void SaveTaskOption(const std::string& FileName, TTask Task, bool WithAnswer, st
         Out += WriteTask(Task);
         return;
     }
+    // Folders missing on the way are made, and go again when the file cannot be written.
+    const std::filesystem::path path = PathFromUtf8(FileName);
+    std::error_code ec;
+    std::filesystem::path made;
+    if (path.has_filename())
+        for (std::filesystem::path p = path.parent_path();
+             !p.empty() && !std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+             p = p.parent_path()) {
+            made = p;
+            if (p == p.parent_path())
+                break;
+        }
+    if (!made.empty())
+        std::filesystem::create_directories(path.parent_path(), ec);
     try {
-        SaveTaskFile(PathFromUtf8(FileName), Task);
+        SaveTaskFile(path, Task);
     } catch (const ETaskFileError& e) {
+        if (!made.empty())
+            std::filesystem::remove_all(made, ec);
         throw TBadArgument{"--save-task: " + std::string(e.what())};
     }
 }

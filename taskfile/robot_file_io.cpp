@@ -159,6 +159,14 @@ fs::path FreeName(const fs::path& path, const std::string& tail) {
     return {};
 }
 
+// Why a file is not written to a name that ends in a separator ("x/").
+std::string NamesAFolder(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        return "это папка; записывается только обычный файл";
+    return "имя кончается разделителем папок — это имя папки, а не файла";
+}
+
 // True when Name is a temporary that a writer of Prefix made ("<Prefix>.~<digits>.tmp" of an
 // older version, "<Prefix>.~<process>-<digits>.tmp" or ".old") and its process is gone.
 bool StaleTemporary(const std::string& name, const std::string& prefix) {
@@ -515,6 +523,8 @@ std::string ReplaceRefusal(const fs::path& target, const struct stat& st) {
 }
 
 bool WriteFile(const fs::path& Path, std::string_view Bytes, std::string* Why, bool ScanStale) {
+    if (!Path.has_filename())
+        return Fail(Why, NamesAFolder(Path));
     std::string reason;
     fs::path target;
     if (!FollowLinks(Path, target, reason))
@@ -608,6 +618,8 @@ bool ReadRegularFile(const fs::path& Path, std::size_t Max, std::string& Bytes, 
 namespace {
 
 bool WriteFile(const fs::path& Path, std::string_view Bytes, std::string* Why, bool ScanStale) {
+    if (!Path.has_filename())
+        return Fail(Why, NamesAFolder(Path));
     std::error_code ec;
     const fs::file_status status = fs::status(Path, ec);
     if (fs::is_directory(status))
@@ -839,8 +851,19 @@ bool WriteFileSet(const fs::path& DirAsGiven,
     std::size_t written = 0;
     for (const auto& [name, bytes] : Files) {
         std::string why;
-        if (!WriteFile(temp / PathFromUtf8(name), bytes, &why, false))
+        const fs::path file = temp / PathFromUtf8(name);
+        if (!WriteFile(file, bytes, &why, false))
             return undo(temp, "«" + name + "»: " + why);
+#ifndef _WIN32
+        // A file of the set replaced keeps its permission bits and, where the process may,
+        // its owner and group, as a single file does.
+        struct stat st {};
+        if (existed && ::stat((Dir / PathFromUtf8(name)).c_str(), &st) == 0) {
+            if (::chown(file.c_str(), st.st_uid, st.st_gid) != 0)
+                (void)!::chown(file.c_str(), static_cast<uid_t>(-1), st.st_gid);
+            ::chmod(file.c_str(), st.st_mode & 07777);
+        }
+#endif
         if (OnWritten)
             OnWritten(++written);
     }
