@@ -309,6 +309,19 @@ public:
     bool CanRedo() const;
     TqxUndoList* UndoList() const { return FUndoList.get(); }
 
+    // ---- assistive technology (qxMemoAccessible.cpp) ----
+    // The text as assistive technology reads it: the lines joined by line feeds; offsets count
+    // characters of that text.
+    QString AccessibleText() const;
+    int PosToOffset(int X, int Y) const;
+    void OffsetToPos(int Offset, int& X, int& Y) const;
+    // Something in the text, the caret or the selection may have changed: once the current
+    // event is handled, the changes since the last report go out as insert, remove, caret and
+    // selection events (nothing while no assistive technology listens).
+    void AccessibleChanged();
+    // Sends the pending report now.
+    void ReportAccessibleChanges();
+
     // ---- keyboard and mouse (qxMemo_input.cpp) ----
     // Key is a virtual-key code; OnKeyDown sees it first and may change it.
     virtual void KeyDown(int& Key, TShiftState Shift);
@@ -414,6 +427,16 @@ protected:
     int FMouseUpY = 0;
     bool FSkipMouseDown = false;
     bool FPressOnScrollBar = false; // the last press landed on a part of a scroll bar
+    // What assistive technology was last told: the text, the caret and the ordered selection
+    // as offsets; Valid false until the first report.
+    struct TAccessibleState {
+        bool Valid = false;
+        bool Pending = false;
+        QString Text;
+        int Caret = 0;
+        int SelStart = 0;
+        int SelEnd = 0;
+    } FAccessible;
 
     // Qt side
     QFont FCanvasFont;                 // the font the control draws with (SetFont keeps it)
