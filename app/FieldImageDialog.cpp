@@ -343,7 +343,8 @@ QStringList DroppedPictures(const QList<QUrl>& Urls) {
             continue;
         const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
         if (suffix == QStringLiteral("png") || suffix == QStringLiteral("jpg") ||
-            suffix == QStringLiteral("jpeg") || suffix == QStringLiteral("bmp"))
+            suffix == QStringLiteral("jpeg") || suffix == QStringLiteral("webp") ||
+            suffix == QStringLiteral("bmp"))
             files << url.toLocalFile();
     }
     return files;

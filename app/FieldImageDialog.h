@@ -6,7 +6,7 @@
 // picture puts a wall there or takes it away (and settles that side's doubt). OK sets the
 // task's size, walls and target as one change; Cancel changes nothing. A picture in which no
 // field is found shows why, and OK stays off.
-#include "robot_field_image.h"
+#include "robot_image_decode.h"
 
 #include <QDialog>
 #include <QImage>
@@ -76,7 +76,7 @@ robot::fieldimage::TImage FieldImageOf(const QImage& Image);
 void OpenFieldImageDialog(QWidget* Parent, TTask& Task, const QImage& Picture);
 void OpenFieldImageFile(QWidget* Parent, TTask& Task, const QString& FileName);
 
-// The file names among dropped URLs that name local pictures (.png, .jpg, .jpeg, .bmp, any
+// The file names among dropped URLs that name local pictures (.png, .jpg, .jpeg, .webp, .bmp, any
 // letter case).
 QStringList DroppedPictures(const QList<QUrl>& Urls);
 

@@ -193,6 +193,7 @@ void TMainForm::CreateControls() {
     // is registered in FormCreate.
     SyntaxMemo = new TqxSyntaxMemo(Page2013);
     SyntaxMemo->setObjectName(QStringLiteral("SyntaxMemo"));
+    SyntaxMemo->setAccessibleName(QStringLiteral("Программа"));
     SyntaxMemo->setCursor(Qt::IBeamCursor);
     SyntaxMemo->SetTabStop(true);
     SyntaxMemo->SetReadOnly(false);

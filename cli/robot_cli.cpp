@@ -1,7 +1,9 @@
 #include "robot_cli.h"
 #include "robot_exam_cli.h"
 #include "robot_field_image_cli.h"
+#include "robot_journal_cli.h"
 #include "robot_modes.h"
+#include "robot_text_file.h"
 #include "robot_trace_cli.h"
 
 #include <algorithm>
@@ -32,8 +34,9 @@ const char* const HelpFooter =
   только форме 2013. --compiled требует формы 2013.
 
 Текст программы:
-  Читается как UTF-8 (метка порядка байтов в начале отбрасывается); текст, не являющийся
-  правильным UTF-8, читается как Windows-1251. Концы строк — CR LF, LF или CR; конец
+  Читается как UTF-8 (метка порядка байтов в начале отбрасывается) или UTF-16 (с меткой
+  порядка байтов, как сохраняет Блокнот "Юникод"); текст, не являющийся правильным UTF-8,
+  читается как Windows-1251. Нулевой байт в файле — неверный аргумент. Концы строк — CR LF, LF или CR; конец
   строки в самом конце не начинает новой строки. Форма 2013: текст на языке робота, одна
   строка текста — одна строка программы. Форма 2011: по команде в строке, обычно две
   буквы — сторона, которую проверить, и ход (ur = пока сверху свободно, вправо). Не больше
@@ -136,7 +139,8 @@ const char* const HelpFooter =
   robot-solve --trace a1
   robot-solve --task task.robot.json --form 2011
   robot-solve --size 4x3 --walls "a1b1" --save-task task.robot.json --with-answer
-  robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
+  robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/
+  robot-solve --check-journal journal.jsonl)";
 
 const TOptionSpec* FindOption(std::string_view name) {
     for (const TOptionSpec& o : OptionTable())
@@ -187,6 +191,7 @@ std::string HelpText() {
     footer.insert(footer.find("Файлы заданий"), std::string(TraceHelp) + "\n");
     footer.insert(footer.find("Примеры:"), std::string(ExamHelp) + "\n");
     footer.insert(footer.find("Примеры:"), std::string(FieldImageHelp) + "\n");
+    footer.insert(footer.find("Примеры:"), std::string(JournalHelp) + "\n");
     return s + "\n" + footer + "\n";
 }
 
@@ -345,13 +350,10 @@ std::string Quoted(std::string_view S) {
 // ---------------------------------------------------------------------------------------------
 
 Text DecodeProgramText(std::string_view Bytes) {
-    bool ok = true;
-    Text s = FromUtf8(Bytes, &ok);
-    if (!ok)
-        return FromCp1251(Bytes);
-    if (!s.empty() && s[0] == u'\xFEFF')
-        s.erase(0, 1);
-    return s;
+    TTextFile f = DecodeTextFile(Bytes);
+    if (!f.Error.empty())
+        throw TBadArgument{"--program: " + f.Error};
+    return std::move(f.Value);
 }
 
 TStrings SplitLines(std::u16string_view S) {

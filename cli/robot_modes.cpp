@@ -4,6 +4,7 @@
 #include "robot_explain_cli.h"
 #include "robot_field_image_cli.h"
 #include "robot_generate_cli.h"
+#include "robot_journal_cli.h"
 #include "robot_json_strings.h"
 #include "robot_trace_cli.h"
 #include "run_report.h"
@@ -49,8 +50,10 @@ const std::vector<TOptionSpec>& OptionTable() {
          "Файл --program — задание в том виде, как его печатают на экзамене: перевести и решить"},
         {"--translate", "", "С --exam: вывести перевод вместо решения"},
         {"--field-image", "FILE",
-         "Поле с картинки (PNG, JPEG или BMP; - для стандартного ввода): без --program, --exam "
+         "Поле с картинки (PNG, JPEG или WebP; - для стандартного ввода): без --program, --exam "
          "и --task вывести его размер, стенки и цель, иначе решить задание на нём"},
+        {"--check-journal", "FILE",
+         "Вместо решения — сколько ответов журнала тренировки верны, по заданиям и всего"},
     };
     return options;
 }
@@ -263,6 +266,13 @@ const std::vector<TMode>& ModeTable() {
          {"--task", "--walls", "--target"},
          nullptr,
          Generate},
+        {"--check-journal",
+         false,
+         {},
+         {},
+         {"--task", "--exam", "--field-image", "--program"},
+         nullptr,
+         CheckJournalMode},
     };
     return modes;
 }

@@ -47,7 +47,8 @@ struct TTask {
     TPairs2011 Program2011 = DefaultPairs2011();
     Text Title, Question;
     std::optional<int> Answer; // the count of qualifying cells; none when unknown
-    // Keys this version does not know, in file order, each with its value as JSON text.
+    // Keys this version does not know, in file order, each with its value as the JSON text the
+    // file wrote (numbers and strings byte for byte; the blanks between tokens dropped).
     std::vector<std::pair<std::string, std::string>> OtherKeys;
 };
 

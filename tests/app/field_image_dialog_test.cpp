@@ -205,7 +205,7 @@ TEST_F(FieldImageWindowTest, AnImageFileDroppedOnTheWindowOpensTheDialog) {
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(d->OkButton->isEnabled());
     EXPECT_EQ(d->SummaryLabel->text(),
-              QStringLiteral("Поле не прочитано: fake.png: это не картинка PNG, JPEG или BMP, или "
+              QStringLiteral("Поле не прочитано: fake.png: это не картинка PNG, JPEG или WebP, или "
                              "она повреждена."));
     d->reject();
     EXPECT_TRUE(Boxes.empty()) << "no task file was tried";

@@ -1,7 +1,7 @@
 // The window's own field picture read back by the field reader: saved as PNG or JPEG, and
 // scaled up or down, it gives the field it shows.
 #include "FieldPicture.h"
-#include "robot_field_image.h"
+#include "robot_image_decode.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,7 +1,5 @@
 #include "field_drawing.h"
 
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -241,32 +239,6 @@ TImage RenderField(const TFieldStyle& s) {
     if (s.Blur > 0)
         canvas.Blur(s.Blur);
     return canvas.Image();
-}
-
-std::string EncodeImage(const TImage& Image, int JpegQuality) {
-    std::string bytes;
-    auto write = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                                   static_cast<std::size_t>(size));
-    };
-    if (JpegQuality > 0)
-        stbi_write_jpg_to_func(write, &bytes, Image.Width, Image.Height, 3, Image.Rgb.data(),
-                               JpegQuality);
-    else
-        stbi_write_png_to_func(write, &bytes, Image.Width, Image.Height, 3, Image.Rgb.data(),
-                               Image.Width * 3);
-    return bytes;
-}
-
-std::string EncodeRgbaPng(const std::vector<std::uint8_t>& Pixels, int Width, int Height) {
-    std::string bytes;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                                       static_cast<std::size_t>(size));
-        },
-        &bytes, Width, Height, 4, Pixels.data(), Width * 4);
-    return bytes;
 }
 
 std::string DrawField(const TFieldStyle& Style) {

@@ -48,5 +48,7 @@ std::string EncodeImage(const TImage& Image, int JpegQuality = 0);
 std::string DrawField(const TFieldStyle& Style);
 // Red, green, blue and alpha bytes as PNG.
 std::string EncodeRgbaPng(const std::vector<std::uint8_t>& Pixels, int Width, int Height);
+// The picture as WebP: lossy of Quality 1..100, lossless for 0.
+std::string EncodeWebp(const TImage& Image, int Quality);
 
 } // namespace robot::fieldimage::testing

@@ -2,9 +2,10 @@
 // sweep over all styles at once, doubtful sides, marks and grids reported with their place,
 // and pictures without a field or not pictures at all refused with a message.
 #include "field_drawing.h"
-#include "robot_field_image.h"
+#include "robot_image_decode.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <random>
@@ -264,18 +265,35 @@ TEST(FieldImage, APictureWithoutAFieldIsAnError) {
     EXPECT_EQ(Read(ten), noGrid) << "ten columns are not read as fewer";
 }
 
+// A PNG of the size given whose pixel data is missing: a decoder that allocates before it
+// checks the size fails for lack of memory, not for its limit.
+std::string PngHeader(std::uint32_t w, std::uint32_t h) {
+    auto chunk = [](const std::string& type, const std::string& data) {
+        std::string c;
+        const std::uint32_t n = static_cast<std::uint32_t>(data.size());
+        for (int i = 3; i >= 0; --i)
+            c += static_cast<char>(n >> (8 * i));
+        const std::string body = type + data;
+        c += body;
+        const std::uint32_t crc = static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+        for (int i = 3; i >= 0; --i)
+            c += static_cast<char>(crc >> (8 * i));
+        return c;
+    };
+    std::string ihdr;
+    for (std::uint32_t v : {w, h})
+        for (int i = 3; i >= 0; --i)
+            ihdr += static_cast<char>(v >> (8 * i));
+    ihdr += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB
+    return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", "") +
+           chunk("IEND", "");
+}
+
 TEST(FieldImage, BytesThatAreNoPictureAreAnError) {
     const std::string png = DrawField(Style(3, 3, {}));
-    std::string huge = png;
-    // The header's width and height (big-endian at bytes 16 and 20) say 6000 x 6000.
-    for (int at : {16, 20}) {
-        huge[at] = 0;
-        huge[at + 1] = 0;
-        huge[at + 2] = char(0x17);
-        huge[at + 3] = char(0x70);
-    }
-    // A JPEG whose first Huffman table counts 16 x 255 codes: the decoder would write past its
-    // tables of 256.
+    // A JPEG whose first Huffman table counts 16 x 255 codes, one with a byte before its start,
+    // a WebP cut short.
     TFieldStyle small = Style(3, 3, {});
     small.JpegQuality = 80;
     std::string jpeg = DrawField(small);
@@ -283,25 +301,45 @@ TEST(FieldImage, BytesThatAreNoPictureAreAnError) {
     ASSERT_NE(dht, std::string::npos);
     std::fill(jpeg.begin() + static_cast<std::ptrdiff_t>(dht + 5),
               jpeg.begin() + static_cast<std::ptrdiff_t>(dht + 21), '\xFF');
+    const std::string webp = EncodeWebp(RenderField(small), 80);
     struct TCase {
         const char* What;
         std::string Bytes;
         std::string Error;
     };
+    const std::string damaged = "картинка повреждена: её не удалось прочитать";
+    const std::string notAPicture = "это не картинка PNG, JPEG или WebP, или она повреждена";
     const std::vector<TCase> cases = {
-        {"Huffman table past 256 codes", jpeg, "картинка повреждена: её не удалось прочитать"},
+        {"Huffman table past 256 codes", jpeg, damaged},
+        {"Huffman table past 256 codes after a leading FF", "\xFF" + jpeg, notAPicture},
         {"empty", "", "файл пуст"},
-        {"text", "ПОКА справа свободно\n", "это не картинка PNG, JPEG или BMP, или она повреждена"},
-        {"cut short", png.substr(0, png.size() / 2),
-         "картинка повреждена: её не удалось прочитать"},
-        {"too large", huge,
+        {"text", "ПОКА справа свободно\n", notAPicture},
+        {"PNG cut short", png.substr(0, png.size() / 2), damaged},
+        {"WebP cut short", webp.substr(0, webp.size() / 2), damaged},
+        {"6000 x 6000", PngHeader(6000, 6000),
          "картинка слишком велика: 6000x6000 пикселей, можно не больше 25 миллионов"},
+        {"100000 x 100000", PngHeader(100000, 100000),
+         "картинка слишком велика: 100000x100000 пикселей, можно не больше 25 миллионов"},
+        {"5000 x 5000 without its pixels", PngHeader(5000, 5000), damaged},
+        {"BMP", std::string("BM\x36\x00\x00\x00", 6) + std::string(60, '\0'),
+         "картинки BMP не читаются: сохраните её как PNG (например, в Paint: «Сохранить как» "
+         "→ PNG)"},
     };
     for (const TCase& c : cases) {
         const TFieldReading r = ReadFieldImage(c.Bytes);
         EXPECT_FALSE(r.Found) << c.What;
         EXPECT_EQ(r.Error, c.Error) << c.What;
     }
+}
+
+TEST(FieldImage, EveryFormatReadsTheSameField) {
+    TFieldStyle s = Style(5, 4, {"a1b1", "e4e3", "c2c3"});
+    s.Target = TTargetMark::tmGrey;
+    s.TargetCell = "d2";
+    const TImage image = RenderField(s);
+    for (const std::string& bytes : {EncodeImage(image, 0), EncodeImage(image, 85),
+                                     EncodeWebp(image, 0), EncodeWebp(image, 80)})
+        EXPECT_EQ(Summary(ReadFieldImage(bytes)), Expected(s)) << int(PictureFormat(bytes));
 }
 
 TEST(FieldImage, TransparentPaperReadsAsWhite) {
