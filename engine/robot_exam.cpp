@@ -171,6 +171,12 @@ TExamTranslation TranslateExam(std::u16string_view Original, const TExamOptions&
                                             : missing),
                                t.ProgramFirstLine});
         }
+        // The robot's list of commands just before or after the program is not in it.
+        for (const int l : {t.ProgramFirstLine - 1, t.ProgramLastLine + 1})
+            if (l >= 1 && l <= static_cast<int>(lines.size()) &&
+                lines[static_cast<std::size_t>(l - 1)].CommandList)
+                t.Notes.push_back(
+                    {u"Строка — список команд исполнителя, а не программа: она не переведена.", l});
         bool numbered = false;
         for (int l = t.ProgramFirstLine; l <= t.ProgramLastLine; ++l) {
             const TLine& line = lines[static_cast<std::size_t>(l - 1)];

@@ -274,6 +274,7 @@ private:
         bool PartialNot = false;       // a НЕ that cannot be the whole condition's
         bool First = true;             // no side read yet
         int Depth = 0;                 // brackets open
+        bool Loop = false;             // the condition of a ПОКА
     };
 
     static bool IsRoundBracket(const TToken& t) { return t.Original == u"(" || t.Original == u")"; }
@@ -310,6 +311,14 @@ private:
                          IntToText(static_cast<int>(MaxConditionSides)) +
                          u" проверок сторон. Запишите его короче.",
                      at);
+            if (!expands) { // A И B: one term longer
+                r.Terms.front().insert(r.Terms.front().end(), b.Terms.front().begin(),
+                                       b.Terms.front().end());
+                r.Sides = sides;
+                r.Expanded = r.Expanded || b.Expanded;
+                r.Negated = false;
+                continue;
+            }
             TDisjunction product;
             product.reserve(r.Terms.size() * b.Terms.size());
             for (const TConjunction& x : r.Terms)
@@ -330,6 +339,8 @@ private:
         NeedCondition(st, u"стороны");
         if (Word() == u"НЕ") {
             st.Nots.push_back(FPos++);
+            if (st.Nots.size() > static_cast<std::size_t>(MaxConditionBrackets))
+                FailNot(st); // НЕ НЕ НЕ …: never read, and no deeper
             TConditionNode r = ParseFactor(st, condStart);
             r.Negated = true;
             return r;
@@ -375,6 +386,7 @@ private:
 
     void ParseCondition(TStatement& s, bool Loop) {
         TConditionState st;
+        st.Loop = Loop;
         const std::size_t start = FPos;
         NeedCondition(st, u"условия");
         TConditionNode c = ParseOr(st, start);
@@ -391,14 +403,18 @@ private:
             }
         if (st.Nots.empty())
             return;
-        if (Loop)
+        if (st.Loop || st.PartialNot || st.Nots.size() > 1 || !c.Negated)
+            FailNot(st);
+        s.Negated = true;
+    }
+
+    [[noreturn]] void FailNot(const TConditionState& st) const {
+        if (st.Loop)
             Fail(u"Отрицания НЕ в языке робота нет: цикл ПОКА с условием НЕ перевести нельзя.",
                  st.Nots.front());
-        if (st.PartialNot || st.Nots.size() > 1 || !c.Negated)
-            Fail(u"НЕ относится только к части условия: так условие перевести нельзя, "
-                 u"перепишите его без НЕ.",
-                 st.Nots.front());
-        s.Negated = true;
+        Fail(u"НЕ относится только к части условия: так условие перевести нельзя, "
+             u"перепишите его без НЕ.",
+             st.Nots.front());
     }
 
     // while = "ПОКА" condition ( move | list "КОНЕЦ" "ПОКА" )

@@ -250,6 +250,8 @@ TEST(ExamTranslator, ErrorsNameTheirLine) {
          1},
         {"too many brackets inside each other", nullptr,
          "Слишком много вложенных скобок в условии.", 1},
+        {"НЕ a hundred thousand times", nullptr,
+         "Отрицания НЕ в языке робота нет: цикл ПОКА с условием НЕ перевести нельзя.", 1},
         {"stray closing bracket", u"ПОКА слева свободно> влево", "Лишняя закрывающая скобка «>».",
          1},
         {"a block on the loop's line, cut off", u"ПОКА <слева свободно> ЕСЛИ",
@@ -267,6 +269,11 @@ TEST(ExamTranslator, ErrorsNameTheirLine) {
             for (int i = 0; i < 5; ++i)
                 text += u" И (сверху свободно ИЛИ снизу свободно)";
             text += u" вниз";
+        } else if (!c.text && std::string(c.what).starts_with("НЕ")) {
+            text = u"ПОКА ";
+            for (int i = 0; i < 100'000; ++i)
+                text += u"НЕ ";
+            text += u"слева свободно вниз";
         } else if (!c.text) {
             text = u"ПОКА " + Text(1000, u'(') + u"слева свободно" + Text(1000, u')') + u" вниз";
         }
@@ -1109,6 +1116,10 @@ TEST(ExamTranslator, TheListOfCommandsIsTaskTextNextToTheProgram) {
         EXPECT_EQ(t.ProgramFirstLine, c.first);
         EXPECT_EQ(t.ProgramLastLine, c.last);
     }
+    // Next to the program the list is named in a note.
+    EXPECT_THAT(Notes(Translate(cases[0].text)),
+                ::testing::Contains("2: Строка — список команд исполнителя, а не программа: она "
+                                    "не переведена."));
     // The list adds no moves: the count is the program's alone.
     TRobotEngine listed, alone;
     const auto t = Translate(u"Система команд исполнителя РОБОТ:\nвверх вниз влево вправо\nПОКА "
