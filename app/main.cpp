@@ -8,12 +8,19 @@
 #include "Worksheet.h"
 
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char** argv) {
 #ifdef SIGXFSZ
     // A save past the file-size limit then fails with a message instead of killing the window.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // "ege-robot --help" prints the options and opens no window.
+    if (argc > 1 && IsHelpCommand({QString::fromLocal8Bit(argv[1])})) {
+        const QByteArray help = CommandLineHelp().toUtf8();
+        std::fwrite(help.data(), 1, static_cast<std::size_t>(help.size()), stdout);
+        return 0;
+    }
     // "ege-robot --sheet FILE... --pdf OUT.pdf" prints a worksheet and shows no window.
     if (argc > 1 && IsSheetCommand({QString::fromLocal8Bit(argv[1])}))
         return SheetMain(argc, argv);

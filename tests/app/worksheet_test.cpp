@@ -1,6 +1,7 @@
 // The worksheet: the PDF the real program writes without a window, rendered back to pixels
 // and read as text, and the command's errors.
 #include "Worksheet.h"
+#include "robot_sheet_layout.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,7 +168,7 @@ TEST_F(Worksheet, RealProgramWritesPagesWithBorderWallsTextAndAnswerKey) {
                     c.red() > 150 && c.red() < 230)
             << x << "," << y << ": " << c.name().toStdString();
     }
-    EXPECT_GT(page.Grey(110, 110, 130, 130), 240);
+    EXPECT_GT(page.Grey(130, 130, 160, 160), 240);
     EXPECT_GT(page.Grey(48, 8, 82, 42), 240) << "the cell beside the target stays white";
     // The 2011 field below: its border and its one wall b1 c1 (x = 85 in the bottom row), no
     // target.
@@ -205,8 +206,8 @@ robot::TStrings TenIfs() {
 TEST_F(Worksheet, ProgramsAreNeverCutNorSmallerThanNinePoints) {
     if (!HavePoppler())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not on PATH";
-    // 1: beside its field; 2: 42 lines, a page of its own; 3: a line too wide to go beside
-    // the field, under it across the page; 4: beside again, in the lower half.
+    // 1: beside its field; 2: 42 lines, a page of its own; 3: a line too wide for the room
+    // beside the field, wrapped there; 4: beside again, in the lower half.
     const QString pdf = Dir.filePath("long.pdf");
     QStringList files;
     const robot::TTask tasks[] = {
@@ -243,12 +244,21 @@ TEST_F(Worksheet, ProgramsAreNeverCutNorSmallerThanNinePoints) {
         R"re(xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]+)<)re");
     const QStringList programWords = {"НАЧАЛО", "КОНЕЦ", "ЕСЛИ", "ИНАЧЕ", "вверх", "вправо"};
     int measured = 0;
-    double wideLineTop = 0;
+    double wideLineTop = 0, wideLineLeft = 0, continuationLeft = 0;
+    // Points of the page: the variants start under the description of the commands.
+    const double variantsTop = robot::sheet::SlotsTop * 72 / 25.4;
     for (int k = 1; k <= 3; ++k)
         for (auto m = word.globalMatch(pageBoxes[k]); m.hasNext();) {
             const auto w = m.next();
-            if (w.captured(4) == QStringLiteral("&lt;справа")) // pdftotext escapes the bracket
+            if (w.captured(2).toDouble() < variantsTop)
+                continue;
+            if (w.captured(4) == QStringLiteral("&lt;справа")) { // pdftotext escapes "<"
                 wideLineTop = w.captured(2).toDouble();
+                wideLineLeft = w.captured(1).toDouble();
+            }
+            if (k == 3 && w.captured(4) == QStringLiteral("слева") && wideLineTop > 0 &&
+                continuationLeft == 0)
+                continuationLeft = w.captured(1).toDouble();
             if (!programWords.contains(w.captured(4)))
                 continue;
             const double points = (w.captured(3).toDouble() - w.captured(1).toDouble()) /
@@ -257,8 +267,12 @@ TEST_F(Worksheet, ProgramsAreNeverCutNorSmallerThanNinePoints) {
             ++measured;
         }
     EXPECT_GT(measured, 40);
-    // The wide line stands below the field of the upper half (in points of the page).
-    EXPECT_GT(wideLineTop, SheetFieldRect(0, 6, 6).bottom() * 72 / 25.4);
+    // The wide line stands beside the field of the upper half, and its continuation one
+    // character inside the bracket (in points of the page).
+    EXPECT_LT(wideLineTop, SheetFieldRect(0, 6, 6).bottom() * 72 / 25.4);
+    EXPECT_GT(wideLineLeft, SheetFieldRect(0, 6, 6).right() * 72 / 25.4);
+    EXPECT_GT(continuationLeft, wideLineLeft + 4) << "the continuation inside the bracket";
+    EXPECT_LT(continuationLeft, wideLineLeft + 8);
 }
 
 TEST_F(Worksheet, SameVariantsGiveTheSameBytesButTheCreationDate) {
