@@ -124,4 +124,9 @@ bool FitsTwoUp(const TStrings& Exam, int W, int H) {
     return true;
 }
 
+bool FitsAlone(const TStrings& Exam, int W, int H) {
+    return FitProgram(Exam, ProgramBeside(0, W, H, true)).Points > 0 ||
+           FitProgram(Exam, ProgramUnder(0, W, H, true)).Points > 0;
+}
+
 } // namespace robot::sheet

@@ -77,5 +77,7 @@ TFit FitProgram(const TStrings& Exam, const TBox& Box);
 // True when the program fits beside (or, on a field 9 columns wide, under) its W x H field in
 // half a page, so that two variants share a page.
 bool FitsTwoUp(const TStrings& Exam, int W, int H);
+// True when the program fits with its field on a page of its own, beside it or under it.
+bool FitsAlone(const TStrings& Exam, int W, int H);
 
 } // namespace robot::sheet
