@@ -68,14 +68,14 @@ class MemoAccessibleTest : public MemoTest {
 protected:
     void SetUp() override {
         MemoTest::SetUp();
-        QAccessible::installUpdateHandler(Capture);
-        ASSERT_TRUE(TurnAccessibilityOn());
+        Accessibility = std::make_unique<TAccessibilityOn>(Capture);
+        ASSERT_TRUE(Accessibility->On());
         Focus();
         Flush();
     }
     void TearDown() override {
         Flush();
-        QAccessible::installUpdateHandler(nullptr);
+        Accessibility.reset();
         MemoTest::TearDown();
     }
     // Lets the pending report go out and forgets what was reported before.
@@ -93,6 +93,8 @@ protected:
     }
     QAccessibleInterface* Iface() { return QAccessible::queryAccessibleInterface(memo); }
     QAccessibleTextInterface* TextIface() { return Iface()->textInterface(); }
+
+    std::unique_ptr<TAccessibilityOn> Accessibility;
 };
 
 TEST_F(MemoAccessibleTest, IsAnEditableTextWithTheTextAndTheCaretAsTyped) {
