@@ -20,6 +20,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -439,6 +443,17 @@ void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPa
         }
         DrawAnswers(writer, p, Variants, variantPages + blank, pages);
     }
+    if (PdfPath == QLatin1String("-")) {
+        // Standard output, byte for byte.
+#ifdef _WIN32
+        _setmode(_fileno(stdout), _O_BINARY);
+#endif
+        const auto size = static_cast<std::size_t>(file.data().size());
+        if (std::fwrite(file.data().constData(), 1, size, stdout) != size ||
+            std::fflush(stdout) != 0)
+            throw ESheetError("стандартный вывод: не удаётся записать лист заданий");
+        return;
+    }
     std::string why;
     if (!robot::WriteFileSafely(
             robot::PathFromUtf8(Utf8(PdfPath)),
@@ -551,8 +566,17 @@ int RunSheetCommand(const QStringList& Args, QString& Err) {
             files.push_back(
                 {dir.filePath(name), QFileInfo(answers).isFile() ? answers : QString()});
     }
+    // Temporaries of a killed earlier run that the writer removes are told.
+    struct TPolicyScope {
+        ~TPolicyScope() { robot::SetWritePolicy({}); }
+    } policyScope;
+    robot::SetWritePolicy({false, [&Err](const std::string& notice) {
+                               Err += QStringLiteral("ege-robot: ") +
+                                      QString::fromStdString(notice) + QLatin1Char('\n');
+                           }});
     for (const TSource& f : files)
-        if (robot::SameFile(robot::PathFromUtf8(Utf8(f.File)), robot::PathFromUtf8(Utf8(pdf))))
+        if (pdf != QLatin1String("-") &&
+            robot::SameFile(robot::PathFromUtf8(Utf8(f.File)), robot::PathFromUtf8(Utf8(pdf))))
             return bad(QStringLiteral("--pdf %1 — это файл задачи %2: лист заданий записал бы "
                                       "поверх него")
                            .arg(pdf, f.File));

@@ -51,6 +51,9 @@ const std::vector<TOptionSpec>& OptionTable() {
         {"--out", "DIR",
          "С --generate: папка для файлов заданий и answers.txt (создаётся, если её нет; без "
          "неё — строки JSON на стандартный вывод)"},
+        {"--force", "",
+         "С --save-task или --out: заменять и файлы без прав на запись (для root; иначе такой "
+         "файл не заменяется)"},
         {"--exam", "",
          "Файл --program — задание в том виде, как его печатают на экзамене: перевести и решить"},
         {"--translate", "", "С --exam: вывести перевод вместо решения"},
@@ -190,7 +193,7 @@ int SaveTask(TRun& R, const TNext&) {
     SaveTaskOption(*R.Args.Find("--save-task"),
                    TaskToSave(R.Source, o.W, o.H, o.HasWalls ? &o.Walls : nullptr, o.TargetCol,
                               o.TargetRow, o.Is2013, o.HasProgram ? &R.Lines : nullptr),
-                   R.Args.Has("--with-answer"));
+                   R.Args.Has("--with-answer"), R.Out);
     return ExitCompleted;
 }
 
@@ -215,7 +218,7 @@ int Generate(TRun& R, const TNext&) {
 // Input modes
 
 void LoadTask(TRun& R) {
-    R.Source = ReadTaskOption(*R.Args.Find("--task"));
+    R.Source = ReadTaskOption(*R.Args.Find("--task"), R.In);
     TakeTaskValues(R.Source, R.Values);
 }
 
