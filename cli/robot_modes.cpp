@@ -60,6 +60,9 @@ const std::vector<TOptionSpec>& OptionTable() {
         {"--field-image", "FILE",
          "Поле с картинки (PNG, JPEG или WebP; - для стандартного ввода): без --program, --exam "
          "и --task вывести его размер, стенки и цель, иначе решить задание на нём"},
+        {"--field", "K",
+         "С --field-image: какое из нескольких полей на картинке читать, 1 — самое большое (по "
+         "умолчанию оно, с сомнением о других)"},
         {"--check-journal", "FILE",
          "Вместо решения — сколько ответов журнала тренировки верны, по заданиям и всего"},
     };
@@ -260,7 +263,7 @@ const std::vector<TMode>& ModeTable() {
     // Input modes run in this order, each around the ones below it; at most one output mode
     // is given.
     static const std::vector<TMode> modes = {
-        {"--field-image", true, {}, {}, {"--generate"}, LoadFieldImage, RunFieldImage},
+        {"--field-image", true, {"--field"}, {}, {"--generate"}, LoadFieldImage, RunFieldImage},
         {"--task", true, {}, {}, {}, LoadTask, RunTask},
         {"--exam",
          true,
