@@ -390,6 +390,7 @@ class Page {
     }
     this.setNotice(null);
     this.edit(() => {});
+    this.loadCount = (this.loadCount ?? 0) + 1; // for whoever waits for a task to arrive
     return true;
   }
 
@@ -440,6 +441,7 @@ async function start() {
   try {
     const M = await self.createRobotEngine();
     self.robotPage = new Page(M);
+    document.body.dataset.readyAt = String(performance.now());
     document.body.dataset.ready = 'true';
   } catch (e) {
     $('notice').textContent = `Ошибка: не удаётся запустить решатель (${e?.message ?? e}).`;

@@ -4,7 +4,7 @@
 // Ctrl+click or a long press on a cell moves the target, Shift+click starts the step run.
 const NS = 'http://www.w3.org/2000/svg';
 const Cell = 40, Margin = 5, Strip = 30;
-const SideReach = 10; // units either side of a grid line that count as its side
+const SideReach = 14; // units either side of a grid line that count as its side: 24 px on a phone
 const LongPressMs = 550;
 
 // Fills of the outcomes (TOutcomeKind order): qualifies, stops, breaks, loops, step limit, error.
@@ -199,7 +199,9 @@ export class FieldView {
 
   addSide(parent, wall, x, y, width, height) {
     const r = el('rect', { x, y, width, height, fill: 'transparent', class: 'side', 'data-wall': wall }, parent);
+    const press = this.longPress(r, (e) => this.cellAt(e));
     r.addEventListener('click', (e) => {
+      if (press.long) return;
       if (e.ctrlKey || e.metaKey || e.shiftKey || this.on.stepFromArmed()) {
         // With a modifier the click is about the cell beneath, as in the window.
         const cell = this.cellAt(e);
@@ -226,23 +228,29 @@ export class FieldView {
     else this.on.onCellShown(cell);
   }
 
-  wireCell(rect, cell) {
-    let timer = 0, long = false;
-    rect.addEventListener('pointerdown', (e) => {
-      long = false;
+  // A long press of a finger or pen moves the target to the cell pressed; the click that
+  // follows it is not a click.
+  longPress(target, cellOf) {
+    const state = { long: false, timer: 0 };
+    target.addEventListener('pointerdown', (e) => {
+      state.long = false;
       if (e.pointerType === 'mouse') return;
-      timer = setTimeout(() => {
-        long = true;
-        this.on.onSetTarget(cell);
+      const cell = cellOf(e);
+      state.timer = setTimeout(() => {
+        state.long = true;
+        if (cell) this.on.onSetTarget(cell);
       }, LongPressMs);
     });
-    const cancel = () => clearTimeout(timer);
-    rect.addEventListener('pointerup', cancel);
-    rect.addEventListener('pointerleave', cancel);
-    rect.addEventListener('pointercancel', cancel);
-    rect.addEventListener('contextmenu', (e) => e.pointerType !== 'mouse' && e.preventDefault());
+    const cancel = () => clearTimeout(state.timer);
+    for (const ev of ['pointerup', 'pointerleave', 'pointercancel']) target.addEventListener(ev, cancel);
+    target.addEventListener('contextmenu', (e) => e.preventDefault());
+    return state;
+  }
+
+  wireCell(rect, cell) {
+    const press = this.longPress(rect, () => cell);
     rect.addEventListener('click', (e) => {
-      if (long) return;
+      if (press.long) return;
       this.focused = cell;
       this.cellClick(e, cell);
     });
