@@ -1,10 +1,10 @@
 #pragma once
 // The step run: the robot program watched from one start cell, entry by entry. A Shift+click
-// on a cell of the field (or F8 with the mouse over a cell) starts it; the bottom of the
-// window then holds the run's line of text and its controls: "Шаг" (F8), "Пуск/Пауза" (Space
-// while the field has the focus), "Стоп" (Esc) and the speed (1 to 20 steps a second,
-// remembered in the settings). The robot is drawn on the field as a figure gliding from cell
-// to cell, with the path walked so far; a move into a wall stops at the wall, marked red. The
+// on a cell of the field (or F8 with the mouse over a cell, or on the field's cursor cell) starts
+// it; the bottom of the window then holds the run's line of text and its controls: "Шаг" (F8),
+// "Пуск/Пауза" (Space while the field has the focus), "Стоп" (Esc) and the speed (1 to 20 steps a
+// second, remembered in the settings). The robot is drawn on the field as a figure gliding from
+// cell to cell, with the path walked so far; a move into a wall stops at the wall, marked red. The
 // program line being run is lit in the editor (on the 2011 page its pair of lists is framed),
 // a test's answer shows in the bottom line, and at the end the outcome's sentence, with a
 // loop's round drawn.
@@ -14,7 +14,7 @@
 // with no run the picture, the editor and the window are exactly as without it.
 #include "FieldView.h"
 #include "StepPlayer.h"
-#include "Task.h"
+#include "TaskModel.h"
 
 #include <QObject>
 #include <QString>
@@ -24,6 +24,7 @@
 #include <utility>
 
 class QFrame;
+class TKeyTable;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -34,9 +35,9 @@ class TStepRun : public QObject {
 public:
     // Panel: the window's bottom panel; the run's controls cover it and the strip above it
     // while a run is on. Editor: the program editor of the 2013 page. Pairs: the four pairs
-    // of lists of the 2011 page, side list and move list.
-    TStepRun(TTask& Task, TFieldView& View, QWidget* Panel, TqxCustomMemo* Editor,
-             std::array<std::pair<QWidget*, QWidget*>, 4> Pairs);
+    // of lists of the 2011 page, side list and move list. Keys gets F8, Esc and Space.
+    TStepRun(TTaskModel& Task, TFieldView& View, QWidget* Panel, TqxCustomMemo* Editor,
+             std::array<std::pair<QWidget*, QWidget*>, 4> Pairs, TKeyTable& Keys);
     ~TStepRun() override;
     TStepRun(const TStepRun&) = delete;
     TStepRun& operator=(const TStepRun&) = delete;
@@ -50,6 +51,9 @@ public:
     bool Running() const { return FPlayer != nullptr; }
     const TStepPlayer* Player() const { return FPlayer.get(); }
 
+    // The cell F8 starts a run from ahead of the cell under the mouse ("a6"; empty for none):
+    // the field's keyboard cursor while the field has the focus.
+    std::function<QString()> FocusCell;
     // The compile error of the program a run was to start with.
     std::function<void(const robot::ESyntaxError&)> OnSyntaxError;
     // Milliseconds of a steady clock; the animation's time. Tests set their own and call Tick.
@@ -81,7 +85,7 @@ private:
     void DrawRobot(TCanvas& Canvas) const;
     void SetSpeed(int Speed);
 
-    TTask& FTask;
+    TTaskModel& FTask;
     TFieldView& FView;
     QWidget* FPanel;
     TqxCustomMemo* FEditor;

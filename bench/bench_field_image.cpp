@@ -4,7 +4,7 @@
 // "ratio field-image/decode: X.XX" (PNG) and "ratio field-image/decode jpeg: X.XX" (see
 // PairedRatio), and the time of one whole read of each in milliseconds.
 #include "field_drawing.h"
-#include "robot_field_image.h"
+#include "robot_image_decode.h"
 #include "worst_case.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 // Generating task variants for a lesson: 30 variants on a 6 x 6 and on a 9 x 9 field with
 // the exam-like programs, 30 on a 9 x 9 field for a long program of ten ЕСЛИ/ИНАЧЕ blocks
-// given for all, and the time per variant.
+// given for all, the largest set (999 variants) on a 9 x 9 field in both forms with the default
+// answers, and the time per variant.
 #include "bench_reporter.h"
 #include "robot_generate.h"
 
@@ -32,6 +33,15 @@ const TGenerateOptions LongProgram = [] {
     return o;
 }();
 
+TGenerateOptions Largest(bool is2013) {
+    TGenerateOptions o = Lesson(9, DefaultAnswerRange(9, 9));
+    o.Count = 999;
+    o.Is2013 = is2013;
+    return o;
+}
+const TGenerateOptions Largest2013 = Largest(true);
+const TGenerateOptions Largest2011 = Largest(false);
+
 void Run(benchmark::State& state, const TGenerateOptions& o) {
     long long tries = 0;
     for (auto _ : state) {
@@ -54,9 +64,18 @@ void BM_Generate30Variants9x9LongProgram(benchmark::State& state) {
     Run(state, LongProgram);
 }
 
+void BM_Generate999Variants9x9(benchmark::State& state) {
+    Run(state, Largest2013);
+}
+void BM_Generate999Variants9x9Form2011(benchmark::State& state) {
+    Run(state, Largest2011);
+}
+
 BENCHMARK(BM_Generate30Variants6x6)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(BM_Generate30Variants9x9)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(BM_Generate30Variants9x9LongProgram)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_Generate999Variants9x9)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_Generate999Variants9x9Form2011)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 } // namespace
 
@@ -69,7 +88,10 @@ int main(int argc, char** argv) {
     for (const auto& [name, size, o] :
          {std::tuple{"BM_Generate30Variants6x6", "6x6", &Small},
           std::tuple{"BM_Generate30Variants9x9", "9x9", &Large},
-          std::tuple{"BM_Generate30Variants9x9LongProgram", "9x9, long program", &LongProgram}}) {
+          std::tuple{"BM_Generate30Variants9x9LongProgram", "9x9, long program", &LongProgram},
+          std::tuple{"BM_Generate999Variants9x9", "9x9, 999 variants", &Largest2013},
+          std::tuple{"BM_Generate999Variants9x9Form2011", "9x9, 999 variants, 2011",
+                     &Largest2011}}) {
         const auto t = reporter.Times.find(name);
         if (t == reporter.Times.end())
             continue;

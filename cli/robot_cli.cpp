@@ -1,7 +1,10 @@
 #include "robot_cli.h"
+#include "cell_names.h"
 #include "robot_exam_cli.h"
 #include "robot_field_image_cli.h"
+#include "robot_journal_cli.h"
 #include "robot_modes.h"
+#include "robot_text_file.h"
 #include "robot_trace_cli.h"
 
 #include <algorithm>
@@ -31,9 +34,21 @@ const char* const HelpFooter =
   разделяются запятыми и/или пробелами. --target проверяется и в форме 2011, но нужна
   только форме 2013. --compiled требует формы 2013.
 
+Две записи клеток (--labels):
+  address (по умолчанию) — адреса robot-solve: строки снизу вверх, a1 — левая нижняя
+  клетка. exam — как подписано на картинке поля в окне и на экзамене: заглавная буква
+  столбца, строки сверху вниз, A1 — левая верхняя клетка. С --labels exam так читаются
+  --target, --walls и --trace и так называются клетки во всём выводе (решение, --explain,
+  --what-if, --trace, --field-image). Одна и та же клетка на поле 6x6:
+    robot-solve --trace e1                  robot-solve --labels exam --trace E6
+    2: строка 3, влево → d1                 2: строка 3, влево → D6
+    robot-solve --walls "a1b1"              robot-solve --labels exam --walls "A6B6"
+  Файл задания всегда хранит адреса.
+
 Текст программы:
-  Читается как UTF-8 (метка порядка байтов в начале отбрасывается); текст, не являющийся
-  правильным UTF-8, читается как Windows-1251. Концы строк — CR LF, LF или CR; конец
+  Читается как UTF-8 (метка порядка байтов в начале отбрасывается) или UTF-16 (с меткой
+  порядка байтов, как сохраняет Блокнот "Юникод"); текст, не являющийся правильным UTF-8,
+  читается как Windows-1251. Нулевой байт в файле — неверный аргумент. Концы строк — CR LF, LF или CR; конец
   строки в самом конце не начинает новой строки. Форма 2013: текст на языке робота, одна
   строка текста — одна строка программы. Форма 2011: по команде в строке, обычно две
   буквы — сторона, которую проверить, и ход (ur = пока сверху свободно, вправо). Не больше
@@ -136,7 +151,8 @@ const char* const HelpFooter =
   robot-solve --trace a1
   robot-solve --task task.robot.json --form 2011
   robot-solve --size 4x3 --walls "a1b1" --save-task task.robot.json --with-answer
-  robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/)";
+  robot-solve --generate 12 --seed 7 --answer 5..15 --out sheet/
+  robot-solve --check-journal journal.jsonl)";
 
 const TOptionSpec* FindOption(std::string_view name) {
     for (const TOptionSpec& o : OptionTable())
@@ -187,6 +203,7 @@ std::string HelpText() {
     footer.insert(footer.find("Файлы заданий"), std::string(TraceHelp) + "\n");
     footer.insert(footer.find("Примеры:"), std::string(ExamHelp) + "\n");
     footer.insert(footer.find("Примеры:"), std::string(FieldImageHelp) + "\n");
+    footer.insert(footer.find("Примеры:"), std::string(JournalHelp) + "\n");
     return s + "\n" + footer + "\n";
 }
 
@@ -265,8 +282,10 @@ const TMode& CheckModes(const TArguments& args) {
     return *output;
 }
 
-// Checks every value of the task; throws TBadArgument for the first bad one.
-void CheckOptions(const TTaskOptionValues& v, TSolveOptions& o) {
+// Checks every value of the task; throws TBadArgument for the first bad one. With --labels exam
+// the cells typed on the command line are labels: checked as typed (the checks hold either
+// way up, so a message names what was typed), then read as addresses.
+void CheckOptions(const TArguments& Args, TTaskOptionValues v, TSolveOptions& o) {
     if (v.Form == "2013")
         o.Is2013 = true;
     else if (v.Form == "2011")
@@ -279,6 +298,21 @@ void CheckOptions(const TTaskOptionValues& v, TSolveOptions& o) {
                            " — не размер поля: укажите ШxВ, ширину и высоту от 2 до 9, "
                            "например 6x6"};
     std::string error;
+    if (o.ExamLabels) {
+        TStrings walls;
+        char16_t col = u'a';
+        int row = 1;
+        if (Args.Has("--walls")) {
+            if (!ParseWalls(v.Walls, o.W, o.H, walls, error))
+                throw TBadArgument{"--walls: " + error};
+            v.Walls = LabelsAsAddresses(v.Walls, o.H);
+        }
+        if (Args.Has("--target")) {
+            if (!ParseCell(v.Target, o.W, o.H, col, row, error))
+                throw TBadArgument{"--target: " + error};
+            v.Target = LabelsAsAddresses(v.Target, o.H);
+        }
+    }
     if (v.WallsGiven) {
         o.HasWalls = true;
         if (!ParseWalls(v.Walls, o.W, o.H, o.Walls, error))
@@ -345,13 +379,10 @@ std::string Quoted(std::string_view S) {
 // ---------------------------------------------------------------------------------------------
 
 Text DecodeProgramText(std::string_view Bytes) {
-    bool ok = true;
-    Text s = FromUtf8(Bytes, &ok);
-    if (!ok)
-        return FromCp1251(Bytes);
-    if (!s.empty() && s[0] == u'\xFEFF')
-        s.erase(0, 1);
-    return s;
+    TTextFile f = DecodeTextFile(Bytes);
+    if (!f.Error.empty())
+        throw TBadArgument{"--program: " + f.Error};
+    return std::move(f.Value);
 }
 
 TStrings SplitLines(std::u16string_view S) {
@@ -444,7 +475,12 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
                 m.Load(r);
         r.Task.Compiled = args.Has("--compiled");
         r.Task.Json = args.Has("--json");
-        CheckOptions(r.Values, r.Task);
+        if (const std::string* labels = args.Find("--labels");
+            labels && !ParseLabels(*labels, r.Task.ExamLabels))
+            throw TBadArgument{"--labels: " + Quoted(*labels) +
+                               " — укажите exam (как подписано на картинке, A1 — левая верхняя "
+                               "клетка) или address (a1 — левая нижняя)"};
+        CheckOptions(args, r.Values, r.Task);
         if (const std::string* program = args.Find("--program")) {
             r.Lines = SplitLines(
                 DecodeProgramText(ReadOptionFile("--program", *program, MaxProgramBytes, In)));

@@ -48,8 +48,9 @@ std::string ReadOptionFile(std::string_view Option, const std::string& Name, std
 // S in single quotes, as messages name a value: 'a9'.
 std::string Quoted(std::string_view S);
 
-// Program text from the bytes of a file: UTF-8 with a leading byte-order mark dropped, or
-// Windows-1251 when the bytes are not valid UTF-8.
+// Program text from the bytes of a file (robot_text_file.h): UTF-8 or UTF-16 with a leading
+// byte-order mark dropped, or Windows-1251 when the bytes are not valid UTF-8. Throws
+// TBadArgument for bytes that are no text (a zero byte).
 Text DecodeProgramText(std::string_view Bytes);
 
 // Splits text into lines at CR LF, LF or CR. A line end at the very end does not start

@@ -1,13 +1,13 @@
 #include "robot_field_image_cli.h"
 
-#include "robot_field_image.h"
+#include "robot_image_decode.h"
 #include "robot_taskfile.h"
 
 namespace robot::cli {
 
 const char* const FieldImageHelp =
     R"(Поле с картинки (--field-image):
-  --field-image FILE читает поле с картинки PNG, JPEG или BMP (снимок экрана, скан; - для
+  --field-image FILE читает поле с картинки PNG, JPEG или WebP (снимок экрана, скан, фото; - для
   стандартного ввода): рамку, сетку из сплошных или пунктирных линий, число столбцов и
   строк (от 2 до 9), каждую внутреннюю стенку (толстый отрезок по стороне клетки) и цель
   (закрашенная клетка, круг или точка в клетке). Подписи, текст страницы и поля вокруг
@@ -113,6 +113,16 @@ void LoadFieldImage(TRun& R) {
 }
 
 int RunFieldImage(TRun& R, const TNext& Next) {
+    if (R.Task.ExamLabels) {
+        // The walls, the target and the doubts' places as the picture labels them.
+        Json& r = R.Extra["field_image"];
+        for (Json& w : r["walls"])
+            w = R.Task.Cells(w.get<std::string>());
+        if (!r["target"].is_null())
+            r["target"] = R.Task.Cells(r["target"].get<std::string>());
+        for (Json& d : r["uncertain"])
+            d["where"] = R.Task.Cells(d["where"].get<std::string>());
+    }
     const Json reading = R.Extra["field_image"];
     if (OnlyReading(R.Args)) {
         for (const char* option : {"--size", "--walls", "--target", "--form"})

@@ -159,12 +159,24 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
         o.OnProgress = [&progress](int found, long long tries) { progress->Tell(found, tries); };
     }
     const TGenerateResult g = GenerateVariants(o);
-    if (static_cast<int>(g.Variants.size()) < o.Count)
+    if (static_cast<int>(g.Variants.size()) < o.Count) {
+        // The search ends when the tries are used up, or earlier when every value of the
+        // range is out of reach: the message says which.
+        const long long limit =
+            static_cast<long long>(TriesPerVariant) * o.Count +
+            static_cast<long long>(TriesPerAnswer) * (o.Answer.Max - o.Answer.Min + 1);
+        const std::string why =
+            g.Tries >= limit
+                ? " за " + std::to_string(g.Tries) + " попыток (" +
+                      std::to_string(TriesPerVariant) + " на вариант и " +
+                      std::to_string(TriesPerAnswer) + " на каждое значение --answer)"
+                : ": остальные ответы из --answer на этом поле не получаются (попыток: " +
+                      std::to_string(g.Tries) + ")";
         throw TBadArgument{"--generate: найдено только " + std::to_string(g.Variants.size()) +
-                           " из " + std::to_string(o.Count) + " различных вариантов за " +
-                           std::to_string(g.Tries) +
-                           " попыток; расширьте --answer или --walls-count или возьмите другую "
+                           " из " + std::to_string(o.Count) + " различных вариантов" + why +
+                           "; расширьте --answer или --walls-count или возьмите другую "
                            "программу"};
+    }
 
     std::vector<TTask> tasks;
     for (const TVariant& v : g.Variants)

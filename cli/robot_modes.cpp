@@ -1,9 +1,11 @@
 #include "robot_modes.h"
 
+#include "cell_names.h"
 #include "robot_exam_cli.h"
 #include "robot_explain_cli.h"
 #include "robot_field_image_cli.h"
 #include "robot_generate_cli.h"
+#include "robot_journal_cli.h"
 #include "robot_json_strings.h"
 #include "robot_trace_cli.h"
 #include "run_report.h"
@@ -20,6 +22,10 @@ const std::vector<TOptionSpec>& OptionTable() {
          "поля на 6x6, на других размерах никаких)"},
         {"--target", "CELL", "Конечная клетка формы 2013 (по умолчанию столбец a верхней строки)"},
         {"--form", "FORM", "Форма программы: 2013 или 2011 (по умолчанию 2013)"},
+        {"--labels", "NAME",
+         "Как называть клетки в параметрах и выводе: exam — как подписано на картинке "
+         "(заглавная буква, строка 1 сверху: A1 — левая верхняя клетка), address — адреса "
+         "robot-solve (a1 — левая нижняя клетка; по умолчанию)"},
         {"--program", "FILE",
          "Файл программы, - для стандартного ввода (по умолчанию начальная программа)"},
         {"--compiled", "", "Вывести откомпилированную программу формы 2013 вместо запуска"},
@@ -49,8 +55,10 @@ const std::vector<TOptionSpec>& OptionTable() {
          "Файл --program — задание в том виде, как его печатают на экзамене: перевести и решить"},
         {"--translate", "", "С --exam: вывести перевод вместо решения"},
         {"--field-image", "FILE",
-         "Поле с картинки (PNG, JPEG или BMP; - для стандартного ввода): без --program, --exam "
+         "Поле с картинки (PNG, JPEG или WebP; - для стандартного ввода): без --program, --exam "
          "и --task вывести его размер, стенки и цель, иначе решить задание на нём"},
+        {"--check-journal", "FILE",
+         "Вместо решения — сколько ответов журнала тренировки верны, по заданиям и всего"},
     };
     return options;
 }
@@ -64,6 +72,10 @@ const std::string* TArguments::Find(std::string_view Name) const {
 
 void TArguments::Add(std::string Name, std::string Value) {
     FGiven.emplace_back(std::move(Name), std::move(Value));
+}
+
+std::string TSolveOptions::Cells(std::string_view S) const {
+    return ExamLabels ? AddressesAsLabels(S, H) : std::string(S);
 }
 
 TProblem ProblemOf(const TSolveOptions& O, const TStrings& Lines) {
@@ -108,7 +120,10 @@ int Solve(TRun& R, const TNext&) {
         engine.Results.clear(); // nothing has run
     if (o.Json) {
         result["count"] = code == ExitCompleted ? Json(count) : Json(nullptr);
-        result["results"] = JsonStrings(engine.Results);
+        Json results = Json::array();
+        for (const auto& r : engine.Results)
+            results.push_back(o.Cells(ToUtf8(r)));
+        result["results"] = std::move(results);
         result["error"] = error;
         if (R.Extra.is_object())
             for (const auto& [key, value] : R.Extra.items())
@@ -117,7 +132,7 @@ int Solve(TRun& R, const TNext&) {
         R.Out += '\n';
     } else {
         for (const auto& r : engine.Results)
-            R.Out += ToUtf8(r) + "\n";
+            R.Out += o.Cells(ToUtf8(r)) + "\n";
         if (code == ExitCompleted)
             R.Out += "Подходит клеток: " + std::to_string(count) + "\n";
     }
@@ -159,7 +174,7 @@ int Explain(TRun& R, bool WhatIf) {
     const TProblem problem = ProblemOf(R.Task, R.Lines);
     SetUpEngine(engine, problem);
     return RunExplain(engine, R.Task.W, R.Task.H, problem.Program, WhatIf, R.Task.Json, R.Out,
-                      R.Err);
+                      R.Err, R.Task.ExamLabels);
 }
 
 int ExplainCells(TRun& R, const TNext&) {
@@ -223,7 +238,8 @@ int RunExamText(TRun& R, const TNext& Next) {
                          o.TargetRow,
                          R.Values.TargetGiven,
                          R.Args.Has("--translate"),
-                         o.Json};
+                         o.Json,
+                         o.ExamLabels};
     return RunExam(e, R.Lines, R.Out, R.Err, [&](const TExamSolve& s) {
         R.Task.Is2013 = s.Is2013;
         R.Task.TargetCol = s.TargetCol;
@@ -263,6 +279,13 @@ const std::vector<TMode>& ModeTable() {
          {"--task", "--walls", "--target"},
          nullptr,
          Generate},
+        {"--check-journal",
+         false,
+         {},
+         {},
+         {"--task", "--exam", "--field-image", "--program"},
+         nullptr,
+         CheckJournalMode},
     };
     return modes;
 }

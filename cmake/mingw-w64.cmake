@@ -37,6 +37,24 @@ if(ROBOT_QT_PREFIX)
   set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
 endif()
 
+# The picture decoders (libpng, libjpeg-turbo, libwebp), static, from the cache that
+# scripts/setup-windows-libs builds (ROBOT_WINDOWS_LIBS names another); zlib is Debian's
+# libz-mingw-w64-dev, linked statically as well.
+if(NOT DEFINED ROBOT_WINDOWS_LIBS)
+  execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../scripts/setup-windows-libs --prefix
+                  OUTPUT_VARIABLE robot_libs_prefix OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE robot_libs_rc ERROR_QUIET)
+  if(robot_libs_rc EQUAL 0 AND EXISTS ${robot_libs_prefix}/.complete)
+    set(ROBOT_WINDOWS_LIBS ${robot_libs_prefix})
+  endif()
+endif()
+if(ROBOT_WINDOWS_LIBS)
+  set(ROBOT_WINDOWS_LIBS ${ROBOT_WINDOWS_LIBS} CACHE PATH
+      "Picture decoders built for Windows (scripts/setup-windows-libs)")
+  list(APPEND CMAKE_FIND_ROOT_PATH ${ROBOT_WINDOWS_LIBS})
+endif()
+set(ZLIB_USE_STATIC_LIBS ON)
+
 # Debian's wine64 loader runs the programs for tests (the wine script on PATH would look for
 # the 32-bit loader first and print a hint about it).
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)

@@ -28,6 +28,7 @@
 #include <memory>
 
 class QKeyEvent;
+class QMenu;
 class TCanvas;
 
 enum TScrollStyle : int { ssNone = 0, ssHorizontal = 1, ssVertical = 2, ssBoth = 3 };
@@ -289,6 +290,8 @@ public:
     void PasteFromClipboard();
     // Sets the selection's anchor and moving end; the caret stays.
     void SetSelection(int AnchorX, int AnchorY, int EndX, int EndY);
+    // Ctrl+A: the whole text selected, the caret at its end.
+    void SelectAll();
     // The caret to (X, Y) with an empty selection there, by way of column 0 so that no line
     // on the way is filled with blanks.
     void PlaceCaret(int X, int Y);
@@ -306,11 +309,29 @@ public:
     bool CanRedo() const;
     TqxUndoList* UndoList() const { return FUndoList.get(); }
 
+    // ---- assistive technology (qxMemoAccessible.cpp) ----
+    // The text as assistive technology reads it: the lines joined by line feeds; offsets count
+    // characters of that text.
+    QString AccessibleText() const;
+    int PosToOffset(int X, int Y) const;
+    void OffsetToPos(int Offset, int& X, int& Y) const;
+    // Something in the text, the caret or the selection may have changed: once the current
+    // event is handled, the changes since the last report go out as insert, remove, caret and
+    // selection events (nothing while no assistive technology listens).
+    void AccessibleChanged();
+    // Sends the pending report now.
+    void ReportAccessibleChanges();
+
     // ---- keyboard and mouse (qxMemo_input.cpp) ----
     // Key is a virtual-key code; OnKeyDown sees it first and may change it.
     virtual void KeyDown(int& Key, TShiftState Shift);
     // Ch is a character code; refused at once in a read-only control, then OnKeyPress sees it.
     virtual void KeyPress(QChar& Ch);
+    // The Ctrl chords the editor reacts to on key down, beside the command table: Ctrl+Z undoes,
+    // Ctrl+Shift+Z redoes, Ctrl+A selects all (by the letter's key, so a Russian layout works
+    // too). DoChord returns false for any other key.
+    static bool IsChord(int Key, TShiftState Shift);
+    bool DoChord(int Key, TShiftState Shift);
     virtual void DblClick();
     // Selects the word at (X, Y) for a double click; a blank selects nothing.
     void SelectWordAt(int X, int Y);
@@ -320,6 +341,12 @@ public:
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // ---- right-click menu (qxMemo_menu.cpp) ----
+    // A new menu of the editing commands with their keys (Отменить, Повторить, Вырезать,
+    // Копировать, Вставить, Удалить строку, Выделить всё), each enabled when it can act now;
+    // the caller owns it. The right mouse button pops it up at the pointer.
+    QMenu* CreateContextMenu(QWidget* Parent);
 
 protected:
     // Draws the control on FCanvas; called by paintEvent.
@@ -348,6 +375,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
     // Pointer shape: the I-beam over the text rectangle, the arrow elsewhere.
     void UpdateCursorShape(QPoint P);
@@ -399,6 +427,16 @@ protected:
     int FMouseUpY = 0;
     bool FSkipMouseDown = false;
     bool FPressOnScrollBar = false; // the last press landed on a part of a scroll bar
+    // What assistive technology was last told: the text, the caret and the ordered selection
+    // as offsets; Valid false until the first report.
+    struct TAccessibleState {
+        bool Valid = false;
+        bool Pending = false;
+        QString Text;
+        int Caret = 0;
+        int SelStart = 0;
+        int SelEnd = 0;
+    } FAccessible;
 
     // Qt side
     QFont FCanvasFont;                 // the font the control draws with (SetFont keeps it)

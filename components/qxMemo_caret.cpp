@@ -15,11 +15,13 @@ QString TqxCustomMemo::TrimRight32(const QString& S) {
 }
 
 void TqxCustomMemo::SelectionChanged() {
+    AccessibleChanged();
     if (OnSelectionChange)
         OnSelectionChange(this);
 }
 
 void TqxCustomMemo::StatusChanged() {
+    AccessibleChanged();
     if (OnStatusChange)
         OnStatusChange(this);
 }

@@ -1,5 +1,6 @@
 // Construction, destruction, properties and the window events the control answers itself.
 #include "qxMemo.h"
+#include "qxMemoAccessible.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -26,6 +27,7 @@ void qxMemoStartUp() {
     started = true;
     CreateScrollBarBitmaps();
     InitMouseWheel();
+    InstallMemoAccessible();
 }
 
 void Swap(int& A, int& B) {

@@ -318,6 +318,13 @@ void TqxCustomMemo::SetSelection(int AnchorX, int AnchorY, int EndX, int EndY) {
     update(UnionRect(before, LinesRect(FSelStartY, FSelEndY)).ToQRect());
 }
 
+void TqxCustomMemo::SelectAll() {
+    const int last = std::max(FLines->Count() - 1, 0);
+    const int end = FLines->Count() > 0 ? static_cast<int>(FLines->Get(last).size()) : 0;
+    PlaceCaret(end, last);
+    SetSelection(0, 0, end, last);
+}
+
 void TqxCustomMemo::CopyToClipboard() {
     ClipboardSetText(GetSelText(), LocaleRussian);
 }

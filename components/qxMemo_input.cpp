@@ -49,9 +49,29 @@ void TqxCustomMemo::KeyDown(int& Key, TShiftState Shift) {
     default:
         if (IsCommandCode(Key, false))
             DoCommand(Key, Shift);
+        else
+            DoChord(Key, Shift);
         break;
     }
     UpdateCaret(true);
+}
+
+bool TqxCustomMemo::IsChord(int Key, TShiftState Shift) {
+    const TShiftState mods = Shift & (ssShift | ssAlt | ssCtrl);
+    return (Key == 'Z' && (mods == ssCtrl || mods == (ssCtrl | ssShift))) ||
+           (Key == 'A' && mods == ssCtrl);
+}
+
+bool TqxCustomMemo::DoChord(int Key, TShiftState Shift) {
+    if (!IsChord(Key, Shift))
+        return false;
+    if (Key == 'A')
+        SelectAll();
+    else if (Shift & ssShift)
+        Redo();
+    else
+        Undo();
+    return true;
 }
 
 void TqxCustomMemo::KeyPress(QChar& Ch) {
@@ -72,9 +92,23 @@ void TqxCustomMemo::KeyPress(QChar& Ch) {
     UpdateCaret(true);
 }
 
+namespace {
+// Ctrl+Tab and Ctrl+Shift+Tab: the keys that leave the editor, whose Tab is its own.
+bool IsLeavingKey(const QKeyEvent& E) {
+    const auto mods = E.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    return (E.key() == Qt::Key_Tab || E.key() == Qt::Key_Backtab) && mods == Qt::ControlModifier;
+}
+} // namespace
+
 void TqxCustomMemo::keyPressEvent(QKeyEvent* e) {
     if (IsGivenUpKey(*e)) {
         e->ignore();
+        return;
+    }
+    if (IsLeavingKey(*e)) {
+        const bool back = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(!back);
+        e->accept();
         return;
     }
     int key = VirtualKeyFromEvent(*e);
@@ -109,7 +143,8 @@ bool TqxCustomMemo::WantsKey(const QKeyEvent& E) const {
     if (IsGivenUpKey(E))
         return false;
     const int key = VirtualKeyFromEvent(E);
-    if (IsArrowKey(key) || IsCommandCode(key, false))
+    if (IsArrowKey(key) || IsCommandCode(key, false) || IsChord(key, ShiftStateFromEvent(E)) ||
+        IsLeavingKey(E))
         return true;
     for (const QChar c : CharCodesFromEvent(E))
         if (c.unicode() >= KeyCodes::CcSpace || c.unicode() == KeyCodes::CcTab ||

@@ -60,6 +60,7 @@ void TqxCustomMemo::LinesChanged(int First, int Last) {
         First = 0;
     FLines->MarkStale(First, Last);
     InvalidateLines(First, Last);
+    AccessibleChanged();
     if (OnChange)
         OnChange(this);
 }

@@ -113,33 +113,113 @@ Text Indent(int level) {
     return Text(static_cast<std::size_t>(2 * level), u' ');
 }
 
-// One to three different sides, each with свободно, joined by И or ИЛИ.
-Text DrawCondition(TRandom& r, int maxTerms) {
-    const int terms = 1 + static_cast<int>(Weighted(r, std::array<int, 3>{50, 35, 15}));
-    std::array<int, 4> sides = {0, 1, 2, 3};
-    r.Shuffle(sides);
-    Text c;
-    for (int i = 0; i < std::min(terms, maxTerms); ++i) {
-        if (i > 0)
-            c += r.Below(2) == 0 ? u" И " : u" ИЛИ ";
-        c += SideWord(sides[static_cast<std::size_t>(i)]) + u" свободно";
+// What the program knows about the four sides of the robot's cell at some point: the set of
+// the free-side masks (bit d for direction d free) the cell can have there, one bit per mask.
+using TSituations = TFieldSituations;
+
+// A draw that cannot be made in the situations (on a field where every side is a wall, say):
+// the program is given up.
+struct TNoDraw {};
+
+// Tries of one draw before it is given up.
+constexpr int DrawTries = 64;
+
+// A condition as the exam prints them: one to three different sides, each with свободно,
+// all joined by И or all by ИЛИ (the exam does not mix them without brackets).
+struct TCondition {
+    std::vector<int> Sides;
+    bool Or = false;
+    bool Holds(unsigned freeMask) const {
+        for (int s : Sides)
+            if (((freeMask >> s) & 1u) != (Or ? 0u : 1u))
+                return Or; // a free side decides ИЛИ, a wall decides И
+        return !Or;
     }
-    return c;
+    // The situations of From in which the condition holds (or, with Value false, fails).
+    TSituations Where(TSituations from, bool value) const {
+        TSituations out = 0;
+        for (unsigned m = 0; m < 16; ++m)
+            if ((from >> m & 1u) && Holds(m) == value)
+                out = static_cast<TSituations>(out | 1u << m);
+        return out;
+    }
+    // True when the condition can both hold and fail in the situations, and each of its
+    // sides matters there: without it the condition would answer otherwise somewhere (in a
+    // loop testing слева, "слева свободно И сверху свободно" is only "сверху свободно").
+    bool Decides(TSituations in) const {
+        const TSituations holds = Where(in, true);
+        if (holds == 0 || holds == in)
+            return false;
+        for (std::size_t i = 0; Sides.size() > 1 && i < Sides.size(); ++i) {
+            TCondition less = *this;
+            less.Sides.erase(less.Sides.begin() + static_cast<std::ptrdiff_t>(i));
+            if (less.Where(in, true) == holds)
+                return false;
+        }
+        return true;
+    }
+    Text Words() const {
+        Text c;
+        for (std::size_t i = 0; i < Sides.size(); ++i) {
+            if (i > 0)
+                c += Or ? u" ИЛИ " : u" И ";
+            c += SideWord(Sides[i]) + u" свободно";
+        }
+        return c;
+    }
+};
+
+// True when a move in direction d can run in some of the situations.
+bool CanMove(TSituations in, int d) {
+    for (unsigned m = 0; m < 16; ++m)
+        if ((in >> m & 1u) && (m >> d & 1u))
+            return true;
+    return false;
 }
 
-// N moves; with Headway, moves whose steps add up to a step away from where they began.
-std::vector<int> DrawMoves(TRandom& r, int n, bool headway) {
-    for (;;) {
+// A condition of up to MaxTerms sides that can both hold and fail in the situations.
+TCondition DrawCondition(TRandom& r, int maxTerms, TSituations in) {
+    for (int k = 0; k < DrawTries; ++k) {
+        const int terms =
+            std::min(maxTerms, 1 + static_cast<int>(Weighted(r, std::array<int, 3>{50, 35, 15})));
+        std::array<int, 4> sides = {0, 1, 2, 3};
+        r.Shuffle(sides);
+        TCondition c;
+        c.Sides.assign(sides.begin(), sides.begin() + terms);
+        c.Or = r.Below(2) == 0;
+        if (c.Decides(in))
+            return c;
+    }
+    throw TNoDraw{};
+}
+
+// A direction that can run in the situations and is not Not.
+int DrawDirection(TRandom& r, TSituations in, int notThis = -1) {
+    for (int k = 0; k < DrawTries; ++k) {
+        const int d = Direction(r);
+        if (d != notThis && CanMove(in, d))
+            return d;
+    }
+    throw TNoDraw{};
+}
+
+// N moves, no two opposite ones in a row, the first one able to run in the situations and
+// every one able to run somewhere on the field; with Headway, moves whose steps add up to a
+// step away from where they began.
+std::vector<int> DrawMoves(TRandom& r, int n, bool headway, TSituations in, TSituations field) {
+    for (int k = 0; k < DrawTries; ++k) {
         std::vector<int> moves;
         int dc = 0, dr = 0;
         for (int i = 0; i < n; ++i) {
-            moves.push_back(Direction(r));
-            dc += StepCol[static_cast<std::size_t>(moves.back())];
-            dr += StepRow[static_cast<std::size_t>(moves.back())];
+            const int d = i == 0 ? DrawDirection(r, in) : DrawDirection(r, field, moves.back() ^ 1);
+            moves.push_back(d);
+            dc += StepCol[static_cast<std::size_t>(d)];
+            dr += StepRow[static_cast<std::size_t>(d)];
         }
         if (!headway || dc != 0 || dr != 0)
             return moves;
     }
+    throw TNoDraw{};
 }
 
 void AddMoves(const std::vector<int>& moves, int level, TStrings& out) {
@@ -149,45 +229,78 @@ void AddMoves(const std::vector<int>& moves, int level, TStrings& out) {
 
 enum TShape { shOneLineLoop, shLoopIf, shLoopMoves, shIf };
 
-void DrawStatement(TRandom& r, TShape shape, TStrings& out) {
+// Draws a statement that starts in the situations In of the field's ones; returns the
+// situations it leaves the robot in (after a loop: its condition fails; after an ЕСЛИ:
+// any of the field's).
+TSituations DrawStatement(TRandom& r, TShape shape, TSituations in, TSituations field,
+                          TStrings& out) {
     switch (shape) {
     case shOneLineLoop:
-        out.push_back(u"ПОКА " + DrawCondition(r, 3));
-        AddMoves({Direction(r)}, 1, out);
+    case shLoopMoves: {
+        const TCondition c = DrawCondition(r, 3, in);
+        // Every pass of the body starts where the condition holds, whatever came before.
+        const TSituations body = c.Where(field, true);
+        const std::vector<int> moves =
+            DrawMoves(r, shape == shOneLineLoop ? 1 : r.Between(2, 3), true, body, field);
+        out.push_back(u"ПОКА " + c.Words());
+        AddMoves(moves, 1, out);
         out.push_back(u"КОНЕЦ");
-        break;
-    case shLoopMoves:
-        out.push_back(u"ПОКА " + DrawCondition(r, 3));
-        AddMoves(DrawMoves(r, r.Between(2, 3), true), 1, out);
-        out.push_back(u"КОНЕЦ");
-        break;
+        return c.Where(field, false);
+    }
     case shLoopIf: {
-        out.push_back(u"ПОКА " + DrawCondition(r, 3));
-        out.push_back(Indent(1) + u"ЕСЛИ " + DrawCondition(r, 2) + u" ТО");
-        const int first = Direction(r);
-        const int second = Perpendicular(first)[r.Below(2)];
+        const TCondition c = DrawCondition(r, 3, in);
+        const TSituations body = c.Where(field, true);
+        // The ЕСЛИ is the first thing in the body: its test must not follow from the loop's.
+        const TCondition inner = DrawCondition(r, 2, body);
+        int first = 0, second = 0, k = 0;
+        do {
+            if (++k > DrawTries)
+                throw TNoDraw{};
+            first = Direction(r);
+            second = Perpendicular(first)[r.Below(2)];
+        } while (!CanMove(inner.Where(body, true), first) ||
+                 !CanMove(inner.Where(body, false), second));
+        out.push_back(u"ПОКА " + c.Words());
+        out.push_back(Indent(1) + u"ЕСЛИ " + inner.Words() + u" ТО");
         AddMoves({first}, 2, out);
         out.push_back(Indent(1) + u"ИНАЧЕ");
         AddMoves({second}, 2, out);
         out.push_back(Indent(1) + u"КОНЕЦ");
         out.push_back(u"КОНЕЦ");
-        break;
+        return c.Where(field, false);
     }
-    case shIf:
-        out.push_back(u"ЕСЛИ " + DrawCondition(r, 3) + u" ТО");
-        AddMoves(DrawMoves(r, r.Between(1, 2), false), 1, out);
-        if (r.Below(2) == 0) {
+    case shIf: {
+        const TCondition c = DrawCondition(r, 3, in);
+        out.push_back(u"ЕСЛИ " + c.Words() + u" ТО");
+        AddMoves(DrawMoves(r, r.Between(1, 2), false, c.Where(in, true), field), 1, out);
+        // An ИНАЧЕ only where some side can be free when the test fails.
+        if (r.Below(2) == 0 && (c.Where(in, false) & ~TSituations{1}) != 0) {
             out.push_back(u"ИНАЧЕ");
-            AddMoves(DrawMoves(r, r.Between(1, 2), false), 1, out);
+            AddMoves(DrawMoves(r, r.Between(1, 2), false, c.Where(in, false), field), 1, out);
         }
         out.push_back(u"КОНЕЦ");
-        break;
+        return field;
     }
+    }
+    return field;
 }
 
 } // namespace
 
-TStrings DrawProgram2013(TRandom& Random) {
+TFieldSituations FieldSituations(const TField& Field, int W, int H) {
+    TFieldSituations out = 0;
+    for (int c = 0; c < W; ++c)
+        for (int r = 1; r <= H; ++r) {
+            unsigned mask = 0;
+            for (int d = 0; d < 4; ++d)
+                if (Field.IsFree(static_cast<char16_t>(u'a' + c), r, Letter(d)))
+                    mask |= 1u << d;
+            out = static_cast<TFieldSituations>(out | 1u << mask);
+        }
+    return out;
+}
+
+TStrings DrawProgram2013(TRandom& Random, TFieldSituations Field) {
     const int statements = 1 + static_cast<int>(Weighted(Random, std::array<int, 3>{25, 45, 30}));
     std::vector<TShape> shapes;
     if (statements == 1) {
@@ -201,21 +314,34 @@ TStrings DrawProgram2013(TRandom& Random) {
             shapes[0] = shOneLineLoop; // at least one loop
     }
     TStrings program;
-    for (TShape s : shapes)
-        DrawStatement(Random, s, program);
+    TSituations in = Field;
+    try {
+        for (TShape s : shapes)
+            in = DrawStatement(Random, s, in, Field, program);
+    } catch (const TNoDraw&) {
+        return {};
+    }
     return program;
 }
 
-TStrings DrawProgram2011(TRandom& Random) {
+TStrings DrawProgram2011(TRandom& Random, TFieldSituations Field) {
     std::array<int, 4> moves = {0, 1, 2, 3};
     Random.Shuffle(moves);
     TStrings program;
+    int previous = -1;
     for (int m : moves) {
         // The side moved to in one loop of three, a perpendicular one otherwise. Every loop
-        // moves another way, so no two commands are alike.
-        const std::uint32_t pick = Random.Below(3);
-        const int side = pick == 2 ? m : Perpendicular(m)[pick];
+        // moves another way, so no two commands are alike. A loop ends where its side is a
+        // wall, so the next one tests another side; and it tests a side free somewhere.
+        int side = previous;
+        for (int k = 0; side == previous || !CanMove(Field, side); ++k) {
+            if (k == DrawTries)
+                return {};
+            const std::uint32_t pick = Random.Below(3);
+            side = pick == 2 ? m : Perpendicular(m)[pick];
+        }
         program.push_back(Text{Letter(side), Letter(m)});
+        previous = side;
     }
     return program;
 }
@@ -511,7 +637,16 @@ private:
     bool DrawCandidate(TCandidate& c) {
         c.Sides = DrawWalls(FRandom, FOptions.W, FOptions.H, FOptions.WallsCount);
         if (!FOptions.HasProgram) {
-            c.Program = FOptions.Is2013 ? DrawProgram2013(FRandom) : DrawProgram2011(FRandom);
+            // Drawn for the field: its tests and first moves can go both ways there.
+            FField.SetWalls(WallTexts(c.Sides, FOptions.W, FOptions.H));
+            FField.SetSize(FOptions.W, FOptions.H);
+            const TFieldSituations field = FieldSituations(FField, FOptions.W, FOptions.H);
+            c.Program =
+                FOptions.Is2013 ? DrawProgram2013(FRandom, field) : DrawProgram2011(FRandom, field);
+            if (c.Program.empty()) {
+                CountTry();
+                return false;
+            }
             if (FOptions.Is2013)
                 TCompiler().CompileProgram(c.Program, c.Compiled);
         }
@@ -545,7 +680,8 @@ private:
     }
 
     // Every start cell's run: the counts per end cell (2013) or the count (2011). False when
-    // a run stops at an error, which the solve run would report for the whole task.
+    // a run stops at an error, which the solve run would report for the whole task, and for a
+    // drawn program when a part of it does not matter on this field (Matters).
     bool Solve(TCandidate& c) {
         CountTry();
         const int W = FOptions.W, H = FOptions.H;
@@ -555,6 +691,8 @@ private:
         run::TFreeSides sides(FField);
         const TStrings& program = Program(c);
         c.Counts.assign(FOptions.Is2013 ? static_cast<std::size_t>(W * H) : 1, 0);
+        const bool drawn = !FOptions.HasProgram;
+        FUse.assign(program.size(), 0);
         Text path;
         try {
             run::TProgram decoded(program);
@@ -564,24 +702,82 @@ private:
                     run::TRunState s;
                     s.Col = static_cast<char16_t>(u'a' + col);
                     s.Row = row;
-                    if (!FOptions.Is2013) {
-                        if (run::Run2011<false>(program, sides, s, path) == run::TRunEnd::reEnded &&
-                            s.Col == u'a' + col && s.Row == row)
-                            ++c.Counts[0];
-                        continue;
-                    }
-                    switch (run::Run2013<false>(decoded, sides, s, path, watch)) {
-                    case run::TRunEnd::reEnded:
-                        ++c.Counts[static_cast<std::size_t>((s.Col - u'a') * H + s.Row - 1)];
-                        break;
-                    case run::TRunEnd::reStepLimit:
+                    run::TRunEnd end = run::TRunEnd::reEnded;
+                    if (!FOptions.Is2013)
+                        end = drawn ? Run2011Noting(program, sides, s)
+                                    : run::Run2011<false>(program, sides, s, path);
+                    else
+                        end = drawn ? Run2013Noting(decoded, sides, s, watch)
+                                    : run::Run2013<false>(decoded, sides, s, path, watch);
+                    if (end == run::TRunEnd::reStepLimit)
                         return false;
-                    default:
-                        break;
+                    if (end != run::TRunEnd::reEnded)
+                        continue;
+                    if (!FOptions.Is2013) {
+                        if (s.Col == u'a' + col && s.Row == row)
+                            ++c.Counts[0];
+                    } else {
+                        ++c.Counts[static_cast<std::size_t>((s.Col - u'a') * H + s.Row - 1)];
                     }
                 }
+            return !drawn || Matters(decoded);
         } catch (const EInOutError&) {
             return false;
+        }
+    }
+
+    // What the runs of one candidate did with each entry (2013) or command (2011).
+    enum : std::uint8_t { usMoved = 1, usTrue = 2, usFalse = 4 };
+
+    // A 2013 run as Run2013 makes it (of a drawn program, never a blank one), noting in FUse
+    // the moves that ran and the answers of the tests.
+    run::TRunEnd Run2013Noting(run::TProgram& program, run::TFreeSides& sides, run::TRunState& s,
+                               run::TNoLoopWatch& watch) {
+        const std::size_t count = program.Memo().size();
+        Text none;
+        while (s.Index < count) {
+            const std::size_t at = s.Index;
+            const run::TStepDone done = run::Step2013<false>(program, sides, s, none, watch);
+            if (done >= run::TStepDone::sdBroken)
+                return run::EndOf(done);
+            if (done == run::TStepDone::sdMove)
+                FUse[at] |= usMoved;
+            else if (done == run::TStepDone::sdTestTrue)
+                FUse[at] |= usTrue;
+            else if (done == run::TStepDone::sdTestFalse)
+                FUse[at] |= usFalse;
+        }
+        return run::TRunEnd::reEnded;
+    }
+
+    // A 2011 run as Run2011 makes it, noting in FUse the commands whose test held when they
+    // were reached.
+    run::TRunEnd Run2011Noting(const TStrings& program, run::TFreeSides& sides, run::TRunState& s) {
+        Text none;
+        for (;;) {
+            const run::TStepDone done = run::Step2011<false>(program, sides, s, none);
+            if (done == run::TStepDone::sdEnded || done == run::TStepDone::sdBroken)
+                return run::EndOf(done);
+            if (done == run::TStepDone::sdTestTrue)
+                FUse[s.Index] |= usTrue;
+        }
+    }
+
+    // Every part of the drawn program matters on the field: each move ran from some start
+    // cell without running into a wall, each test both held and failed (2013); each command's
+    // test held from some start cell when the command was reached (2011).
+    bool Matters(run::TProgram& program) const {
+        for (std::size_t i = 0; i < FUse.size(); ++i) {
+            if (!FOptions.Is2013) {
+                if (!(FUse[i] & usTrue))
+                    return false;
+                continue;
+            }
+            const run::TStep::TKind kind = program.Step(i).Kind;
+            if (kind == run::TStep::skMove && !(FUse[i] & usMoved))
+                return false;
+            if (kind == run::TStep::skTest && (FUse[i] & (usTrue | usFalse)) != (usTrue | usFalse))
+                return false;
         }
         return true;
     }
@@ -648,6 +844,7 @@ private:
     std::vector<TCandidate> FCandidates;
     std::set<Text> FSeen; // the key of every variant's task
     TStrings FGivenCompiled;
+    std::vector<std::uint8_t> FUse; // per entry or command, of the candidate being solved
     TField FField;
     TRobotEngine FEngine;
     TGenerateResult FResult;

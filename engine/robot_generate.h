@@ -89,7 +89,11 @@ inline constexpr int TriesPerAnswer = 500;
 // the answer. Candidates that fit other answers are kept for those; when fresh ones miss,
 // the walls of the closest are moved one at a time. A candidate is dropped when a run stops
 // at an error, and a variant when it is an earlier one's task again after one of the field's
-// symmetries (walls, target and the program's moves and sides mapped together). An answer
+// symmetries (walls, target and the program's moves and sides mapped together). A drawn
+// program is kept only where every part of it matters on its field, over the runs from all
+// start cells: in the 2013 form every move runs at least once without running into a wall and
+// every test of a ПОКА or ЕСЛИ both holds and fails; in the 2011 form every command's test holds
+// at least once when the command is reached. A given program is taken as it is. An answer
 // whose searches (of TriesPerAnswer tries each) missed more than twice as often as they
 // found it is drawn no more. The search ends when Count variants are found, every answer is
 // out of reach or TriesPerVariant * Count tries were made, plus a search's worth for every
@@ -101,13 +105,24 @@ int InnerSides(int W, int H);
 
 // The exam's program shapes. 2013: one to three statements among one-line loops, ПОКА
 // blocks of two or three moves or of an ЕСЛИ/ИНАЧЕ, and ЕСЛИ with or without ИНАЧЕ, with
-// conditions of one to three sides joined by И and ИЛИ; sides and moves are drawn apart from
-// each other. Loops always make headway (the moves of a block do not cancel out, the two
-// moves of an ЕСЛИ/ИНАЧЕ inside a loop are perpendicular), so a field decides whether they
-// end. 2011: four one-line loops, no two alike, each testing the side it moves to or one
-// perpendicular to it.
-TStrings DrawProgram2013(TRandom& Random);
-TStrings DrawProgram2011(TRandom& Random);
+// conditions of one to three sides (two in an ЕСЛИ inside a loop) joined all by И or all by
+// ИЛИ, as the exam prints them; sides and moves are drawn apart from each other. Loops always
+// make headway (the moves of a block do not cancel out, the two moves of an ЕСЛИ/ИНАЧЕ inside
+// a loop are perpendicular), so a field decides whether they end. No two opposite moves
+// follow each other, and what a statement can know of the robot's cell is kept: a test can
+// both hold and fail there (an ЕСЛИ inside a loop does not merely repeat the loop's test, a
+// statement after a loop does not test what the loop's end already settled), and the first
+// move of a branch or a loop's body is not into a side that is a wall whenever it is reached.
+// 2011: four one-line loops, no two alike, each testing the side it moves to or one
+// perpendicular to it, and never the side the loop before it tested (a wall once it ended).
+// Field tells which cells the field has: bit m is set when some cell's free sides are the mask
+// m (bit d for the direction of index d in Directions, l r u d); the programs are drawn to
+// suit it, and none is drawn (an empty one) where nothing can (every side a wall, say).
+using TFieldSituations = std::uint16_t;
+TStrings DrawProgram2013(TRandom& Random, TFieldSituations Field = 0xFFFF);
+TStrings DrawProgram2011(TRandom& Random, TFieldSituations Field = 0xFFFF);
+// The free-side masks of the cells of a W x H field, as DrawProgram2013 takes them.
+TFieldSituations FieldSituations(const TField& Field, int W, int H);
 
 // The symmetries of a W x H field that keep its size, as maps of 0-based (column, row): four,
 // or eight on a square field. The first is the identity.

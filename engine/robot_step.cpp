@@ -104,6 +104,10 @@ void TStepper::TImpl::Describe2013(std::size_t At, run::TStepDone Done, TRobotSt
     case run::TStepDone::sdJump:
         Step.Kind = stJump;
         Step.Target = entry.Target;
+        if (entry.Target < 0 || static_cast<std::size_t>(entry.Target) >= Memo.size())
+            Step.TargetLine = 0;
+        else if (static_cast<std::size_t>(entry.Target) < Lines.size())
+            Step.TargetLine = Lines[static_cast<std::size_t>(entry.Target)] + 1;
         break;
     case run::TStepDone::sdNop:
         Step.Kind = stEnd;
@@ -182,6 +186,11 @@ Text StepCommand(const TRobotStep& Step) {
     case stTest:
         return ConditionWords(Step.Condition);
     case stJump:
+        // The pupil's terms: the line the run goes on at, not the entry's number.
+        if (Step.TargetLine > 0)
+            return u"переход к строке " + IntToText(Step.TargetLine);
+        if (Step.TargetLine == 0)
+            return u"переход к концу программы";
         return u"переход к " + IntToText(Step.Target);
     case stEnd:
         return u"конец";

@@ -30,7 +30,10 @@ struct TRobotStep {
     Text Condition;      // stTest: the condition as in the entry (l|u); 2011 the side letter
     bool Result = false; // stTest: the condition held
     int Target = 0;      // stJump: the entry jumped to
-    bool Broke = false;  // stMove: the robot could not go
+    // stJump: the 1-based editor line of the entry jumped to, 0 when the jump leads past the
+    // last entry (to the end of the program), -1 when the store's lines are unknown.
+    int TargetLine = -1;
+    bool Broke = false; // stMove: the robot could not go
 };
 
 // Steps the engine's program from one start cell. The engine must be prepared as for the
@@ -56,7 +59,8 @@ private:
 };
 
 // The command of a step in words: "вверх", "слева свободно или сверху свободно",
-// "переход к 0", "конец".
+// "переход к строке 1" ("переход к концу программы"; "переход к 7", the entry, where the
+// lines are unknown), "конец".
 Text StepCommand(const TRobotStep& Step);
 // What the step did: the command with "? да" or "? нет" after a test, " → b3" after a move
 // (" → a2 (стена)" after one into a wall: the cell it stays in). With LabelsH, a field's height,

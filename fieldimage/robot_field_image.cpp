@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 
 namespace robot::fieldimage {
@@ -11,11 +12,8 @@ namespace robot::fieldimage {
 namespace {
 
 // Darkness is 255 minus a pixel's luminance: 0 white, 255 black. Distances are in pixels.
-constexpr int StrongInk = 110; // darkness of a pixel of a dark (border or wall) line
-constexpr int MaxGap = 2;      // gaps bridged inside one dark line (dots, JPEG noise)
-constexpr int MinRun = 24;     // shortest border side: two cells of 12 pixels
-constexpr double MinCell = 8;  // smallest cell read
-constexpr int MaxBands = 48;   // dark lines kept per direction for the border search
+constexpr int MinRun = 24;    // shortest border side: two cells of 12 pixels
+constexpr double MinCell = 8; // smallest cell read
 constexpr int MaxRectangles = 6;
 
 // Wall decisions on the ink of a side, 0 as thin as the grid, 1 as thick as the walls.
@@ -48,104 +46,17 @@ TDark Darkness(const TImage& image) {
     return d;
 }
 
-// ---------------------------------------------------------------------------------------------
-// The border: a rectangle of four long dark lines.
-
-// Consecutive pixel lines (rows for horizontal lines) each holding a long run of dark pixels;
-// [A, B] is the union of their long runs.
+// The frame as the reader takes it, upright: four dark lines, each a band of pixel lines from
+// T0 to T1 across and from A to B along.
 struct TBand {
     int T0 = 0, T1 = 0, A = 0, B = 0;
     double Centre() const { return (T0 + T1) / 2.0; }
     int Thickness() const { return T1 - T0 + 1; }
 };
 
-std::vector<TBand> FindBands(const TDark& d, bool vertical) {
-    std::vector<TBand> bands;
-    const int n = d.Across(vertical), len = d.Along(vertical);
-    bool open = false;
-    TBand band;
-    for (int i = 0; i < n; ++i) {
-        int bestA = 0, bestB = -1, start = -1, last = -1;
-        for (int j = 0; j < len; ++j) {
-            if (d.Line(vertical, i, j) < StrongInk)
-                continue;
-            if (start < 0 || j - last > MaxGap + 1)
-                start = j;
-            last = j;
-            if (last - start > bestB - bestA) {
-                bestA = start;
-                bestB = last;
-            }
-        }
-        const bool longRun = bestB - bestA + 1 >= MinRun;
-        // A run much shorter or longer than the band's starts a band of its own: a dark cell
-        // beside the border is no part of it.
-        if (longRun && open &&
-            std::min(bestB - bestA, band.B - band.A) <
-                0.7 * std::max(bestB - bestA, band.B - band.A)) {
-            bands.push_back(band);
-            open = false;
-        }
-        if (longRun && open) {
-            band.T1 = i;
-            band.A = std::min(band.A, bestA);
-            band.B = std::max(band.B, bestB);
-        } else if (longRun) {
-            band = {i, i, bestA, bestB};
-            open = true;
-        } else if (open) {
-            bands.push_back(band);
-            open = false;
-        }
-    }
-    if (open)
-        bands.push_back(band);
-    if (static_cast<int>(bands.size()) > MaxBands) {
-        std::nth_element(bands.begin(), bands.begin() + MaxBands, bands.end(),
-                         [](const TBand& a, const TBand& b) { return a.B - a.A > b.B - b.A; });
-        bands.resize(MaxBands);
-        std::sort(bands.begin(), bands.end(),
-                  [](const TBand& a, const TBand& b) { return a.T0 < b.T0; });
-    }
-    return bands;
-}
-
 struct TRect {
     TBand Top, Bottom, Left, Right;
-    double Area() const {
-        return (Right.Centre() - Left.Centre()) * (Bottom.Centre() - Top.Centre());
-    }
 };
-
-// Every rectangle whose four sides are dark lines reaching from corner to corner, largest
-// first.
-std::vector<TRect> FindRectangles(const TDark& d) {
-    const std::vector<TBand> rows = FindBands(d, false), cols = FindBands(d, true);
-    constexpr int tol = 3;
-    auto spans = [](const TBand& line, const TBand& from, const TBand& to) {
-        return line.A <= from.T0 + tol && line.B >= to.T1 - tol;
-    };
-    std::vector<TRect> found;
-    for (std::size_t t = 0; t < rows.size(); ++t)
-        for (std::size_t b = t + 1; b < rows.size(); ++b) {
-            if (rows[b].Centre() - rows[t].Centre() < MinRun)
-                continue;
-            for (std::size_t l = 0; l < cols.size(); ++l) {
-                if (!spans(cols[l], rows[t], rows[b]))
-                    continue;
-                for (std::size_t r = l + 1; r < cols.size(); ++r) {
-                    if (cols[r].Centre() - cols[l].Centre() < MinRun ||
-                        !spans(cols[r], rows[t], rows[b]) || !spans(rows[t], cols[l], cols[r]) ||
-                        !spans(rows[b], cols[l], cols[r]))
-                        continue;
-                    found.push_back({rows[t], rows[b], cols[l], cols[r]});
-                }
-            }
-        }
-    std::sort(found.begin(), found.end(),
-              [](const TRect& a, const TRect& b) { return a.Area() > b.Area(); });
-    return found;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The grid: thin lines at equal distances inside the border.
@@ -361,12 +272,24 @@ TInk SideInk(const TDark& d, bool vertical, double pos, double along0, double al
         // the blurred edge of a fill that ends on the line counts nothing.
         const int darker = std::max(paper[0], paper[1]);
         const double span = std::max(1.0, full - darker);
+        // Only the ink that joins the line counts: a stroke of a figure drawn beside it, apart
+        // by paper, does not.
+        auto inkAt = [&](int x) {
+            return std::clamp((d.Line(vertical, x, a) - darker) / span, 0.0, 1.0);
+        };
+        int from = std::clamp(centre, x0, x1);
+        for (int x = std::max(x0, centre - 1); x <= std::min(x1, centre + 1); ++x)
+            if (inkAt(x) > inkAt(from))
+                from = x;
         double mass = 0, peak = 0;
-        for (int x = x0; x <= x1; ++x) {
-            const double ink = std::clamp((d.Line(vertical, x, a) - darker) / span, 0.0, 1.0);
-            mass += ink;
-            peak = std::max(peak, ink);
-        }
+        for (int dir = -1; dir <= 1; dir += 2)
+            for (int x = dir < 0 ? from : from + 1; x >= x0 && x <= x1; x += dir) {
+                const double ink = inkAt(x);
+                if (ink < 0.04)
+                    break;
+                mass += ink;
+                peak = std::max(peak, ink);
+            }
         masses.push_back(mass);
         if (peak >= 0.1)
             widths.push_back(mass / peak);
@@ -391,7 +314,15 @@ TInk SideInk(const TDark& d, bool vertical, double pos, double along0, double al
 struct TCellColour {
     std::array<int, 3> Inside{}; // the median colour of the cell's inside
     std::array<int, 3> Middle{}; // the mean colour of its middle
+    double Figure = 0; // the share of its inside in strokes far from the inside's own colour
 };
+
+int ColourDistance(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+    int d = 0;
+    for (std::size_t c = 0; c < 3; ++c)
+        d = std::max(d, std::abs(a[c] - b[c]));
+    return d;
+}
 
 TCellColour CellColour(const TImage& image, double x0, double x1, double y0, double y1) {
     const double sx = x1 - x0, sy = y1 - y0;
@@ -428,14 +359,14 @@ TCellColour CellColour(const TImage& image, double x0, double x1, double y0, dou
     for (int c = 0; c < 3; ++c)
         colour.Middle[static_cast<std::size_t>(c)] =
             n ? static_cast<int>(sum[static_cast<std::size_t>(c)] / n) : 255;
+    int strokes = 0;
+    for (int y = iy0; y <= iy1; ++y)
+        for (int x = ix0; x <= ix1; ++x) {
+            const std::uint8_t* p = &image.Rgb[(static_cast<std::size_t>(y) * image.Width + x) * 3];
+            strokes += ColourDistance({p[0], p[1], p[2]}, colour.Inside) >= 80;
+        }
+    colour.Figure = count ? static_cast<double>(strokes) / count : 0;
     return colour;
-}
-
-int ColourDistance(const std::array<int, 3>& a, const std::array<int, 3>& b) {
-    int d = 0;
-    for (std::size_t c = 0; c < 3; ++c)
-        d = std::max(d, std::abs(a[c] - b[c]));
-    return d;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -531,9 +462,9 @@ bool ReadInside(const TImage& image, const TDark& d, const TRect& rect, TFieldRe
             }
         }
 
-    // The grid's ink: the thinner sides' typical mass (most sides are no walls). The walls'
-    // ink: the typical mass of the sides that stand out of the grid by a quarter of the way
-    // to the border; a lone one is measured against the border too.
+    // The grid's ink: the thinner sides' typical mass (most sides are no walls). A side stands
+    // out of the grid when it carries half as much ink again (twice the grid's is a wall,
+    // whatever the frame's width); the walls' ink is the typical mass of those.
     std::vector<double> masses;
     for (const TInk& ink : inks)
         masses.push_back(ink.Mass);
@@ -543,29 +474,35 @@ bool ReadInside(const TImage& image, const TDark& d, const TRect& rect, TFieldRe
             ? masses.front()
             : Median(std::vector<double>(
                   masses.begin(), masses.begin() + static_cast<std::ptrdiff_t>(masses.size() / 2)));
-    const double thick = std::max(border, grid + 1);
+    const double stand = grid + std::max(0.6, 0.5 * grid);
     std::vector<double> standing, standingWidths;
     for (const TInk& ink : inks)
-        if (ink.Mass - grid >= 0.25 * (thick - grid)) {
+        if (ink.Mass >= stand) {
             standing.push_back(ink.Mass);
             standingWidths.push_back(ink.Width);
         }
-    double walls = thick;
+    double walls = std::max(2 * grid, grid + 1);
     if (standing.size() >= 2) {
         // Of an even count the thicker middle one: of a wall and a doubtful side, the wall.
         std::sort(standing.begin(), standing.end());
         walls = standing[standing.size() / 2];
     } else if (standing.size() == 1)
-        walls = std::max(standing.front(), grid + 0.5 * (thick - grid));
+        walls = std::max(standing.front(), walls);
     walls = std::max(walls, grid + 0.4);
     std::sort(standingWidths.begin(), standingWidths.end());
     const double wallWidth =
         standingWidths.empty() ? border : standingWidths[standingWidths.size() / 2];
+    // No side stands out, and the sides are as heavy as a heavy frame: every side is a wall
+    // (or the grid is drawn as heavily as the frame, which the picture cannot tell apart).
+    const bool allWalls = standing.empty() && grid >= std::max(2.0, 0.7 * border);
+    if (allWalls)
+        r.Doubts.push_back({TDoubtKind::dkGrid, "все стороны клеток",
+                            "все стороны так же толсты, как рамка: прочитаны как стенки"});
 
     for (std::size_t i = 0; i < r.Sides.size(); ++i) {
         TSideReading& side = r.Sides[i];
         const TInk& ink = inks[i];
-        side.Ink = (ink.Mass - grid) / (walls - grid);
+        side.Ink = allWalls ? 1 : (ink.Mass - grid) / (walls - grid);
         side.IsWall = side.Ink >= WallAt;
         if (side.Ink > DoubtBelow && side.Ink < DoubtAbove) {
             side.Doubtful = true;
@@ -593,31 +530,507 @@ bool ReadInside(const TImage& image, const TDark& d, const TRect& rect, TFieldRe
     std::array<int, 3> paper{};
     for (std::size_t ch = 0; ch < 3; ++ch)
         paper[ch] = static_cast<int>(Median(insides[ch]));
-    int best = -1, bestScore = 0, secondScore = 0, second = -1;
-    for (int i = 0; i < static_cast<int>(colours.size()); ++i) {
-        const TCellColour& cc = colours[static_cast<std::size_t>(i)];
-        const int score =
-            std::max(ColourDistance(cc.Inside, paper), ColourDistance(cc.Middle, paper));
-        if (score > bestScore) {
-            second = best;
-            secondScore = bestScore;
-            best = i;
-            bestScore = score;
-        } else if (score > secondScore) {
-            second = i;
-            secondScore = score;
-        }
-    }
     auto cellOf = [&](int i) { return CellName(i / H, i % H, H); };
-    if (best >= 0 && bestScore >= TargetFaint) {
+    const int cells = static_cast<int>(colours.size());
+    auto fill = [&](int i) {
+        return ColourDistance(colours[static_cast<std::size_t>(i)].Inside, paper);
+    };
+    auto score = [&](int i) {
+        return std::max(fill(i),
+                        ColourDistance(colours[static_cast<std::size_t>(i)].Middle, paper));
+    };
+    // A shaded cell (evenly filled) wins over a figure drawn in another (strokes on paper: a
+    // robot, as task pictures show it): the figure is a note.
+    auto strokes = [&](int i) { return colours[static_cast<std::size_t>(i)].Figure; };
+    int shaded = -1;
+    for (int i = 0; i < cells; ++i)
+        if (fill(i) >= TargetSure && strokes(i) < 0.2 && (shaded < 0 || fill(i) > fill(shaded)))
+            shaded = i;
+    int best = shaded;
+    if (best < 0)
+        for (int i = 0; i < cells; ++i)
+            if (score(i) >= TargetFaint && (best < 0 || score(i) > score(best)))
+                best = i;
+    if (best >= 0) {
         r.Target = cellOf(best);
-        if (bestScore < TargetSure)
+        if (score(best) < TargetSure)
             r.Doubts.push_back(
                 {TDoubtKind::dkTarget, r.Target, "клетка отмечена бледно: цель ли это?"});
-        if (second >= 0 && secondScore >= TargetSure)
-            r.Doubts.push_back({TDoubtKind::dkTarget, cellOf(second),
-                                "отмечена и эта клетка; целью взята " + r.Target});
+        for (int i = 0; i < cells; ++i) {
+            if (i == best)
+                continue;
+            const bool figure =
+                strokes(i) >= 0.03 || (fill(i) < TargetFaint && score(i) >= TargetSure);
+            if (shaded >= 0 && figure)
+                r.Notes.push_back("в клетке " + cellOf(i) +
+                                  " нарисована фигура (робот?); целью взята закрашенная клетка " +
+                                  r.Target);
+            else if (score(i) >= TargetSure)
+                r.Doubts.push_back({TDoubtKind::dkTarget, cellOf(i),
+                                    "отмечена и эта клетка; целью взята " + r.Target});
+        }
     }
+    out = std::move(r);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Straightening: the frame found as a quadrilateral of four dark lines, whatever the picture's
+// turn or keystone, and the field mapped by a homography onto a rectangle, where the grid,
+// the walls and the target are read.
+
+// The picture with light paper: a dark (dark-mode) page is inverted.
+struct TPage {
+    const TImage* Rgb = nullptr;
+    TImage InvertedRgb; // the picture inverted, when it is
+    TDark Dark;
+};
+
+TPage PageOf(const TImage& image) {
+    TPage page;
+    page.Dark = Darkness(image);
+    std::array<int, 256> hist{};
+    for (std::size_t i = 0; i < page.Dark.D.size(); i += 7)
+        ++hist[page.Dark.D[i]];
+    const int count = static_cast<int>((page.Dark.D.size() + 6) / 7);
+    page.Rgb = &image;
+    if (Percentile(hist, count, 0.5) > 140) {
+        page.InvertedRgb = image;
+        for (std::uint8_t& v : page.InvertedRgb.Rgb)
+            v = static_cast<std::uint8_t>(255 - v);
+        page.Rgb = &page.InvertedRgb;
+        for (std::uint8_t& v : page.Dark.D)
+            v = static_cast<std::uint8_t>(255 - v);
+    }
+    return page;
+}
+
+double Distance(const TPoint& a, const TPoint& b) {
+    return std::hypot(a.X - b.X, a.Y - b.Y);
+}
+
+// A straight line a x + b y = c with a² + b² = 1.
+struct TLine {
+    double A = 0, B = 0, C = 0;
+};
+
+// The line through the points by least squares across it; its direction from their spread.
+TLine FitLine(const std::vector<TPoint>& pts) {
+    double mx = 0, my = 0;
+    for (const TPoint& p : pts) {
+        mx += p.X;
+        my += p.Y;
+    }
+    mx /= static_cast<double>(pts.size());
+    my /= static_cast<double>(pts.size());
+    double sxx = 0, syy = 0, sxy = 0;
+    for (const TPoint& p : pts) {
+        sxx += (p.X - mx) * (p.X - mx);
+        syy += (p.Y - my) * (p.Y - my);
+        sxy += (p.X - mx) * (p.Y - my);
+    }
+    // The normal is the direction of least spread.
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy) + std::acos(-1.0) / 2;
+    TLine l{std::cos(angle), std::sin(angle), 0};
+    l.C = l.A * mx + l.B * my;
+    return l;
+}
+
+bool Intersect(const TLine& p, const TLine& q, TPoint& at) {
+    const double det = p.A * q.B - p.B * q.A;
+    if (std::abs(det) < 1e-9)
+        return false;
+    at = {(p.C * q.B - p.B * q.C) / det, (p.A * q.C - p.C * q.A) / det};
+    return true;
+}
+
+// A dark blob of the picture that may be a field's frame: its corners, roughly.
+struct TBlob {
+    TCorners Corners{};
+    double Area = 0;
+};
+
+// The blobs of pixels at least Threshold dark (joined across corners), on a copy of the
+// picture shrunk by taking the darkest pixel of each block, so that thin lines stay; their
+// rough corners are their outermost points towards the four diagonals.
+std::vector<TBlob> FindBlobs(const TDark& d, int threshold) {
+    const int f = std::max(1, (std::max(d.W, d.H) + 999) / 1000);
+    const int mw = (d.W + f - 1) / f, mh = (d.H + f - 1) / f;
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(mw) * mh, 0);
+    for (int y = 0; y < d.H; ++y)
+        for (int x = 0; x < d.W; ++x)
+            if (d.At(x, y) >= threshold)
+                mask[static_cast<std::size_t>(y / f) * mw + x / f] = 1;
+    std::vector<TBlob> blobs;
+    std::vector<int> stack;
+    const int minSide = std::max(2, MinRun / f);
+    for (int start = 0; start < mw * mh; ++start) {
+        if (mask[static_cast<std::size_t>(start)] != 1)
+            continue;
+        int x0 = mw, x1 = -1, y0 = mh, y1 = -1;
+        // Outermost towards top left (least x + y), top right (most x - y), bottom right (most
+        // x + y) and bottom left (most y - x).
+        std::array<int, 4> best{std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+                                std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+        std::array<int, 4> at{};
+        stack.assign(1, start);
+        mask[static_cast<std::size_t>(start)] = 2;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            const int x = i % mw, y = i / mw;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+            if (x + y < best[0]) {
+                best[0] = x + y;
+                at[0] = i;
+            }
+            if (x - y > best[1]) {
+                best[1] = x - y;
+                at[1] = i;
+            }
+            if (x + y > best[2]) {
+                best[2] = x + y;
+                at[2] = i;
+            }
+            if (y - x > best[3]) {
+                best[3] = y - x;
+                at[3] = i;
+            }
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= mw || ny >= mh)
+                        continue;
+                    std::uint8_t& m = mask[static_cast<std::size_t>(ny) * mw + nx];
+                    if (m == 1) {
+                        m = 2;
+                        stack.push_back(ny * mw + nx);
+                    }
+                }
+        }
+        if (x1 - x0 + 1 < minSide || y1 - y0 + 1 < minSide)
+            continue;
+        TBlob b;
+        for (std::size_t k = 0; k < 4; ++k)
+            b.Corners[k] = {(at[k] % mw) * f + (f - 1) / 2.0, (at[k] / mw) * f + (f - 1) / 2.0};
+        b.Area = static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) * f * f;
+        blobs.push_back(b);
+    }
+    std::sort(blobs.begin(), blobs.end(),
+              [](const TBlob& a, const TBlob& b) { return a.Area > b.Area; });
+    return blobs;
+}
+
+// A frame found: its corners on the middle of its lines, the lines' width, and how much of
+// its sides the ink covers.
+struct TFrame {
+    TCorners Corners{};
+    double Thickness = 1;
+    double Coverage = 0; // the least share of a side's samples on the line
+};
+
+// The frame around a blob's rough corners: along each side, in from outside, the first dark
+// pixel is the frame's outer edge; a line fitted through those edges (the points off it left
+// out: a label touching the frame, a wall meeting it) and moved in by half the frame's width
+// is the side.
+bool FitFrame(const TDark& d, int threshold, const TCorners& rough, TFrame& frame) {
+    const TPoint centre{(rough[0].X + rough[1].X + rough[2].X + rough[3].X) / 4,
+                        (rough[0].Y + rough[1].Y + rough[2].Y + rough[3].Y) / 4};
+    const int f = std::max(1, (std::max(d.W, d.H) + 999) / 1000);
+    std::array<TLine, 4> lines;
+    std::vector<double> widths;
+    frame.Coverage = 1;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const TPoint a = rough[k], b = rough[(k + 1) % 4];
+        const double len = Distance(a, b);
+        if (len < MinRun)
+            return false;
+        // The normal pointing out of the field.
+        TPoint n{(b.Y - a.Y) / len, -(b.X - a.X) / len};
+        const TPoint mid{(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+        if ((mid.X - centre.X) * n.X + (mid.Y - centre.Y) * n.Y < 0)
+            n = {-n.X, -n.Y};
+        const double out = 2 * f + 4, in = 2 * f + 6 + 0.08 * len;
+        constexpr int samples = 40;
+        std::vector<TPoint> edges;
+        std::vector<double> runs;
+        for (int i = 0; i < samples; ++i) {
+            const double t = 0.08 + 0.84 * i / (samples - 1);
+            const TPoint p{a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y)};
+            // Of the dark runs across the side, the one whose outer edge is nearest the rough
+            // side (through the frame's outer corners): a label beside the frame is farther.
+            double edge = 0, width = 0, runEdge = 0;
+            bool found = false, inRun = false;
+            int light = 0;
+            for (double s = out; s >= -in; s -= 0.5) {
+                const int x = static_cast<int>(std::lround(p.X + n.X * s)),
+                          y = static_cast<int>(std::lround(p.Y + n.Y * s));
+                const bool dark = x >= 0 && y >= 0 && x < d.W && y < d.H && d.At(x, y) >= threshold;
+                if (dark) {
+                    if (!inRun) {
+                        inRun = true;
+                        runEdge = s;
+                        if (found && std::abs(s) >= std::abs(edge))
+                            break; // farther in than the run found
+                        if (s < out) {
+                            found = true;
+                            edge = s;
+                        }
+                    }
+                    if (found && edge == runEdge)
+                        width = edge - s + 0.5;
+                    light = 0;
+                } else if (inRun && ++light > 3) {
+                    inRun = false;
+                }
+            }
+            if (found) {
+                edges.push_back({p.X + n.X * edge, p.Y + n.Y * edge});
+                runs.push_back(std::max(0.5, width));
+            }
+        }
+        if (edges.size() < samples / 2)
+            return false;
+        // Two rounds: the points far off the first line are left out.
+        TLine line = FitLine(edges);
+        for (int round = 0; round < 2; ++round) {
+            std::vector<double> off;
+            for (const TPoint& e : edges)
+                off.push_back(std::abs(line.A * e.X + line.B * e.Y - line.C));
+            const double tol = std::max(1.0, 2.5 * Median(off));
+            std::vector<TPoint> kept;
+            std::vector<double> keptRuns;
+            for (std::size_t i = 0; i < edges.size(); ++i)
+                if (off[i] <= tol) {
+                    kept.push_back(edges[i]);
+                    keptRuns.push_back(runs[i]);
+                }
+            if (kept.size() < samples / 2)
+                return false;
+            edges.swap(kept);
+            runs.swap(keptRuns);
+            line = FitLine(edges);
+        }
+        frame.Coverage = std::min(frame.Coverage, static_cast<double>(edges.size()) / samples);
+        // The line's normal pointing out, then moved in by half the width.
+        if (line.A * n.X + line.B * n.Y < 0)
+            line = {-line.A, -line.B, -line.C};
+        const double width = Median(runs);
+        widths.push_back(width);
+        line.C -= width / 2;
+        lines[k] = line;
+    }
+    // Side k runs from corner k to corner k + 1: corner k is where sides k - 1 and k meet.
+    for (std::size_t k = 0; k < 4; ++k)
+        if (!Intersect(lines[(k + 3) % 4], lines[k], frame.Corners[k]))
+            return false;
+    frame.Thickness = Median(widths);
+    // A frame is a convex quadrilateral near its rough corners.
+    for (std::size_t k = 0; k < 4; ++k) {
+        const TPoint& p = frame.Corners[(k + 3) % 4];
+        const TPoint& q = frame.Corners[k];
+        const TPoint& r = frame.Corners[(k + 1) % 4];
+        const double cross = (q.X - p.X) * (r.Y - q.Y) - (q.Y - p.Y) * (r.X - q.X);
+        if (cross <= 0 || Distance(q, rough[k]) > 4 * f + 0.1 * Distance(p, q) + frame.Thickness)
+            return false;
+        // Corners between 60 and 120 degrees.
+        const double cosine = ((p.X - q.X) * (r.X - q.X) + (p.Y - q.Y) * (r.Y - q.Y)) /
+                              (Distance(p, q) * Distance(r, q));
+        if (std::abs(cosine) > 0.5)
+            return false;
+    }
+    return true;
+}
+
+// The map of the unit square onto a quadrilateral: (0, 0), (1, 0), (1, 1), (0, 1) to its
+// corners in order.
+struct THomography {
+    double A = 1, B = 0, C = 0, D = 0, E = 1, F = 0, G = 0, H = 0;
+    TPoint At(double u, double v) const {
+        const double w = G * u + H * v + 1;
+        return {(A * u + B * v + C) / w, (D * u + E * v + F) / w};
+    }
+};
+
+bool SquareTo(const TCorners& q, THomography& h) {
+    const double sx = q[0].X - q[1].X + q[2].X - q[3].X, sy = q[0].Y - q[1].Y + q[2].Y - q[3].Y;
+    const double dx1 = q[1].X - q[2].X, dx2 = q[3].X - q[2].X, dy1 = q[1].Y - q[2].Y,
+                 dy2 = q[3].Y - q[2].Y;
+    const double den = dx1 * dy2 - dx2 * dy1;
+    if (std::abs(den) < 1e-9)
+        return false;
+    h.G = (sx * dy2 - dx2 * sy) / den;
+    h.H = (dx1 * sy - sx * dy1) / den;
+    h.A = q[1].X - q[0].X + h.G * q[1].X;
+    h.B = q[3].X - q[0].X + h.H * q[3].X;
+    h.C = q[0].X;
+    h.D = q[1].Y - q[0].Y + h.G * q[1].Y;
+    h.E = q[3].Y - q[0].Y + h.H * q[3].Y;
+    h.F = q[0].Y;
+    return true;
+}
+
+// Longest side of a straightened field, in pixels: larger ones are shrunk.
+constexpr int MaxStraightSide = 1400;
+
+// The field inside the frame, straightened: a rectangle with the frame's lines at Margin from
+// its edges. Where the frame stands upright already, its pixels are copied as they are.
+struct TStraight {
+    TImage Rgb;
+    double Left = 0, Top = 0, Right = 0, Bottom = 0; // the frame's lines
+    double Thickness = 1;
+};
+
+bool Straighten(const TImage& image, const TFrame& frame, TStraight& out) {
+    const TCorners& q = frame.Corners;
+    const double w = (Distance(q[0], q[1]) + Distance(q[3], q[2])) / 2,
+                 h = (Distance(q[0], q[3]) + Distance(q[1], q[2])) / 2;
+    const double scale = std::min(1.0, MaxStraightSide / std::max(w, h));
+    const int ow = static_cast<int>(std::lround(w * scale)),
+              oh = static_cast<int>(std::lround(h * scale));
+    const int margin = static_cast<int>(std::ceil(frame.Thickness * scale / 2)) + 5;
+    if (ow < MinRun / 2 || oh < MinRun / 2)
+        return false;
+    out.Thickness = std::max(1.0, frame.Thickness * scale);
+    const bool upright = scale == 1 && std::abs(q[0].X - q[3].X) < 0.75 &&
+                         std::abs(q[1].X - q[2].X) < 0.75 && std::abs(q[0].Y - q[1].Y) < 0.75 &&
+                         std::abs(q[3].Y - q[2].Y) < 0.75;
+    TImage& r = out.Rgb;
+    if (upright) {
+        const double left = (q[0].X + q[3].X) / 2, right = (q[1].X + q[2].X) / 2,
+                     top = (q[0].Y + q[1].Y) / 2, bottom = (q[3].Y + q[2].Y) / 2;
+        const int x0 = static_cast<int>(std::floor(left)) - margin,
+                  y0 = static_cast<int>(std::floor(top)) - margin;
+        r.Width = static_cast<int>(std::ceil(right)) + margin - x0 + 1;
+        r.Height = static_cast<int>(std::ceil(bottom)) + margin - y0 + 1;
+        r.Rgb.assign(static_cast<std::size_t>(r.Width) * r.Height * 3, 255);
+        for (int y = 0; y < r.Height; ++y) {
+            const int sy = y + y0;
+            if (sy < 0 || sy >= image.Height)
+                continue;
+            for (int x = 0; x < r.Width; ++x) {
+                const int sx = x + x0;
+                if (sx < 0 || sx >= image.Width)
+                    continue;
+                std::copy_n(&image.Rgb[(static_cast<std::size_t>(sy) * image.Width + sx) * 3], 3,
+                            &r.Rgb[(static_cast<std::size_t>(y) * r.Width + x) * 3]);
+            }
+        }
+        out.Left = left - x0;
+        out.Right = right - x0;
+        out.Top = top - y0;
+        out.Bottom = bottom - y0;
+        return true;
+    }
+    THomography map;
+    if (!SquareTo(q, map))
+        return false;
+    r.Width = ow + 2 * margin + 1;
+    r.Height = oh + 2 * margin + 1;
+    r.Rgb.assign(static_cast<std::size_t>(r.Width) * r.Height * 3, 255);
+    // Shrunk fields are sampled four times a pixel.
+    const int n = scale < 1 ? 2 : 1;
+    auto sample = [&](double x, double y, std::array<double, 3>& sum) {
+        if (x < 0 || y < 0 || x > image.Width - 1 || y > image.Height - 1) {
+            for (double& v : sum)
+                v += 255;
+            return;
+        }
+        const int ix = std::min(static_cast<int>(x), image.Width - 2),
+                  iy = std::min(static_cast<int>(y), image.Height - 2);
+        const double fx = x - ix, fy = y - iy;
+        const std::uint8_t* p = &image.Rgb[(static_cast<std::size_t>(iy) * image.Width + ix) * 3];
+        const std::size_t row = static_cast<std::size_t>(image.Width) * 3;
+        for (std::size_t c = 0; c < 3; ++c)
+            sum[c] += (p[c] * (1 - fx) + p[c + 3] * fx) * (1 - fy) +
+                      (p[row + c] * (1 - fx) + p[row + c + 3] * fx) * fy;
+    };
+    if (image.Width < 2 || image.Height < 2)
+        return false;
+    for (int y = 0; y < r.Height; ++y)
+        for (int x = 0; x < r.Width; ++x) {
+            std::array<double, 3> sum{};
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i < n; ++i) {
+                    const double px = x + (n == 1 ? 0 : (i - 0.5) / 2),
+                                 py = y + (n == 1 ? 0 : (j - 0.5) / 2);
+                    const TPoint s = map.At((px - margin) / ow, (py - margin) / oh);
+                    sample(s.X, s.Y, sum);
+                }
+            std::uint8_t* o = &r.Rgb[(static_cast<std::size_t>(y) * r.Width + x) * 3];
+            for (std::size_t c = 0; c < 3; ++c)
+                o[c] = static_cast<std::uint8_t>(std::lround(sum[c] / (n * n)));
+        }
+    out.Left = out.Top = margin;
+    out.Right = margin + ow;
+    out.Bottom = margin + oh;
+    return true;
+}
+
+// The straightened field's darkness, stretched so that its frame is nearly black: a light grey
+// or coloured frame reads as a black one.
+TDark StretchedDarkness(const TStraight& s) {
+    TDark d = Darkness(s.Rgb);
+    std::vector<double> frame, paper;
+    const int x = static_cast<int>(std::lround(s.Left));
+    for (int y = static_cast<int>(s.Top + 2); y < static_cast<int>(s.Bottom - 2); y += 2) {
+        int m = 0;
+        for (int dx = -static_cast<int>(s.Thickness / 2) - 1;
+             dx <= static_cast<int>(s.Thickness / 2) + 1; ++dx)
+            m = std::max(m, d.At(std::clamp(x + dx, 0, d.W - 1), y));
+        frame.push_back(m);
+    }
+    for (std::size_t i = 0; i < d.D.size(); i += 5)
+        paper.push_back(d.D[i]);
+    const double ink = Median(frame), light = Median(paper);
+    if (ink >= 200 || ink - light < 20)
+        return d;
+    const double gain = std::min(5.0, 230 / (ink - light));
+    for (std::uint8_t& v : d.D)
+        v = static_cast<std::uint8_t>(std::clamp((v - light) * gain, 0.0, 255.0));
+    return d;
+}
+
+// The rectangle ReadInside takes, from the straightened frame's lines.
+TRect RectOf(const TStraight& s) {
+    const int t = std::max(1, static_cast<int>(std::lround(s.Thickness)));
+    auto band = [t](double centre, double from, double to) {
+        TBand b;
+        b.T0 = static_cast<int>(std::lround(centre - (t - 1) / 2.0));
+        b.T1 = b.T0 + t - 1;
+        b.A = static_cast<int>(std::floor(from));
+        b.B = static_cast<int>(std::ceil(to));
+        return b;
+    };
+    return {band(s.Top, s.Left, s.Right), band(s.Bottom, s.Left, s.Right),
+            band(s.Left, s.Top, s.Bottom), band(s.Right, s.Top, s.Bottom)};
+}
+
+bool InsideQuad(const TCorners& q, const TPoint& p) {
+    for (std::size_t k = 0; k < 4; ++k) {
+        const TPoint& a = q[k];
+        const TPoint& b = q[(k + 1) % 4];
+        if ((b.X - a.X) * (p.Y - a.Y) - (b.Y - a.Y) * (p.X - a.X) < 0)
+            return false;
+    }
+    return true;
+}
+
+// The field inside a frame: straightened and read.
+bool ReadFrame(const TPage& page, const TFrame& frame, bool keep, TFieldReading& out) {
+    TStraight s;
+    if (!Straighten(*page.Rgb, frame, s))
+        return false;
+    const TDark d = StretchedDarkness(s);
+    TFieldReading r;
+    if (!ReadInside(s.Rgb, d, RectOf(s), r))
+        return false;
+    r.Corners = frame.Corners;
+    if (keep)
+        r.Straightened = std::move(s.Rgb);
     out = std::move(r);
     return true;
 }
@@ -632,6 +1045,8 @@ const char* DoubtKindName(TDoubtKind Kind) {
         return "target";
     case TDoubtKind::dkGrid:
         return "grid";
+    case TDoubtKind::dkField:
+        return "field";
     }
     return "wall";
 }
@@ -640,47 +1055,143 @@ std::string CellName(int Col, int RowFromTop, int H) {
     return ColumnLetter(Col) + std::to_string(H - RowFromTop);
 }
 
-TFieldReading ReadField(const TImage& Image) {
+TImage ImageFromRgba(int Width, int Height, const std::uint8_t* Rgba) {
+    TImage image;
+    if (Width <= 0 || Height <= 0 || !Rgba)
+        return image;
+    image.Width = Width;
+    image.Height = Height;
+    const std::size_t n = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
+    image.Rgb.resize(n * 3);
+    const std::uint8_t* p = Rgba;
+    for (std::size_t i = 0; i < n; ++i, p += 4) {
+        const int a = p[3];
+        for (std::size_t c = 0; c < 3; ++c)
+            image.Rgb[i * 3 + c] =
+                static_cast<std::uint8_t>((p[c] * a + 255 * (255 - a) + 127) / 255);
+    }
+    return image;
+}
+
+TFieldReading ReadFieldRgba(int Width, int Height, const std::uint8_t* Rgba,
+                            const TReadOptions& Options) {
+    if (Width <= 0 || Height <= 0 || !Rgba ||
+        static_cast<long long>(Width) * Height > MaxImagePixels) {
+        TFieldReading r;
+        r.Error = "картинка пуста";
+        return r;
+    }
+    return ReadField(ImageFromRgba(Width, Height, Rgba), Options);
+}
+
+TFieldReading ReadField(const TImage& Image, const TReadOptions& Options) {
     TFieldReading r;
     if (Image.Width <= 0 || Image.Height <= 0 ||
         Image.Rgb.size() != static_cast<std::size_t>(Image.Width) * Image.Height * 3) {
         r.Error = "картинка пуста";
         return r;
     }
-    const TDark d = Darkness(Image);
-    const std::vector<TRect> rects = FindRectangles(d);
-    // A rectangle that shares a side with one tried before is part of that one's grid (a
-    // field of ten columns holds one of nine): only rectangles of their own are tried, such as
-    // the field inside a frame around the page.
-    std::vector<const TRect*> tried;
-    auto shares = [](const TRect& a, const TRect& b) {
-        return a.Top.T0 == b.Top.T0 || a.Bottom.T0 == b.Bottom.T0 || a.Left.T0 == b.Left.T0 ||
-               a.Right.T0 == b.Right.T0;
-    };
-    for (const TRect& rect : rects) {
-        if (static_cast<int>(tried.size()) == MaxRectangles)
-            break;
-        if (std::any_of(tried.begin(), tried.end(),
-                        [&](const TRect* t) { return shares(*t, rect); }))
-            continue;
-        tried.push_back(&rect);
-        if (ReadInside(Image, d, rect, r))
-            return r;
-    }
-    r = {};
-    r.Error = rects.empty()
-                  ? "на картинке не найдено поле: нет прямоугольной рамки из тёмных линий"
-                  : "на картинке не найдено поле: внутри рамки нет сетки от 2 до 9 клеток "
-                    "в ширину и в высоту";
-    return r;
-}
-
-TFieldReading ReadFieldImage(std::string_view Bytes) {
-    TImage image;
-    TFieldReading r;
-    if (!DecodeImage(Bytes, image, r.Error))
+    if (Options.Field < 0) {
+        r.Error = "номер поля на картинке — от 1";
         return r;
-    return ReadField(image);
+    }
+    const TPage page = PageOf(Image);
+    // The ink levels: the paper, and the darkest ink there is.
+    std::array<int, 256> hist{};
+    const std::size_t step = std::max<std::size_t>(1, page.Dark.D.size() / 400'000);
+    int count = 0;
+    for (std::size_t i = 0; i < page.Dark.D.size(); i += step, ++count)
+        ++hist[page.Dark.D[i]];
+    const int paper = Percentile(hist, count, 0.5), ink = Percentile(hist, count, 0.998);
+    std::vector<int> thresholds;
+    if (ink - paper >= 25) {
+        thresholds.push_back(paper + std::max(40, (ink - paper) / 2));
+        thresholds.push_back(paper + std::max(25, (ink - paper) * 2 / 9));
+    }
+    if (thresholds.size() == 2 && thresholds[1] >= thresholds[0])
+        thresholds.pop_back();
+
+    struct TFound {
+        TFieldReading Reading;
+        TFrame Frame;
+        double Area = 0;
+    };
+    std::vector<TFound> fields;
+    bool anyFrame = false;
+    if (Options.CornersGiven) {
+        // The corners as given, moved onto the frame's lines when these are near.
+        TFrame frame;
+        frame.Corners = Options.Corners;
+        frame.Thickness = 2;
+        frame.Coverage = 1;
+        for (int t : thresholds) {
+            TFrame fitted;
+            if (FitFrame(page.Dark, t, Options.Corners, fitted)) {
+                frame = fitted;
+                break;
+            }
+        }
+        TFound found;
+        found.Frame = frame;
+        if (ReadFrame(page, frame, Options.KeepStraightened, found.Reading))
+            fields.push_back(std::move(found));
+        anyFrame = true;
+    }
+    for (std::size_t ti = 0; ti < thresholds.size() && !Options.CornersGiven && fields.empty();
+         ++ti) {
+        const std::vector<TBlob> blobs = FindBlobs(page.Dark, thresholds[ti]);
+        int tried = 0;
+        for (const TBlob& blob : blobs) {
+            if (tried == MaxRectangles * 2)
+                break;
+            const TPoint centre{(blob.Corners[0].X + blob.Corners[2].X) / 2,
+                                (blob.Corners[0].Y + blob.Corners[2].Y) / 2};
+            if (std::any_of(fields.begin(), fields.end(),
+                            [&](const TFound& f) { return InsideQuad(f.Frame.Corners, centre); }))
+                continue;
+            ++tried;
+            TFound found;
+            if (!FitFrame(page.Dark, thresholds[ti], blob.Corners, found.Frame))
+                continue;
+            anyFrame = true;
+            if (!ReadFrame(page, found.Frame, Options.KeepStraightened, found.Reading))
+                continue;
+            const TCorners& q = found.Frame.Corners;
+            found.Area = std::abs((q[2].X - q[0].X) * (q[3].Y - q[1].Y) -
+                                  (q[3].X - q[1].X) * (q[2].Y - q[0].Y)) /
+                         2;
+            fields.push_back(std::move(found));
+        }
+    }
+    if (fields.empty()) {
+        r.Error = !anyFrame
+                      ? "на картинке не найдено поле: нет прямоугольной рамки из тёмных линий"
+                      : "на картинке не найдено поле: внутри рамки нет сетки от 2 до 9 клеток "
+                        "в ширину и в высоту";
+        return r;
+    }
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const TFound& a, const TFound& b) { return a.Area > b.Area; });
+    const int n = static_cast<int>(fields.size());
+    if (Options.Field > n) {
+        r.Error = "на картинке полей: " + std::to_string(n) + ", поля " +
+                  std::to_string(Options.Field) + " на ней нет";
+        return r;
+    }
+    const int index = std::max(1, Options.Field) - 1;
+    r = std::move(fields[static_cast<std::size_t>(index)].Reading);
+    r.Field = index;
+    for (const TFound& f : fields)
+        r.Fields.push_back(f.Frame.Corners);
+    std::vector<TDoubt> doubts;
+    if (n > 1 && Options.Field == 0)
+        doubts.push_back({TDoubtKind::dkField, "поле 1 из " + std::to_string(n),
+                          "на картинке полей: " + std::to_string(n) + "; прочитано самое большое"});
+    if (fields[static_cast<std::size_t>(index)].Frame.Coverage < 0.75)
+        doubts.push_back({TDoubtKind::dkField, "рамка",
+                          "рамка поля видна не вся: то ли это поле и всё ли оно?"});
+    r.Doubts.insert(r.Doubts.begin(), doubts.begin(), doubts.end());
+    return r;
 }
 
 } // namespace robot::fieldimage

@@ -1,6 +1,7 @@
-// The field read from a picture: a screenshot or a scan of a robot task's field (PNG, JPEG or
-// BMP) gives the field's size, its interior walls and its target cell. Standard library and
-// the stb image decoder only, so that robot-solve on every system and the window share it.
+// The field read from a picture: a screenshot, a scan or a photo of a robot task's field gives
+// the field's size, its interior walls and its target cell. Standard library only, on decoded
+// pixels (robot_image_decode.h decodes the files), so that robot-solve on every system, the
+// window and the web page share it.
 //
 // The rule of the reader: a picture either gives a field, with every wall and target decision
 // that the picture does not settle clearly listed as a doubt with its place, or it is an
@@ -17,6 +18,7 @@
 // Messages are Russian, as the window and robot-solve show them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,22 +32,32 @@ struct TImage {
     std::vector<std::uint8_t> Rgb;
 };
 
-// Largest picture decoded, in pixels (a 5000 x 5000 screenshot); larger ones are refused
+// Largest picture read, in pixels (a 5000 x 5000 screenshot); larger ones are refused
 // before their pixels are allocated.
 inline constexpr long long MaxImagePixels = 25'000'000;
 
-// Decodes PNG, JPEG or BMP bytes; transparent pixels are laid over white. False with a message
-// in Error when the bytes are not such a picture or it is too large.
-bool DecodeImage(std::string_view Bytes, TImage& Image, std::string& Error);
+// The picture of Width x Height pixels of 4 bytes each (red, green, blue, alpha; rows from the
+// top), transparent pixels laid over white.
+TImage ImageFromRgba(int Width, int Height, const std::uint8_t* Rgba);
+
+// A point of a picture, in pixels (x to the right, y down).
+struct TPoint {
+    double X = 0, Y = 0;
+};
+// The four corners of a field's frame on the picture: top left, top right, bottom right,
+// bottom left (as the field stands, whatever the picture's turn).
+using TCorners = std::array<TPoint, 4>;
 
 // A place the picture does not settle clearly.
-enum class TDoubtKind { dkWall, dkTarget, dkGrid };
+enum class TDoubtKind { dkWall, dkTarget, dkGrid, dkField };
 struct TDoubt {
     TDoubtKind What = TDoubtKind::dkWall;
-    std::string Where; // a wall record ("c3d3"), a cell ("c6") or a grid line ("между c и d")
-    std::string Why;   // what was seen, in Russian
+    // A wall record ("c3d3"), a cell ("c6"), a grid line ("между столбцами c и d") or a field
+    // ("поле 1 из 2").
+    std::string Where;
+    std::string Why; // what was seen, in Russian
 };
-// "wall", "target" or "grid".
+// "wall", "target", "grid" or "field".
 const char* DoubtKindName(TDoubtKind Kind);
 
 // One interior cell side as read.
@@ -65,8 +77,16 @@ struct TFieldReading {
     bool Found = false;
     std::string Error; // why no field was read (Found false)
     int W = 0, H = 0;
-    // Pixel positions of the W + 1 vertical grid lines (left to right, the border first and
-    // last) and of the H + 1 horizontal ones (top to bottom).
+    // The frame's corners on the picture; the field is read on the picture straightened by
+    // them (Straightened, when asked for), where its frame is a rectangle.
+    TCorners Corners{};
+    TImage Straightened;
+    // Every field found on the picture, largest first, by its frame's corners; Field is the
+    // index of the one read.
+    std::vector<TCorners> Fields;
+    int Field = 0;
+    // Pixel positions on the straightened picture of the W + 1 vertical grid lines (left to
+    // right, the border first and last) and of the H + 1 horizontal ones (top to bottom).
     std::vector<double> ColumnLines, RowLines;
     std::vector<TSideReading> Sides;
     // The walls read, in run order of their cells (a1, a2, ..., b1, ...): for each cell the
@@ -74,12 +94,28 @@ struct TFieldReading {
     std::vector<std::string> Walls;
     std::string Target; // "c6", or empty for none
     std::vector<TDoubt> Doubts;
+    // What was seen and is not part of the field, in Russian (a robot drawn in a cell).
+    std::vector<std::string> Notes;
+};
+
+// What to read of a picture.
+struct TReadOptions {
+    // Which of several fields on the picture: 1 is the largest, 2 the next and so on; 0 the
+    // largest as well, with a doubt naming the others.
+    int Field = 0;
+    // The frame's corners as given (the window's corner handles): the field is read inside
+    // them, with no search for a frame.
+    bool CornersGiven = false;
+    TCorners Corners{};
+    // Keep the straightened picture in the reading.
+    bool KeepStraightened = false;
 };
 
 // Reads the field of a decoded picture.
-TFieldReading ReadField(const TImage& Image);
-// Decodes and reads; an undecodable picture is a reading with its message.
-TFieldReading ReadFieldImage(std::string_view Bytes);
+TFieldReading ReadField(const TImage& Image, const TReadOptions& Options = {});
+// The same on RGBA pixels (as ImageFromRgba takes them).
+TFieldReading ReadFieldRgba(int Width, int Height, const std::uint8_t* Rgba,
+                            const TReadOptions& Options = {});
 
 // The cell address of column Col (0 = a) and row Row counted from the top on a field H rows
 // high ("a1" is the bottom-left cell).

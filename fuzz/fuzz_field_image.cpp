@@ -4,7 +4,7 @@
 // interior side, walls that are exactly the sides decided as walls in run order, a target
 // inside or none, and every doubt with a place and a reason.
 #include "fuzz_support.h"
-#include "robot_field_image.h"
+#include "robot_image_decode.h"
 
 #include <algorithm>
 

@@ -13,6 +13,11 @@ TMessageDlgHandler& Handler() {
     return handler;
 }
 
+QString& Spoken() {
+    static QString spoken;
+    return spoken;
+}
+
 TQuestionHandler& QuestionHandler() {
     static TQuestionHandler handler;
     return handler;
@@ -66,6 +71,8 @@ void ShowBox(const QString& Msg, TMsgDlgType DlgType) {
     }
     QMessageBox box(icon, title, Msg, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    if (!Spoken().isEmpty())
+        box.setAccessibleDescription(Spoken());
     box.exec();
 }
 
@@ -79,6 +86,15 @@ int MessageDlg(const QString& Msg, TMsgDlgType DlgType) {
     else
         ShowBox(Msg, DlgType);
     return mrOk;
+}
+
+int MessageDlg(const QString& Msg, TMsgDlgType DlgType, const QString& Spoken) {
+    const TScopedValue<QString> spoken(::Spoken(), Spoken);
+    return MessageDlg(Msg, DlgType);
+}
+
+QString MessageDlgSpoken() {
+    return Spoken();
 }
 
 TMessageDlgHandler SetMessageDlgHandler(TMessageDlgHandler NewHandler) {

@@ -17,6 +17,12 @@ using TMessageDlgHandler = std::function<void(const QString& Msg, TMsgDlgType Dl
 // Shows Msg in a modal box of the given kind with one OK button and returns mrOk once the user
 // has closed it.
 int MessageDlg(const QString& Msg, TMsgDlgType DlgType);
+// The same box; a screen reader says Spoken after Msg (the box's accessible description), the
+// box looks the same.
+int MessageDlg(const QString& Msg, TMsgDlgType DlgType, const QString& Spoken);
+// Spoken of the box being shown, while it is up (a handler in place of the box may read it);
+// empty otherwise.
+QString MessageDlgSpoken();
 
 // Puts Handler in place of the real box and returns the one it replaces; an empty handler
 // brings the real box back.

@@ -69,8 +69,50 @@ std::string SystemErrorText(int Errno) {
     case EXDEV:
         return "файлы лежат на разных дисках";
 #endif
+#ifdef ENOTEMPTY
+    case ENOTEMPTY:
+        return "папка не пуста";
+#endif
+#ifdef EMLINK
+    case EMLINK:
+        return "слишком много ссылок на файл";
+#endif
+    case EAGAIN:
+        return "файл временно недоступен";
+    case EINTR:
+        return "операция прервана";
+    case EBADF:
+        return "файл не открыт для записи";
+    case ENODEV:
+    case ESPIPE:
+        return "это устройство, а не файл";
+#ifdef EOVERFLOW
+    case EOVERFLOW:
+        return "файл слишком велик";
+#endif
+#ifdef ESTALE
+    case ESTALE:
+        return "файл на сетевом диске больше недоступен";
+#endif
+#ifdef ETIMEDOUT
+    case ETIMEDOUT:
+        return "сетевой диск не отвечает";
+#endif
+#ifdef ENOLCK
+    case ENOLCK:
+        return "файл заблокирован";
+#endif
+#ifdef EOPNOTSUPP
+    case EOPNOTSUPP:
+        return "файловая система не поддерживает эту операцию";
+#endif
+#ifdef ENOSYS
+    case ENOSYS:
+        return "система не поддерживает эту операцию";
+#endif
     default:
-        return "системная ошибка " + std::to_string(Errno);
+        // Named in words too; the number helps whoever looks further.
+        return "непредвиденный отказ системы (код " + std::to_string(Errno) + ")";
     }
 }
 
@@ -338,14 +380,36 @@ bool WriteFileSafely(const fs::path& Path, std::string_view Bytes, std::string* 
 
 #endif
 
-bool WriteFileSet(const fs::path& Dir,
+// The path without the separators at its end, unless it is a root ("/", "C:\\").
+static fs::path WithoutTrailingSeparators(const fs::path& Path) {
+    fs::path::string_type s = Path.native();
+    while (s.size() > 1 && (s.back() == '/' || s.back() == fs::path::preferred_separator)) {
+        const fs::path p(s);
+        if (p == p.root_path())
+            break;
+        s.pop_back();
+    }
+    return fs::path(s);
+}
+
+bool WriteFileSet(const fs::path& DirAsGiven,
                   const std::vector<std::pair<std::string, std::string>>& Files, std::string& Why,
                   const std::function<void(std::size_t)>& OnWritten) {
+    // "sheet/", "x//", "./x/": the folder without the trailing separators, whose parent is
+    // then the folder it lies in.
+    const fs::path Dir = WithoutTrailingSeparators(DirAsGiven);
     std::error_code ec;
     const fs::file_status status = fs::status(Dir, ec);
     const bool existed = fs::exists(status);
     if (existed && !fs::is_directory(status))
         return Fail(&Why, "это не папка");
+    if (!existed && fs::is_symlink(fs::symlink_status(Dir, ec))) {
+        const fs::path target = fs::read_symlink(Dir, ec);
+        return Fail(&Why, "«" + PathToUtf8(Dir) +
+                              "» — символическая ссылка на несуществующую "
+                              "папку «" +
+                              PathToUtf8(target) + "»");
+    }
     // The set replaces regular files only, each of a single link: a link, special file or
     // second name of a file in its place is refused before anything is written.
     if (existed) {

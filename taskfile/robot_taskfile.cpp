@@ -1,6 +1,7 @@
 #include "robot_taskfile.h"
 #include "robot_directions.h"
 #include "robot_json_strings.h"
+#include "robot_text_file.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,16 +61,18 @@ const char* const CellExpected =
 // stack when the key is written back.
 constexpr int MaxJsonDepth = 256;
 
-// What the JSON parser is not asked to judge: text that is not UTF-8 (UTF-16 has zero bytes,
-// other code pages such as Windows-1251 are not valid UTF-8) and nesting past MaxJsonDepth,
+// What the JSON parser is not asked to judge: text that is not UTF-8 (UTF-16, told by its
+// byte-order mark or its bytes; a stray zero byte; other code pages such as Windows-1251,
+// which are not valid UTF-8) and nesting past MaxJsonDepth,
 // told with the top-level key it lies in and its line.
 void CheckTextAndNesting(std::string_view bytes) {
-    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF" ||
-        bytes.find('\0') != std::string_view::npos)
+    bool utf8 = true;
+    const TTextFile text = DecodeTextFile(bytes, false, &utf8);
+    if (text.Encoding == TTextEncoding::teUtf16LE || text.Encoding == TTextEncoding::teUtf16BE)
         Fail("Файл задания записан в кодировке UTF-16, а должен быть в UTF-8: сохраните его в "
              "кодировке UTF-8.");
-    bool utf8 = true;
-    FromUtf8(bytes, &utf8);
+    if (!text.Error.empty())
+        Fail("Файл задания не является текстом: " + text.Error + ".");
     if (!utf8)
         Fail("Файл задания записан не в кодировке UTF-8 (возможно, в Windows-1251): сохраните "
              "его в кодировке UTF-8.");
@@ -108,6 +111,97 @@ void CheckTextAndNesting(std::string_view bytes) {
             --depth;
         }
     }
+}
+
+bool JsonBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The length of the JSON string that starts at Start (with its quotes).
+std::size_t StringLength(std::string_view text, std::size_t start) {
+    std::size_t i = start + 1;
+    while (i < text.size() && text[i] != '"')
+        i += text[i] == '\\' ? 2 : 1;
+    return std::min(i + 1, text.size()) - start;
+}
+
+// The text of each value of the object that the valid JSON Bytes holds, in file order, as the
+// file wrote it: numbers and strings byte for byte, without the blanks around the value.
+std::vector<std::string_view> MemberTexts(std::string_view bytes) {
+    std::vector<std::string_view> values;
+    int depth = 0;
+    std::size_t start = std::string_view::npos;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '"') {
+            i += StringLength(bytes, i) - 1;
+            continue;
+        }
+        if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (depth == 1 && c == ':') {
+            start = i + 1;
+            continue;
+        }
+        if (start != std::string_view::npos &&
+            ((depth == 1 && c == ',') || (depth == 0 && c == '}'))) {
+            std::string_view value = bytes.substr(start, i - start);
+            while (!value.empty() && JsonBlank(value.front()))
+                value.remove_prefix(1);
+            while (!value.empty() && JsonBlank(value.back()))
+                value.remove_suffix(1);
+            values.push_back(value);
+            start = std::string_view::npos;
+        }
+    }
+    return values;
+}
+
+// JSON text without the blanks between its tokens.
+std::string CompactJson(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            const std::size_t n = StringLength(text, i);
+            out.append(text.substr(i, n));
+            i += n - 1;
+        } else if (!JsonBlank(text[i])) {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// JSON text laid out as the task file writes it (two blanks a level, one entry per line),
+// Level levels in; its tokens stay as they are.
+std::string IndentedJson(std::string_view text, int level) {
+    const std::string compact = CompactJson(text);
+    auto newLine = [](int l) { return "\n" + std::string(2 * static_cast<std::size_t>(l), ' '); };
+    std::string out;
+    for (std::size_t i = 0; i < compact.size(); ++i) {
+        const char c = compact[i];
+        if (c == '"') {
+            const std::size_t n = StringLength(compact, i);
+            out.append(compact, i, n);
+            i += n - 1;
+        } else if ((c == '[' || c == '{') && i + 1 < compact.size() &&
+                   compact[i + 1] == (c == '[' ? ']' : '}')) {
+            out.append({c, compact[++i]});
+        } else if (c == '[' || c == '{') {
+            out += c + newLine(++level);
+        } else if (c == ']' || c == '}') {
+            out += newLine(--level) + c;
+        } else if (c == ',') {
+            out += "," + newLine(level);
+        } else if (c == ':') {
+            out += ": ";
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 Json ParseJson(std::string_view bytes) {
@@ -279,16 +373,6 @@ Text LowerText(const Text& s) {
 
 } // namespace
 
-TTask DefaultTask(int W, int H) {
-    TTask task;
-    task.W = W;
-    task.H = H;
-    task.Walls = DefaultWallsFor(W, H);
-    task.TargetCol = DefaultTargetCol;
-    task.TargetRow = DefaultTargetRow(H);
-    return task;
-}
-
 TTask ReadTask(std::string_view Bytes, TTaskKeys* Given) {
     const Json root = ParseJson(Bytes);
     if (!root.is_object())
@@ -324,9 +408,15 @@ TTask ReadTask(std::string_view Bytes, TTaskKeys* Given) {
         task.Question = ReadText(root["question"], "question");
     if (has("answer", keys.Answer))
         ReadAnswer(root["answer"], task);
+    // Other keys keep the text the file gave them, so that a number no double holds (an id of
+    // 30 digits, 1.50) comes back as it was.
+    const std::vector<std::string_view> texts = MemberTexts(Bytes);
+    std::size_t index = 0;
     for (const auto& [key, value] : root.items()) {
         if (std::find(std::begin(KnownKeys), std::end(KnownKeys), key) == std::end(KnownKeys))
-            task.OtherKeys.emplace_back(key, value.dump());
+            task.OtherKeys.emplace_back(key, index < texts.size() ? CompactJson(texts[index])
+                                                                  : value.dump());
+        ++index;
     }
     if (Given)
         *Given = keys;
@@ -361,12 +451,18 @@ std::string WriteTask(const TTask& Task) {
     root["title"] = ToUtf8(Task.Title);
     root["question"] = ToUtf8(Task.Question);
     root["answer"] = Task.Answer ? Json(*Task.Answer) : Json(nullptr);
+    std::string bytes = root.dump(2, ' ', false, Json::error_handler_t::replace);
+    bytes.resize(bytes.size() - 2); // "\n}"
+    std::vector<std::string> written;
     for (const auto& [key, text] : Task.OtherKeys) {
-        if (root.contains(key))
+        if (root.contains(key) || std::find(written.begin(), written.end(), key) != written.end() ||
+            !Json::accept(text))
             continue;
-        root[key] = Json::parse(text, nullptr, false);
+        written.push_back(key);
+        bytes += ",\n  " + Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) + ": " +
+                 IndentedJson(text, 1);
     }
-    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return bytes + "\n}\n";
 }
 
 void SaveTaskFile(const std::filesystem::path& Path, const TTask& Task) {
@@ -410,16 +506,6 @@ bool Pairs2011FromLines(const TStrings& Lines, TPairs2011& Pairs) {
     }
     Pairs = pairs;
     return true;
-}
-
-TProblem ProblemOf(const TTask& Task) {
-    return {Task.W,
-            Task.H,
-            Task.Walls,
-            Task.TargetCol,
-            Task.TargetRow,
-            Task.Is2013,
-            Task.Is2013 ? Task.Program2013 : TRobotEngine::Program2011(Task.Program2011)};
 }
 
 std::optional<int> TaskAnswer(const TTask& Task) {

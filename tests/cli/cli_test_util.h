@@ -110,4 +110,15 @@ inline std::string ToCp1251(const std::string& utf8) {
     return out;
 }
 
+// UTF-8 text to UTF-16 bytes, the low byte of each unit first unless BigEnd.
+inline std::string ToUtf16(const std::string& utf8, bool bigEnd = false) {
+    std::string out;
+    for (char16_t c : FromUtf8(utf8)) {
+        const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+        out += bigEnd ? hi : lo;
+        out += bigEnd ? lo : hi;
+    }
+    return out;
+}
+
 } // namespace robot::test

@@ -45,6 +45,18 @@ TEST(RobotSolveExam, SolvesExactlyAsTheTranslatedProgram) {
     EXPECT_EQ(exam.Err, direct.Err);
 }
 
+TEST(RobotSolveExam, ExamTextIsReadInEveryEncodingOfAProgramFile) {
+    const std::string crlf = [] {
+        std::string s;
+        for (const char c : StartUpExam)
+            s += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return s;
+    }();
+    for (const std::string& bytes : {"\xEF\xBB\xBF" + StartUpExam, ToUtf16("\uFEFF" + crlf),
+                                     ToUtf16("\uFEFF" + crlf, true), ToCp1251(crlf)})
+        EXPECT_EQ(RunSolve({"--exam", "--program", "-"}, bytes).Out, StartUpPlain());
+}
+
 TEST(RobotSolveExam, QuestionSetsFormAndTargetUnlessAFlagDoes) {
     const std::string to2011 = "Робот окажется в той же клетке, с которой начал?\n" + FourLoops;
     TRun r = RunSolve({"--exam", "--translate", "--program", "-"}, to2011);

@@ -170,7 +170,7 @@ TEST_F(RobotSolveFieldImage, FilesWithoutAFieldAndBadCombinationsAreBadArguments
         {"folder", {"--field-image", folder}, "это папка"},
         {"no picture",
          {"--field-image", text},
-         "notes.png': это не картинка PNG, JPEG или BMP, или она повреждена"},
+         "notes.png': это не картинка PNG, JPEG или WebP, или она повреждена"},
         {"no field",
          {"--field-image", frame},
          "frame.png': на картинке не найдено поле: внутри рамки нет сетки"},

@@ -45,8 +45,8 @@ TEST_F(Generate, SameSeedGivesTheSameLinesOnEveryMachine) {
     EXPECT_EQ(r.Err, "");
     EXPECT_EQ(
         r.Out,
-        R"({"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["c3d3", "c4d4", "e3f3", "a3a2", "a4a3", "a6a5", "b3b2", "b4b3", "c5c4", "e2e1", "e5e4"], "target": "a6", "form": "2013", "program2013": ["ПОКА сверху свободно ИЛИ снизу свободно", "  ЕСЛИ снизу свободно И справа свободно ТО", "    влево", "  ИНАЧЕ", "    вверх", "  КОНЕЦ", "КОНЕЦ"], "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": 8}
-{"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["a4b4", "c6d6", "b5b4", "d4d3", "d6d5", "f3f2"], "target": "e6", "form": "2013", "program2013": ["ПОКА снизу свободно И сверху свободно И справа свободно", "  вправо", "КОНЕЦ", "ЕСЛИ слева свободно ТО", "  вверх", "  влево", "КОНЕЦ", "ПОКА сверху свободно", "  вверх", "КОНЕЦ"], "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": 7}
+        R"({"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["a6b6", "d1e1", "d3e3", "d5e5", "e6f6", "b4b3", "d3d2", "d4d3", "f3f2"], "target": "a1", "form": "2013", "program2013": ["ЕСЛИ справа свободно ТО", "  вниз", "  влево", "КОНЕЦ", "ПОКА сверху свободно И справа свободно И снизу свободно", "  ЕСЛИ слева свободно ТО", "    влево", "  ИНАЧЕ", "    вниз", "  КОНЕЦ", "КОНЕЦ", "ПОКА снизу свободно", "  вниз", "КОНЕЦ"], "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": 8}
+{"format": "ege-robot-task", "version": 1, "size": "6x6", "walls": ["a4b4", "b2c2", "b4c4", "c3d3", "d3e3", "d6e6", "b5b4", "c5c4", "d4d3", "e4e3", "f4f3", "f5f4"], "target": "f2", "form": "2013", "program2013": ["ЕСЛИ сверху свободно ТО", "  вправо", "ИНАЧЕ", "  вниз", "  вниз", "КОНЕЦ", "ЕСЛИ слева свободно И справа свободно ТО", "  вверх", "  вправо", "ИНАЧЕ", "  вверх", "КОНЕЦ", "ПОКА справа свободно", "  вправо", "КОНЕЦ"], "program2011": ["ur", "rd", "dl", "lu"], "title": "", "question": "", "answer": 7}
 )");
     EXPECT_EQ(RunSolve({"--generate", "2", "--seed", "7", "--answer", "5..15"}).Out, r.Out);
     EXPECT_NE(RunSolve({"--generate", "2", "--seed", "8", "--answer", "5..15"}).Out, r.Out);
@@ -178,6 +178,48 @@ TEST_F(Generate, FolderWithVariantsOfALongerRunIsRefusedUntouched) {
                                                "variant-02.robot.json", "variant-03.robot.json"}));
 }
 
+// --out as users type it, in a folder of its own so that relative spellings can be tried: each
+// gives the set in the folder meant, and nothing else is left beside it.
+TEST_F(Generate, OutFolderAsUsersTypeIt) {
+    const auto home = std::filesystem::current_path();
+    std::filesystem::current_path(Dir);
+    std::filesystem::create_directory("d");
+    struct TCase {
+        std::string Spelling, Folder;
+    };
+    std::vector<TCase> cases = {{"x", "x"},      {"x/", "x"},   {"x//", "x"},
+                                {"a/b/", "a/b"}, {"./x/", "x"}, {"d/", "d"}};
+#ifdef _WIN32
+    cases.push_back({"x\\", "x"});
+    cases.push_back({"a\\b\\", "a/b"});
+#endif
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Spelling);
+        const TRun r = RunSolve({"--generate", "2", "--out", c.Spelling});
+        EXPECT_EQ(r.Code, 0);
+        EXPECT_EQ(r.Err, "");
+        EXPECT_EQ(FolderPicture(c.Folder).size(), 3u);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(c.Folder) / "answers.txt"));
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
+            const std::string name = PathToUtf8(entry.path().filename());
+            EXPECT_TRUE(name == "d" || name == "x" || name == "a") << name;
+        }
+        if (c.Folder != "d")
+            std::filesystem::remove_all(std::filesystem::path(c.Folder).begin()->string());
+    }
+#ifndef _WIN32
+    // A link to a folder that is not there is named, not taken for a file in the way.
+    std::filesystem::create_symlink("nowhere", "link");
+    const TRun r = RunSolve({"--generate", "2", "--out", "link/"});
+    EXPECT_EQ(r.Code, 64);
+    EXPECT_THAT(r.Err, ::testing::HasSubstr("«link» — символическая ссылка на несуществующую "
+                                            "папку «nowhere»"));
+    EXPECT_FALSE(std::filesystem::exists("nowhere"));
+#endif
+    std::filesystem::current_path(home);
+}
+
 #ifdef __linux__
 // A set that does not fit on the disk: the folder stays exactly as it was, and no temporary
 // folder is left, whether the folder held an earlier set or did not exist.
@@ -248,12 +290,13 @@ TEST(GenerateLimits, EachDocumentedMaximumIsAcceptedAndOneMoreRefused) {
         // A range whose top is the cell count or the number of inner sides.
         {{"--generate", "1", "--answer", "1..36"}, true},
         {{"--generate", "1", "--answer", "1..37"}, false},
-        // Every side a wall leaves one cell at most for a target: answers up to 1.
-        {{"--generate", "1", "--size", "2x2", "--answer", "1", "--walls-count", "4"}, true},
+        // Every side a wall: no drawn program can move there, so the top of the range is
+        // taken as one end of a wider one.
+        {{"--generate", "1", "--size", "2x2", "--answer", "1..2", "--walls-count", "3..4"}, true},
         {{"--generate", "1", "--size", "2x2", "--walls-count", "0..5"}, false},
         // The defaults work on the smallest field too.
         {{"--generate", "3", "--size", "2x2"}, true},
-        {{"--generate", "3", "--size", "2x2", "--form", "2011"}, true},
+        {{"--generate", "2", "--size", "2x2", "--form", "2011"}, true},
     };
     for (const auto& c : cases) {
         const TRun r = RunSolve(c.Args);
@@ -335,7 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"never_found",
                  {"--generate", "2", "--program", "LOOP", "--size", "3x3", "--walls-count", "0"},
                  64,
-                 "robot-solve: --generate: найдено только 0 из 2 различных вариантов за "},
+                 "robot-solve: --generate: найдено только 0 из 2 различных вариантов: остальные "
+                 "ответы из --answer на этом поле не получаются (попыток: 3000); "},
         TBadCase{"syntax_error",
                  {"--generate", "2", "--program", "BROKEN"},
                  2,

@@ -300,6 +300,11 @@ TEST_F(ProgramFile, EncodingsAndLineEndsReadTheSameProgram) {
         {"no-final-end.txt", Joined(lines, "\r\n").substr(0, Joined(lines, "\r\n").size() - 2)},
         {"bom.txt", "\xEF\xBB\xBF" + Joined(lines, "\n")},
         {"cp1251.txt", ToCp1251(Joined(lines, "\r\n"))},
+        // Notepad's "Unicode" and "Unicode big endian", and UTF-16 without its mark.
+        {"utf16le.txt", ToUtf16("\uFEFF" + Joined(lines, "\r\n"))},
+        {"utf16be.txt", ToUtf16("\uFEFF" + Joined(lines, "\r\n"), true)},
+        {"utf16le-no-bom.txt", ToUtf16(Joined(lines, "\n"))},
+        {"utf16be-no-bom.txt", ToUtf16(Joined(lines, "\n"), true)},
     };
     for (const auto& [name, bytes] : files) {
         const std::string path = WriteFile(name, bytes);
@@ -322,6 +327,33 @@ TEST_F(ProgramFile, LineNumbersFollowEveryKindOfLineEnd) {
     // CR LF is one line end, LF CR two.
     const TRun r = RunSolve({"--program", "-"}, "ВЛЕВО\n\rКАРАМБА");
     EXPECT_EQ(r.Err, "Ошибка: Неверная команда 'КАРАМБА'.\nстрока 3\n");
+}
+
+TEST_F(ProgramFile, ZeroBytesAndBrokenUtf16AreRefusedNamingTheLine) {
+    struct TCase {
+        std::string Bytes, Message;
+    };
+    const TCase cases[] = {
+        {std::string("ВЛЕВО\r\nВП\0РАВО\n", 18), "в файле нулевой байт на строке 2"},
+        {std::string("\r\r\n\0", 4), "в файле нулевой байт на строке 3"},
+        // One zero among letters is no UTF-16, even at an even length.
+        {std::string("ab\0d", 4), "в файле нулевой байт на строке 1"},
+        {ToCp1251("ВЛЕВО\n") + std::string(1, '\0'), "в файле нулевой байт на строке 2"},
+        {ToUtf16("\uFEFFвлево\nвп") + std::string(2, '\0'), "в файле нулевой символ на строке 2"},
+        {ToUtf16("\uFEFFвлево") + "x",
+         "файл в кодировке UTF-16 обрезан: в нём нечётное число байт"},
+    };
+    for (const auto& c : cases) {
+        for (const bool exam : {false, true}) {
+            std::vector<std::string> args = {"--program", WriteFile("p.txt", c.Bytes)};
+            if (exam)
+                args.push_back("--exam");
+            const TRun r = RunSolve(args);
+            EXPECT_EQ(r.Code, 64) << c.Message;
+            EXPECT_EQ(r.Out, "");
+            EXPECT_THAT(r.Err, StartsWith("robot-solve: --program: " + c.Message + "\n"));
+        }
+    }
 }
 
 TEST_F(ProgramFile, StandardInputIsReadForDash) {

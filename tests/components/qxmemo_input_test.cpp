@@ -63,12 +63,12 @@ TEST_F(InputTest, ControlCodesWithoutACommandDoNothing) {
     SetText({"abc"});
     PlaceCaret(1, 0);
     Type("x");
-    for (Qt::Key k : {Qt::Key_Z, Qt::Key_A, Qt::Key_Return, Qt::Key_B})
+    for (Qt::Key k : {Qt::Key_Q, Qt::Key_E, Qt::Key_Return, Qt::Key_B})
         Key(k, ctrl);
     Key(Qt::Key_Escape);
     EXPECT_EQ(Text(), QStringList{"axbc"});
     EXPECT_EQ(Caret(), QPoint(2, 0));
-    EXPECT_TRUE(memo->CanUndo()); // Ctrl+Z undoes nothing
+    EXPECT_TRUE(memo->CanUndo());
 }
 
 TEST_F(InputTest, TypingCyrillicInsertsCyrillic) {

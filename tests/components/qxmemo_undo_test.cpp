@@ -198,6 +198,7 @@ struct RoundTrip {
     // Where undo leaves the caret when the edit moved it before recording, else (-1, -1): the
     // caret before the edit.
     QPoint undoCaret = QPoint(-1, -1);
+    bool delErase = false; // typing replaces the selection
 };
 
 class UndoRoundTrip : public MemoFixture {
@@ -206,6 +207,7 @@ protected:
     void Check(const RoundTrip& t) {
         SetText(t.text);
         memo->SetAutoIndent(true);
+        memo->SetDelErase(t.delErase);
         PlaceCaret(t.caret.x(), t.caret.y());
         if (t.selEnd.x() >= 0) {
             memo->SetCaretX(0);
@@ -219,15 +221,16 @@ protected:
         const QPoint after = Caret();
         ASSERT_TRUE(memo->CanUndo()) << t.name;
         EXPECT_NE(edited, t.text) << t.name;
+        // The editor's keys: Ctrl+Z steps back over every record, Ctrl+Shift+Z forward again.
         int records = 0;
         while (memo->CanUndo()) {
-            memo->Undo();
+            Key(Qt::Key_Z, Qt::ControlModifier);
             ++records;
         }
         EXPECT_EQ(Text(), t.text) << t.name;
         EXPECT_EQ(Caret(), before) << t.name;
         for (int i = 0; i < records; ++i)
-            memo->Redo();
+            Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_FALSE(memo->CanRedo()) << t.name;
         EXPECT_EQ(Text(), edited) << t.name;
         EXPECT_EQ(Caret(), after) << t.name;
@@ -300,6 +303,25 @@ TEST_F(UndoRoundTrip, EveryKindOfEditUndoesAndRedoesExactly) {
              QTest::keyClick(f.memo, Qt::Key_Insert, Qt::ShiftModifier);
          }},
         {"Cut", {"abcd", "ef"}, {1, 0}, {1, 1}, keys({{Qt::Key_Delete, Qt::ShiftModifier}})},
+        {"CutWithCtrlX", {"abcd", "ef"}, {2, 1}, {0, 0}, keys({{Qt::Key_X, ctrl}})},
+        {"TypingOverASelection",
+         {"abcd", "ef"},
+         {1, 0},
+         {1, 1},
+         [](MemoFixture& f) { f.Type("xy"); },
+         none,
+         true},
+        // The whole text replaced by keyboard: Ctrl+A, then Ctrl+V.
+        {"SelectAllAndPaste",
+         {"abcd", "ef", "g"},
+         {1, 1},
+         none,
+         [](MemoFixture& f) {
+             QGuiApplication::clipboard()->setText("new");
+             QTest::keyClick(f.memo, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(f.memo, Qt::Key_V, Qt::ControlModifier);
+         },
+         {1, 2}},
         // The store's operations put the caret where the text goes, then record.
         {"StoreAdd", {"a"}, {1, 0}, none, [](MemoFixture& f) { f.memo->Lines()->Add("b"); }},
         {"StoreInsert",

@@ -1,5 +1,6 @@
 #include "engine_test_util.h"
 #include "robot_generate.h"
+#include "robot_step.h"
 
 #include <gtest/gtest.h>
 
@@ -250,13 +251,14 @@ TEST(Generate, FirstVariantOfASeedIsTheSameOnEveryLibrary) {
     const TGenerateResult g = GenerateVariants(Make(1, 7, 6, 6, true, {5, 15}));
     ASSERT_EQ(g.Variants.size(), 1u);
     const TVariant& v = g.Variants[0];
-    EXPECT_EQ(U8(v.Walls), (std::vector<std::string>{"c3d3", "c4d4", "e3f3", "a3a2", "a4a3", "a6a5",
-                                                     "b3b2", "b4b3", "c5c4", "e2e1", "e5e4"}));
-    EXPECT_EQ(U8(v.Program),
-              (std::vector<std::string>{"ПОКА сверху свободно ИЛИ снизу свободно",
-                                        "  ЕСЛИ снизу свободно И справа свободно ТО", "    влево",
-                                        "  ИНАЧЕ", "    вверх", "  КОНЕЦ", "КОНЕЦ"}));
-    EXPECT_EQ(U8(Text{v.TargetCol}) + std::to_string(v.TargetRow), "a6");
+    EXPECT_EQ(U8(v.Walls), (std::vector<std::string>{"a6b6", "d1e1", "d3e3", "d5e5", "e6f6", "b4b3",
+                                                     "d3d2", "d4d3", "f3f2"}));
+    EXPECT_EQ(U8(v.Program), (std::vector<std::string>{
+                                 "ЕСЛИ справа свободно ТО", "  вниз", "  влево", "КОНЕЦ",
+                                 "ПОКА сверху свободно И справа свободно И снизу свободно",
+                                 "  ЕСЛИ слева свободно ТО", "    влево", "  ИНАЧЕ", "    вниз",
+                                 "  КОНЕЦ", "КОНЕЦ", "ПОКА снизу свободно", "  вниз", "КОНЕЦ"}));
+    EXPECT_EQ(U8(Text{v.TargetCol}) + std::to_string(v.TargetRow), "a1");
     EXPECT_EQ(v.Answer, 8);
 }
 
@@ -364,6 +366,113 @@ TEST(Generate, ProgressIsToldAsVariantsAreFound) {
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), (std::pair<int, long long>{10, g.Tries}));
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+}
+
+// What the runs from every start cell did with each line of a variant's program (2013: the
+// editor line, 2011: the command's number), read from the step runs of the engine.
+struct TLineUse {
+    bool Moved = false; // a move on the line ran without meeting a wall
+    bool Held = false, Failed = false;
+};
+
+std::map<int, TLineUse> LineUse(const TVariant& v, const TGenerateOptions& o) {
+    TRobotEngine e;
+    e.Is2013 = o.Is2013;
+    e.Field.SetWalls(v.Walls);
+    if (!o.Is2013)
+        e.ProgMemo = v.Program;
+    e.Prepare(o.W, o.H, o.Is2013 ? v.Program : TStrings{});
+    std::map<int, TLineUse> use;
+    for (int c = 0; c < o.W; ++c)
+        for (int r = 1; r <= o.H; ++r)
+            for (const TRobotStep& s : TraceCell(e, static_cast<char16_t>(u'a' + c), r).Steps) {
+                TLineUse& u = use[s.Line];
+                if (s.Kind == stMove && !s.Broke)
+                    u.Moved = true;
+                if (s.Kind == stTest)
+                    (s.Result ? u.Held : u.Failed) = true;
+            }
+    return use;
+}
+
+// The rules every drawn program keeps on its own field: each part of it matters, and it reads
+// as the exam prints its programs.
+void ExpectEveryPartMatters(const TVariant& v, const TGenerateOptions& o) {
+    const std::map<int, TLineUse> use = LineUse(v, o);
+    auto at = [&use](int line) {
+        const auto u = use.find(line);
+        return u == use.end() ? TLineUse{} : u->second;
+    };
+    if (!o.Is2013) {
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_TRUE(at(k).Held)
+                << "command " << k << " never moves: " << U8(JoinLines(v.Program));
+        for (std::size_t k = 1; k < v.Program.size(); ++k)
+            EXPECT_NE(v.Program[k][0], v.Program[k - 1][0]) << "a side tested twice in a row";
+        return;
+    }
+    const std::set<std::string> moves = {"вверх", "вниз", "влево", "вправо"};
+    const std::map<std::string, std::string> opposite = {
+        {"вверх", "вниз"}, {"вниз", "вверх"}, {"влево", "вправо"}, {"вправо", "влево"}};
+    bool inLoop = false;
+    for (std::size_t i = 0; i < v.Program.size(); ++i) {
+        const std::string line = U8(v.Program[i]), word = U8(Trim(v.Program[i]));
+        SCOPED_TRACE("line " + std::to_string(i + 1) + " of\n" + U8(JoinLines(v.Program)));
+        const bool loop = word.rfind("ПОКА ", 0) == 0, test = loop || word.rfind("ЕСЛИ ", 0) == 0;
+        if (test) {
+            EXPECT_TRUE(at(static_cast<int>(i) + 1).Held) << "a test that never holds";
+            EXPECT_TRUE(at(static_cast<int>(i) + 1).Failed) << "a test that always holds";
+            EXPECT_FALSE(word.find(" И ") != std::string::npos &&
+                         word.find(" ИЛИ ") != std::string::npos)
+                << "И and ИЛИ mixed";
+            std::size_t terms = 0;
+            for (std::size_t p = word.find("свободно"); p != std::string::npos;
+                 p = word.find("свободно", p + 1))
+                ++terms;
+            if (!loop && inLoop) {
+                EXPECT_LE(terms, 2u) << "an ЕСЛИ inside a loop with more than two terms";
+            }
+        }
+        if (loop)
+            inLoop = true;
+        if (line == "КОНЕЦ")
+            inLoop = false;
+        if (moves.count(word) != 0) {
+            EXPECT_TRUE(at(static_cast<int>(i) + 1).Moved) << "a move that never runs";
+            if (i > 0) {
+                EXPECT_NE(U8(v.Program[i - 1]),
+                          line.substr(0, line.size() - word.size()) + opposite.at(word))
+                    << "opposite moves in a row";
+            }
+        }
+    }
+}
+
+TEST(Generate, EveryPartOfEveryDrawnProgramMattersOnItsField) {
+    // Seeds, sizes and both forms with the default walls and answers, as robot-solve draws
+    // them, and the wall counts seen over them reaching both ends of the range.
+    for (const bool is2013 : {true, false})
+        for (const auto& [W, H] : {std::pair{6, 6}, {9, 9}, {3, 4}, {2, 5}, {9, 2}}) {
+            const TRange wallsCount{std::min(6, InnerSides(W, H) - 1),
+                                    std::min(12, InnerSides(W, H))};
+            std::set<int> walls;
+            for (const std::uint32_t seed : {1u, 2u, 3u}) {
+                const TGenerateOptions o =
+                    Make(40, seed, W, H, is2013, DefaultAnswerRange(W, H), wallsCount);
+                SCOPED_TRACE(std::to_string(W) + "x" + std::to_string(H) + (is2013 ? "" : " 2011") +
+                             " seed " + std::to_string(seed));
+                const TGenerateResult g = GenerateVariants(o);
+                EXPECT_GE(g.Variants.size(), W * H >= 12 ? 40u : 5u);
+                for (const TVariant& v : g.Variants) {
+                    ExpectEveryPartMatters(v, o);
+                    walls.insert(static_cast<int>(v.Walls.size()));
+                }
+            }
+            if (W * H >= 18) {
+                EXPECT_EQ(*walls.begin(), wallsCount.Min) << W << "x" << H;
+                EXPECT_EQ(*walls.rbegin(), wallsCount.Max) << W << "x" << H;
+            }
+        }
 }
 
 TEST(Generate, DrawnProgramsHaveTheExamShapes) {

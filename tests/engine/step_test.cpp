@@ -186,7 +186,13 @@ TEST(Stepper, DescribesEachStepInWords) {
     EXPECT_EQ(U8(DescribeStep(step(stTest, 0, u"l|u&d", true, false))),
               "слева свободно или сверху свободно и снизу свободно? да");
     EXPECT_EQ(U8(DescribeStep(step(stTest, 0, u"U", false, false))), "сверху свободно? нет");
-    EXPECT_EQ(U8(DescribeStep(step(stJump, 0, u"", false, false))), "переход к 7");
+    // A jump names the line it leads to, or the end; the entry only where lines are unknown.
+    TRobotStep jump = step(stJump, 0, u"", false, false);
+    EXPECT_EQ(U8(DescribeStep(jump)), "переход к 7");
+    jump.TargetLine = 3;
+    EXPECT_EQ(U8(DescribeStep(jump)), "переход к строке 3");
+    jump.TargetLine = 0;
+    EXPECT_EQ(U8(DescribeStep(jump)), "переход к концу программы");
     EXPECT_EQ(U8(DescribeStep(step(stEnd, 0, u"", false, false))), "конец");
 }
 
@@ -257,6 +263,17 @@ TEST(Stepper, RandomTasksStepAsTheSolveRunRunsAndEndAsTheAnalysisSays) {
                         << where << " entry " << s.Entry;
                 } else {
                     EXPECT_EQ(s.Line, s.Entry + 1) << where;
+                }
+            }
+            // A jump's line is the line of the step that follows it; the end has none.
+            for (std::size_t k = 0; k < trace.Steps.size(); ++k) {
+                const TRobotStep& s = trace.Steps[k];
+                if (s.Kind != stJump)
+                    continue;
+                if (s.TargetLine == 0) {
+                    EXPECT_EQ(k + 1, trace.Steps.size()) << where;
+                } else if (k + 1 < trace.Steps.size()) {
+                    EXPECT_EQ(trace.Steps[k + 1].Line, s.TargetLine) << where;
                 }
             }
             EXPECT_EQ(U8(path), U8(o.Path)) << where;

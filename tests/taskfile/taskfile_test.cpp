@@ -19,6 +19,14 @@ std::string File(const std::string& rest) {
     return Head + rest + "}";
 }
 
+// ASCII text as UTF-16 without a byte-order mark, the low byte first.
+std::string Utf16(const std::string& ascii) {
+    std::string out;
+    for (const char c : ascii)
+        out.append({c, '\0'});
+    return out;
+}
+
 std::string ReadError(const std::string& bytes) {
     try {
         ReadTask(bytes);
@@ -141,6 +149,12 @@ TEST(TaskFile, BadFilesGiveOneMessageNamingTheKey) {
         {std::string("\xFF\xFE{\0", 4),
          "Файл задания записан в кодировке UTF-16, а должен быть в UTF-8: сохраните его в "
          "кодировке UTF-8."},
+        {Utf16(File("")), "Файл задания записан в кодировке UTF-16, а должен быть в UTF-8: "
+                          "сохраните его в кодировке UTF-8."},
+        {std::string("{\"a\": \"\0\"}", 10),
+         "Файл задания не является текстом: в файле нулевой байт на строке 1."},
+        {File(",\n\"title\": \"a") + std::string(1, '\0') + "\"}",
+         "Файл задания не является текстом: в файле нулевой байт на строке 2."},
         {File(",\n\"deep\": " + std::string(300, '[')),
          "В файле задания слишком глубокая вложенность: в ключе \"deep\" больше 256 уровней "
          "скобок (строка 2)."},
@@ -289,6 +303,41 @@ TEST(TaskFile, WrittenTaskReadsBackTheSameWithOtherKeysKept) {
     EXPECT_EQ(WriteTask(back), bytes);
     EXPECT_TRUE(keys.Size && keys.Walls && keys.Target && keys.Form && keys.Program2013 &&
                 keys.Program2011 && keys.Title && keys.Question && keys.Answer);
+}
+
+TEST(TaskFile, OtherKeysComeBackAsWrittenNumbersIncluded) {
+    // Numbers no double or 64-bit integer holds, and their spellings; strings with escapes.
+    const std::string values[] = {"123456789012345678901234567890",
+                                  "-9223372036854775809",
+                                  "1.50",
+                                  "2e0",
+                                  "-0",
+                                  R"("\u0041\n")",
+                                  R"({"id": 18446744073709551616, "n": [1.0, 1E+2]})"};
+    for (const std::string& v : values) {
+        const TTask t = ReadTask(File(R"(, "x": 1, "id": )" + v + R"(, "z": true)"));
+        ASSERT_EQ(t.OtherKeys.size(), 3u) << v;
+        EXPECT_EQ(t.OtherKeys[1].first, "id");
+        const std::string bytes = WriteTask(t);
+        const TTask back = ReadTask(bytes);
+        EXPECT_EQ(back.OtherKeys, t.OtherKeys) << v;
+        EXPECT_NE(bytes.find("\"x\": 1,\n  \"id\": "), std::string::npos) << bytes;
+        EXPECT_NE(bytes.find(",\n  \"z\": true\n}\n"), std::string::npos) << bytes;
+    }
+    const TTask t = ReadTask(File(R"(, "id": {"id": 18446744073709551616, "n": [1.0, 1E+2]})"));
+    EXPECT_EQ(t.OtherKeys[0].second, R"({"id":18446744073709551616,"n":[1.0,1E+2]})");
+    EXPECT_NE(WriteTask(t).find(R"(  "id": {
+    "id": 18446744073709551616,
+    "n": [
+      1.0,
+      1E+2
+    ]
+  }
+})"),
+              std::string::npos);
+    EXPECT_NE(WriteTask(ReadTask(File(R"(, "big": 123456789012345678901234567890)")))
+                  .find("\"big\": 123456789012345678901234567890\n"),
+              std::string::npos);
 }
 
 TEST(TaskFile, SameProblemIgnoresWallOrderCaseAndTheTextsAround) {
