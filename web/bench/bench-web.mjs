@@ -27,7 +27,7 @@ const runNative = () => execFileSync(exe, { encoding: 'utf8' }).trim().split('\n
   return { name, micros: Number(micros), json: json.join(' ') };
 });
 
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', ...(process.env.ROBOT_BENCH_FLAGS ? [process.env.ROBOT_BENCH_FLAGS] : [])] });
 const page = await browser.newPage();
 await page.goto(pathToFileURL(join(site, 'index.html')).href);
 await page.waitForSelector('body[data-ready="true"]');

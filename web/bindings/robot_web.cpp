@@ -34,50 +34,12 @@ Text Address(char16_t Col, int Row) {
     return CellAddress(Col, Row);
 }
 
-bool IsNeighbourWall(const Text& Record, int W, int H) {
-    return CheckWall(U8(Record), W, H) == TWallFault::wfNone;
-}
-
 } // namespace
 
 TWebTask::TWebTask() : FTask(DefaultTask(6, 6)) {}
 
 void TWebTask::SetSize(int W, int H) {
-    W = std::clamp(W, 2, 9);
-    H = std::clamp(H, 2, 9);
-    // As the window resizes: rows come and go at the bottom, so walls and the target keep
-    // their place from the top; columns at the right. What falls outside the field goes.
-    if (H != FTask.H) {
-        const int d = H - FTask.H;
-        TStrings kept;
-        for (Text w : FTask.Walls) {
-            if (w.size() != 4)
-                continue;
-            if (d < 0 && (w[1] == u'1' || w[3] == u'1'))
-                continue;
-            w[1] = static_cast<char16_t>(w[1] + d);
-            w[3] = static_cast<char16_t>(w[3] + d);
-            kept.push_back(std::move(w));
-        }
-        FTask.Walls = std::move(kept);
-        FTask.TargetRow = std::max(FTask.TargetRow + d, 1);
-        FTask.H = H;
-    }
-    if (W < FTask.W) {
-        const char16_t beyond = static_cast<char16_t>(u'a' + W);
-        std::erase_if(FTask.Walls, [&](const Text& w) { return w.find(beyond) != Text::npos; });
-        if (FTask.TargetCol - u'a' >= W)
-            FTask.TargetCol = static_cast<char16_t>(u'a' + W - 1);
-    }
-    FTask.W = W;
-    PruneWalls();
-}
-
-void TWebTask::PruneWalls() {
-    for (Text& w : FTask.Walls)
-        w = LowerCase(std::move(w));
-    std::erase_if(FTask.Walls,
-                  [&](const Text& w) { return !IsNeighbourWall(w, FTask.W, FTask.H); });
+    FTask.SetSize(std::clamp(W, 2, 9), std::clamp(H, 2, 9));
 }
 
 std::vector<std::string> TWebTask::Walls() const {
@@ -95,25 +57,14 @@ bool TWebTask::HasWall(const std::string& Record) const {
 }
 
 bool TWebTask::ToggleWall(const std::string& Record) {
-    const Text r = LowerCase(U16(Record));
-    if (!IsNeighbourWall(r, FTask.W, FTask.H))
-        return false;
-    const Text back = r.substr(2) + r.substr(0, 2);
-    const auto found = std::find_if(FTask.Walls.begin(), FTask.Walls.end(), [&](const Text& w) {
-        return SameText(w, r) || SameText(w, back);
-    });
-    if (found != FTask.Walls.end())
-        FTask.Walls.erase(found);
-    else
-        FTask.Walls.push_back(r);
-    return true;
+    return FTask.ToggleWall(U16(Record));
 }
 
 void TWebTask::SetWalls(const std::vector<std::string>& Records) {
-    FTask.Walls.clear();
+    TStrings walls;
     for (const std::string& r : Records)
-        FTask.Walls.push_back(U16(r));
-    PruneWalls();
+        walls.push_back(U16(r));
+    FTask.SetWalls(walls);
 }
 
 std::string TWebTask::Target() const {
@@ -164,9 +115,8 @@ std::string TWebTask::ToJson() const {
 
 std::string TWebTask::Load(const std::string& Bytes) {
     try {
-        TTask task = ReadTask(Bytes);
-        FTask = std::move(task);
-        PruneWalls();
+        FTask = ReadTask(Bytes);
+        FTask.SetWalls(TStrings(FTask.Walls)); // lower case, as the window takes a file's walls
         return {};
     } catch (const ETaskFileError& e) {
         return e.what();
@@ -205,10 +155,8 @@ int TWebTask::SolveCount() const {
 }
 
 bool TWebTask::PrepareEngine(TRobotEngine& Engine, std::string& Error, int& ErrorLine) const {
-    const TProblem problem = ProblemOf(FTask);
     try {
-        SetUpEngine(Engine, problem);
-        Engine.Prepare(problem.W, problem.H, problem.Program);
+        PrepareProblem(Engine, ProblemOf(FTask));
         return true;
     } catch (const ESyntaxError& e) {
         Error = "Ошибка: " + U8(e.Message());

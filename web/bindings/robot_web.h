@@ -89,7 +89,8 @@ struct TFieldView {
     std::vector<std::string> DoubtKinds, DoubtPlaces, DoubtReasons;
 };
 
-// The task of the page. Walls are held lower case and inside the field.
+// The task of the page: a task file's task (a TTaskValue with its title, question and other
+// keys), so that a file opened and saved again loses nothing.
 class TWebTask {
 public:
     TWebTask();
@@ -99,8 +100,7 @@ public:
     void SetSize(int W, int H);
     std::vector<std::string> Walls() const;
     bool HasWall(const std::string& Record) const;
-    // Adds the wall or removes it (either order of its cells); false when Record is no side
-    // between two cells of the field.
+    // Removes the wall or adds it (TTaskValue::ToggleWall); false when nothing changed.
     bool ToggleWall(const std::string& Record);
     void SetWalls(const std::vector<std::string>& Records);
     std::string Target() const;
@@ -128,7 +128,6 @@ public:
     void StopStep();
 
 private:
-    void PruneWalls();
     bool PrepareEngine(TRobotEngine& Engine, std::string& Error, int& ErrorLine) const;
 
     TTask FTask;

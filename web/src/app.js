@@ -267,7 +267,7 @@ class Page {
       step: this.step,
       label: (cell) => this.M.cellLabel(cell, this.task.h()),
     });
-    $('key').hidden = !this.analysis;
+    $('key').hidden = !$('analysis').checked;
   }
 
   solve() {
@@ -301,8 +301,8 @@ class Page {
     } else {
       this.analysis = null;
       $('sentence').textContent = '';
-      this.drawField();
     }
+    this.drawField();
   }
 
   showCellSentence(cell) {

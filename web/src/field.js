@@ -271,7 +271,9 @@ export class FieldView {
       e.preventDefault();
       const next = cellName(colOf(cell) + d[0], rowOf(cell) + d[1]);
       if (e.shiftKey) {
-        if (this.inside(next)) this.on.onToggleWall(cell + next);
+        // The side's name as the picture gives it: the left cell first, or the upper one.
+        const first = d[0] < 0 || d[1] > 0;
+        if (this.inside(next)) this.on.onToggleWall(first ? next + cell : cell + next);
         return;
       }
       if (this.inside(next)) {

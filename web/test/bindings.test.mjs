@@ -29,10 +29,10 @@ test('the start-up task solves to 21; errors come back as the window words them'
   t.delete();
 });
 
-test('walls: a toggle in either order of its cells, nothing outside the field or between non-neighbours', () => {
+test('walls: a toggle in any letter case, nothing outside the field or between non-neighbours', () => {
   const t = new M.Task();
   const before = t.walls().length;
-  for (const [wall, accepted] of [['a1b1', true], ['B1A1', true], ['a1c1', false], ['f6g6', false], ['a1', false]])
+  for (const [wall, accepted] of [['a1b1', true], ['A1B1', true], ['a1c1', false], ['f6g6', false], ['a1', false]])
     assert.equal(t.toggleWall(wall), accepted, wall);
   assert.equal(t.walls().length, before, 'a1b1 added and removed again');
   t.setWalls(['A1B1', 'a1a3', 'zz99']);
@@ -105,6 +105,24 @@ test('the analysis and the step run agree with the solve run on every cell', () 
   assert.match(t.startStep('a1'), /^Ошибка: /);
   assert.equal(t.analyse().ok, false);
   assert.match(t.startStep('z9'), /^Ошибка: /);
+  t.delete();
+});
+
+test('what-if: each interior side\'s count is the count of the field with that wall toggled', () => {
+  const t = new M.Task();
+  t.setSize(4, 3);
+  t.setWalls(['a1b1', 'c2c3']);
+  const segments = t.whatIf();
+  assert.equal(segments.length, 3 * 3 + 4 * 2);
+  for (const s of segments) {
+    assert.equal(s.present, t.hasWall(s.wall), s.wall);
+    t.toggleWall(s.wall);
+    const r = t.solve();
+    assert.equal(s.stops, !r.ok, s.wall);
+    if (r.ok) assert.equal(s.count, r.count, s.wall);
+    else assert.equal(`Ошибка: ${s.stopMessage}`, r.error, s.wall);
+    t.toggleWall(s.wall);
+  }
   t.delete();
 });
 
