@@ -3,23 +3,20 @@
 #include "Application.h"
 #include "FieldGeometry.h"
 #include "FieldView.h"
+#include "KeyTable.h"
 #include "OutcomePicture.h"
-#include "Task.h"
+#include "SolveRun.h"
+#include "TaskModel.h"
+#include "TextConvert.h"
 #include "robot_labels.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTextLayout>
 #include <QTimer>
 
 namespace {
-
-QString ToQString(const robot::Text& s) {
-    return QString::fromStdU16String(s);
-}
 
 // Text in at most two lines, the first First pixels wide and the second Second, broken at
 // spaces; a rest that does not fit the second line ends with "…".
@@ -43,17 +40,11 @@ constexpr int OneLinePanel = 25; // the bottom panel as designed
 constexpr int SecondLine = 15;   // what a second line of its text takes
 constexpr int KeyGap = 4;        // between the labels under the field and the key
 
-// Ctrl+R, also with a Russian layout, where the key reads as К.
-bool IsToggleKey(const QKeyEvent& Key) {
-    const auto mods = Key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier |
-                                         Qt::MetaModifier);
-    return mods == Qt::ControlModifier && (Key.key() == Qt::Key_R || Key.key() == 0x041A);
-}
-
 } // namespace
 
-TAnalysisLayer::TAnalysisLayer(TTask& Task, TFieldView& View, QWidget* Panel, QLabel* Notice)
-    : FTask(Task), FView(View), FPanel(Panel), FNoticeLabel(Notice) {
+TAnalysisLayer::TAnalysisLayer(TTaskModel& Task, TSolveRun& Solver, TFieldView& View,
+                               QWidget* Panel, QLabel* Notice, TKeyTable& Keys)
+    : FTask(Task), FSolver(Solver), FView(View), FPanel(Panel), FNoticeLabel(Notice) {
     FCheckBox = new QCheckBox(QStringLiteral("Разбор"), Panel);
     FCheckBox->setObjectName(QStringLiteral("AnalysisBox"));
     FCheckBox->setFont(Notice->font());
@@ -73,7 +64,10 @@ TAnalysisLayer::TAnalysisLayer(TTask& Task, TFieldView& View, QWidget* Panel, QL
     field->setMouseTracking(true);
     field->installEventFilter(this);
     Panel->installEventFilter(this);
-    qApp->installEventFilter(this);
+    // Ctrl+R, also with a Russian layout, where the key reads as К; a held key toggles once.
+    Keys.Add(QStringLiteral("Разбор: включить или выключить"),
+             {QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::CTRL | Qt::Key(0x041A))},
+             [this] { FCheckBox->toggle(); });
     PlaceCheckBox();
     // The fills beneath the marked cells, the path under the mouse above them.
     FLayers.Beneath = [this](TCanvas& c) { DrawCells(c); };
@@ -85,7 +79,6 @@ TAnalysisLayer::TAnalysisLayer(TTask& Task, TFieldView& View, QWidget* Panel, QL
 }
 
 TAnalysisLayer::~TAnalysisLayer() {
-    qApp->removeEventFilter(this);
     FTask.StopObserving(FObserver);
     FView.RemoveLayers(&FLayers);
 }
@@ -110,7 +103,7 @@ void TAnalysisLayer::Clear() {
 void TAnalysisLayer::SolveRunEnded() {
     if (!IsOn())
         return;
-    FOutcomes = robot::AnalyseField(FTask.Engine);
+    FOutcomes = robot::AnalyseField(FSolver.Engine());
     FIs2013 = FTask.Is2013();
     FH = FTask.H();
     FView.Redraw();
@@ -226,17 +219,6 @@ void TAnalysisLayer::PlaceCheckBox() {
 
 bool TAnalysisLayer::eventFilter(QObject* Watched, QEvent* Event) {
     switch (Event->type()) {
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(Event);
-        if (!Watched->isWidgetType() ||
-            static_cast<QWidget*>(Watched)->window() != FView.FieldWidget()->window() ||
-            !IsToggleKey(*key))
-            return false;
-        // The window's own key: the editor never sees it.
-        if (!key->isAutoRepeat())
-            FCheckBox->toggle();
-        return true;
-    }
     case QEvent::MouseMove:
         if (Watched == FView.FieldWidget()) {
             const QPoint p = static_cast<QMouseEvent*>(Event)->position().toPoint();

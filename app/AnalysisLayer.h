@@ -33,13 +33,17 @@ class QCheckBox;
 class QLabel;
 class QWidget;
 class TFieldView;
-class TTask;
+class TKeyTable;
+class TSolveRun;
+class TTaskModel;
 
 class TAnalysisLayer : public QObject {
 public:
     // Panel: where the check box goes (at its right end); Notice: the label in it whose text
     // the sentence of the cell under the mouse replaces.
-    TAnalysisLayer(TTask& Task, TFieldView& View, QWidget* Panel, QLabel* Notice);
+    // The outcomes are those of Solver's last run; Keys gets Ctrl+R.
+    TAnalysisLayer(TTaskModel& Task, TSolveRun& Solver, TFieldView& View, QWidget* Panel,
+                   QLabel* Notice, TKeyTable& Keys);
     ~TAnalysisLayer() override;
     TAnalysisLayer(const TAnalysisLayer&) = delete;
     TAnalysisLayer& operator=(const TAnalysisLayer&) = delete;
@@ -86,7 +90,8 @@ private:
     void ShowNotice();
     void FitPanel();
 
-    TTask& FTask;
+    TTaskModel& FTask;
+    TSolveRun& FSolver;
     TFieldView& FView;
     QWidget* FPanel;
     QLabel* FNoticeLabel;

@@ -2,7 +2,8 @@
 
 #include "Application.h"
 #include "Clipboard.h"
-#include "Task.h"
+#include "TaskModel.h"
+#include "TextConvert.h"
 #include "robot_directions.h"
 
 #include <QDialogButtonBox>
@@ -14,10 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString ToQString(const robot::Text& s) {
-    return QString::fromStdU16String(s);
-}
 
 QString PageName(robot::TExamForm Form) {
     return Form == robot::TExamForm::ef2011 ? QStringLiteral("ЕГЭ-2011")
@@ -191,7 +188,7 @@ void TExamDialog::Retranslate() {
     OkButton->setEnabled(Acceptable());
 }
 
-void OpenExamDialog(QWidget* Parent, TTask& Task, bool FromClipboard) {
+void OpenExamDialog(QWidget* Parent, TTaskModel& Task, bool FromClipboard) {
     QString text;
     if (FromClipboard && !ClipboardGetText(text))
         text.clear();
@@ -205,7 +202,7 @@ void OpenExamDialog(QWidget* Parent, TTask& Task, bool FromClipboard) {
     dialog->open();
 }
 
-void ApplyExamTranslation(TTask& Task, const TExamDialog& Dialog) {
+void ApplyExamTranslation(TTaskModel& Task, const TExamDialog& Dialog) {
     if (!Dialog.Acceptable())
         return;
     const robot::TExamTranslation& t = Dialog.Translation();

@@ -19,7 +19,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class TTask;
+class TTaskModel;
 
 class TExamDialog : public QDialog {
 public:
@@ -60,9 +60,9 @@ private:
 
 // Opens the dialog over Parent, not waiting for it (window-modal); with FromClipboard the
 // text box starts with the clipboard's text. On OK the translation goes into the task.
-void OpenExamDialog(QWidget* Parent, TTask& Task, bool FromClipboard);
+void OpenExamDialog(QWidget* Parent, TTaskModel& Task, bool FromClipboard);
 
 // Puts an accepted translation into the task, in one change: the form of the dialog; in the
 // 2013 form the program's lines and, for a question that names a cell of the field, the
 // target (moved as a Ctrl+click moves it); in the 2011 form the four pairs.
-void ApplyExamTranslation(TTask& Task, const TExamDialog& Dialog);
+void ApplyExamTranslation(TTaskModel& Task, const TExamDialog& Dialog);

@@ -74,31 +74,4 @@ QString CellAt(int X, int Y, int W, int H) {
     return QChar(u'a' + col) + QString::number(H - row);
 }
 
-void FollowHeight(std::vector<TWallEntry>& Walls, int& TargetRow, int OldH, int NewH) {
-    if (NewH == OldH)
-        return;
-    const int d = NewH - OldH;
-    if (d < 0) {
-        // Rows are lost at the bottom: walls of row 1 go, the target stays inside.
-        std::erase_if(Walls, [](const TWallEntry& w) { return w.Text.contains(u'1'); });
-        TargetRow = std::max(TargetRow + d, 1);
-    } else {
-        TargetRow += d;
-    }
-    for (TWallEntry& w : Walls)
-        if (w.Text.size() >= 4) {
-            w.Text[1] = QChar(w.Text[1].unicode() + d);
-            w.Text[3] = QChar(w.Text[3].unicode() + d);
-        }
-}
-
-void FollowWidth(std::vector<TWallEntry>& Walls, char16_t& TargetCol, int OldW, int NewW) {
-    if (NewW >= OldW)
-        return;
-    const QChar beyond(u'a' + NewW);
-    std::erase_if(Walls, [&](const TWallEntry& w) { return w.Text.contains(beyond); });
-    if (TargetCol - u'a' >= NewW)
-        TargetCol = static_cast<char16_t>(u'a' + NewW - 1);
-}
-
 } // namespace FieldGeometry

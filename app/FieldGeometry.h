@@ -25,13 +25,6 @@ struct TWallLine {
     QString Name;
 };
 
-// An entry of the wall list: the wall text (two neighbouring cell addresses) and its drawing
-// record, made by the first redraw that meets the entry.
-struct TWallEntry {
-    QString Text;
-    std::unique_ptr<TWallLine> Line;
-};
-
 namespace FieldGeometry {
 
 constexpr int CellSize = 40;
@@ -53,15 +46,5 @@ TWallLine DeriveWallLine(const QString& Text, int H);
 TWallLine LineAt(int X, int Y, int W, int H);
 // The address of the cell (X, Y) lies in, its edges included; empty outside the grid.
 QString CellAt(int X, int Y, int W, int H);
-
-// Walls and target follow a change of the height from OldH to NewH rows: rows come and go
-// at the bottom, so the row digits shift by the difference; losing rows deletes the walls
-// that touch row 1 and keeps the target inside. The drawing records count rows from the top
-// and stay valid.
-void FollowHeight(std::vector<TWallEntry>& Walls, int& TargetRow, int OldH, int NewH);
-// Walls and target follow a change of the width from OldW to NewW columns: columns come and
-// go on the right; losing them deletes the walls that touch the first lost column and moves
-// a target beyond the field into the new last column.
-void FollowWidth(std::vector<TWallEntry>& Walls, char16_t& TargetCol, int OldW, int NewW);
 
 } // namespace FieldGeometry

@@ -1,7 +1,7 @@
 #include "FieldImageDialog.h"
 
 #include "Application.h"
-#include "Task.h"
+#include "TaskModel.h"
 #include "robot_labels.h"
 
 #include <QDialogButtonBox>
@@ -304,7 +304,7 @@ void TFieldImageDialog::ShowSummary() {
 
 namespace {
 
-void Open(QWidget* Parent, TTask& Task, TFieldImageDialog* dialog) {
+void Open(QWidget* Parent, TTaskModel& Task, TFieldImageDialog* dialog) {
     QObject::connect(dialog, &QDialog::accepted, Parent, [&Task, dialog] {
         Guarded([&Task, dialog] { ApplyFieldImage(Task, *dialog); });
     });
@@ -313,11 +313,11 @@ void Open(QWidget* Parent, TTask& Task, TFieldImageDialog* dialog) {
 
 } // namespace
 
-void OpenFieldImageDialog(QWidget* Parent, TTask& Task, const QImage& Picture) {
+void OpenFieldImageDialog(QWidget* Parent, TTaskModel& Task, const QImage& Picture) {
     Open(Parent, Task, new TFieldImageDialog(Parent, FieldImageOf(Picture)));
 }
 
-void OpenFieldImageFile(QWidget* Parent, TTask& Task, const QString& FileName) {
+void OpenFieldImageFile(QWidget* Parent, TTaskModel& Task, const QString& FileName) {
     QString error;
     TImage picture;
     QFile file(FileName);
@@ -350,7 +350,7 @@ QStringList DroppedPictures(const QList<QUrl>& Urls) {
     return files;
 }
 
-void ApplyFieldImage(TTask& Task, const TFieldImageDialog& Dialog) {
+void ApplyFieldImage(TTaskModel& Task, const TFieldImageDialog& Dialog) {
     const TFieldReading& r = Dialog.Reading();
     if (!r.Found)
         return;

@@ -16,7 +16,7 @@
 
 class QLabel;
 class QPushButton;
-class TTask;
+class TTaskModel;
 
 // The picture, scaled to fit, with the reading drawn over it.
 class TFieldImagePreview : public QWidget {
@@ -73,8 +73,8 @@ robot::fieldimage::TImage FieldImageOf(const QImage& Image);
 
 // Opens the dialog over Parent, not waiting for it (window-modal), for a picture from the
 // clipboard or for the bytes of a file; on OK the field goes into the task.
-void OpenFieldImageDialog(QWidget* Parent, TTask& Task, const QImage& Picture);
-void OpenFieldImageFile(QWidget* Parent, TTask& Task, const QString& FileName);
+void OpenFieldImageDialog(QWidget* Parent, TTaskModel& Task, const QImage& Picture);
+void OpenFieldImageFile(QWidget* Parent, TTaskModel& Task, const QString& FileName);
 
 // The file names among dropped URLs that name local pictures (.png, .jpg, .jpeg, .webp, .bmp, any
 // letter case).
@@ -82,4 +82,4 @@ QStringList DroppedPictures(const QList<QUrl>& Urls);
 
 // Puts an accepted reading into the task, in one change: the size, the walls as chosen and,
 // when the picture marks one, the target.
-void ApplyFieldImage(TTask& Task, const TFieldImageDialog& Dialog);
+void ApplyFieldImage(TTaskModel& Task, const TFieldImageDialog& Dialog);

@@ -1,5 +1,7 @@
 #include "FieldPicture.h"
 
+#include "TextConvert.h"
+
 #include <QFont>
 #include <algorithm>
 
@@ -28,8 +30,8 @@ void DrawTarget(TCanvas& Canvas, char16_t Col, int Row, int H) {
     Canvas.Ellipse(c.x() - 8, c.y() - 8, c.x() + 8, c.y() + 8);
 }
 
-void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State,
-             const std::vector<TWallEntry>& Walls, std::span<const TExtraLayers* const> Layers) {
+void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State, const robot::TStrings& Walls,
+             std::span<const TExtraLayers* const> Layers) {
     const int W = State.W, H = State.H;
     TCanvas& canvas = Canvas;
     // 1. Background.
@@ -88,10 +90,7 @@ void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State,
 
     // 5. Walls, from the last to the first; those outside the field are not drawn.
     for (auto it = Walls.rbegin(); it != Walls.rend(); ++it) {
-        TWallLine derived;
-        if (!it->Line)
-            derived = DeriveWallLine(it->Text, H);
-        const TWallLine& line = it->Line ? *it->Line : derived;
+        const TWallLine line = DeriveWallLine(ToQString(*it), H);
         if (line.Col < 0 || line.Row < 0 || line.Col >= W || line.Row >= H)
             continue;
         const int x = CellSize * line.Col + Margin, y = CellSize * line.Row + Margin;

@@ -54,10 +54,9 @@ void DrawPath(TCanvas& Canvas, const std::vector<robot::TCellAddress>& Cells, in
 void DrawTarget(TCanvas& Canvas, char16_t Col, int Row, int H);
 
 // The whole picture on Canvas, the background filling Area from (0, 0), with the given
-// layers in their order. Only walls inside the field are drawn; a wall without its drawing
-// record is drawn from its text. Nothing of the task changes.
-void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State,
-             const std::vector<TWallEntry>& Walls,
+// layers in their order. The walls are drawn from their texts (lower case); only those inside
+// the field are drawn. Nothing of the task changes.
+void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State, const robot::TStrings& Walls,
              std::span<const TExtraLayers* const> Layers = {});
 
 } // namespace FieldPicture

@@ -1,16 +1,18 @@
 #include "StepRun.h"
 
 #include "Application.h"
+#include "KeyTable.h"
 #include "OutcomePicture.h"
+#include "TextConvert.h"
 #include "qxMemo.h"
 #include "robot_labels.h"
+#include "robot_task.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -22,10 +24,6 @@
 #include <cmath>
 
 namespace {
-
-QString ToQString(const robot::Text& s) {
-    return QString::fromStdU16String(s);
-}
 
 QSettings Settings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ege-robot"),
@@ -50,8 +48,8 @@ double SteadyMs() {
 
 } // namespace
 
-TStepRun::TStepRun(TTask& Task, TFieldView& View, QWidget* Panel, TqxCustomMemo* Editor,
-                   std::array<std::pair<QWidget*, QWidget*>, 4> Pairs)
+TStepRun::TStepRun(TTaskModel& Task, TFieldView& View, QWidget* Panel, TqxCustomMemo* Editor,
+                   std::array<std::pair<QWidget*, QWidget*>, 4> Pairs, TKeyTable& Keys)
     : FTask(Task), FView(View), FPanel(Panel), FEditor(Editor), FPairs(Pairs) {
     Clock = SteadyMs;
     CreateControls(Panel);
@@ -71,8 +69,30 @@ TStepRun::TStepRun(TTask& Task, TFieldView& View, QWidget* Panel, TqxCustomMemo*
             Stop();
     });
     View.FieldWidget()->setMouseTracking(true);
-    // The field's mouse, the panel's place and the window's keys all come through here.
+    // The field's mouse and the panel's place come through here.
     qApp->installEventFilter(this);
+    // F8 steps a run, or starts one paused from the cell under the mouse; held, it steps on.
+    Keys.Add(
+        QStringLiteral("Шаг робота; без шагов — начать с клетки под указателем или курсором поля"),
+        {QKeySequence(Qt::Key_F8)},
+        [this] {
+            // From the field's keyboard cursor while the field has the focus, else from the
+            // cell under the mouse.
+            const QString focusCell = FocusCell ? FocusCell() : QString();
+            const QString cell = focusCell.isEmpty() ? FHoverCell : focusCell;
+            if (Running())
+                Step();
+            else if (!cell.isEmpty() && Start(cell[0].unicode(), cell.mid(1).toInt(), false))
+                Step();
+        },
+        TKeyTable::kfRepeats | TKeyTable::kfAnyModifiers);
+    Keys.Add(
+        QStringLiteral("Стоп: закончить шаги"), {QKeySequence(Qt::Key_Escape)}, [this] { Stop(); },
+        TKeyTable::kfRepeats | TKeyTable::kfAnyModifiers, nullptr, [this] { return Running(); });
+    Keys.Add(
+        QStringLiteral("Пуск/Пауза шагов (на поле)"), {QKeySequence(Qt::Key_Space)},
+        [this] { PlayPause(); }, TKeyTable::kfRepeats, View.FieldWidget(),
+        [this] { return Running(); });
 }
 
 TStepRun::~TStepRun() {
@@ -153,17 +173,12 @@ void TStepRun::SetSpeed(int Speed) {
 
 bool TStepRun::Start(char16_t Col, int Row, bool Play) {
     Stop();
-    // The solve run's set-up, on a copy of the task's engine: the task stays as it is.
+    // The solve run's set-up, on an engine of its own: the task stays as it is.
     robot::TRobotEngine engine;
     const bool is2013 = FTask.Is2013();
-    robot::TProblem problem{FTask.W(),         FTask.H(), {}, FTask.TargetCol(),
-                            FTask.TargetRow(), is2013,    {}};
-    for (const QString& w : FTask.WallTexts())
-        problem.Walls.push_back(w.toLower().toStdU16String());
-    problem.Program = is2013 ? FTask.Program2013() : FTask.Engine.ProgMemo;
-    robot::SetUpEngine(engine, problem);
+    const robot::TProblem problem = robot::ProblemOf(FTask.Value());
     try {
-        engine.Prepare(problem.W, problem.H, is2013 ? problem.Program : robot::TStrings());
+        robot::PrepareProblem(engine, problem);
     } catch (const robot::ESyntaxError& e) {
         if (OnSyntaxError)
             OnSyntaxError(e);
@@ -373,34 +388,6 @@ bool TStepRun::eventFilter(QObject* Watched, QEvent* Event) {
                 Guarded([&] { Start(cell[0].unicode(), cell.mid(1).toInt(), true); });
         }
         return false;
-    }
-    if (type != QEvent::KeyPress || !Watched->isWidgetType() ||
-        static_cast<QWidget*>(Watched)->window() != field->window())
-        return false;
-    const auto* key = static_cast<QKeyEvent*>(Event);
-    if (key->key() == Qt::Key_F8) {
-        Guarded([this] {
-            // From the field's keyboard cursor while the field has the focus, else from the
-            // cell under the mouse.
-            const QString focusCell = FocusCell ? FocusCell() : QString();
-            const QString cell = focusCell.isEmpty() ? FHoverCell : focusCell;
-            if (Running()) {
-                Step();
-            } else if (!cell.isEmpty() && Start(cell[0].unicode(), cell.mid(1).toInt(), false)) {
-                Step();
-            }
-        });
-        return true;
-    }
-    if (!Running())
-        return false;
-    if (key->key() == Qt::Key_Escape) {
-        Guarded([this] { Stop(); });
-        return true;
-    }
-    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && Watched == field) {
-        Guarded([this] { PlayPause(); });
-        return true;
     }
     return false;
 }

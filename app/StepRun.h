@@ -14,7 +14,7 @@
 // with no run the picture, the editor and the window are exactly as without it.
 #include "FieldView.h"
 #include "StepPlayer.h"
-#include "Task.h"
+#include "TaskModel.h"
 
 #include <QObject>
 #include <QString>
@@ -24,6 +24,7 @@
 #include <utility>
 
 class QFrame;
+class TKeyTable;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -34,9 +35,9 @@ class TStepRun : public QObject {
 public:
     // Panel: the window's bottom panel; the run's controls cover it and the strip above it
     // while a run is on. Editor: the program editor of the 2013 page. Pairs: the four pairs
-    // of lists of the 2011 page, side list and move list.
-    TStepRun(TTask& Task, TFieldView& View, QWidget* Panel, TqxCustomMemo* Editor,
-             std::array<std::pair<QWidget*, QWidget*>, 4> Pairs);
+    // of lists of the 2011 page, side list and move list. Keys gets F8, Esc and Space.
+    TStepRun(TTaskModel& Task, TFieldView& View, QWidget* Panel, TqxCustomMemo* Editor,
+             std::array<std::pair<QWidget*, QWidget*>, 4> Pairs, TKeyTable& Keys);
     ~TStepRun() override;
     TStepRun(const TStepRun&) = delete;
     TStepRun& operator=(const TStepRun&) = delete;
@@ -84,7 +85,7 @@ private:
     void DrawRobot(TCanvas& Canvas) const;
     void SetSpeed(int Speed);
 
-    TTask& FTask;
+    TTaskModel& FTask;
     TFieldView& FView;
     QWidget* FPanel;
     TqxCustomMemo* FEditor;

@@ -2,12 +2,12 @@
 
 #include "AnalysisLayer.h"
 #include "Application.h"
-#include "Task.h"
+#include "TaskModel.h"
 #include "qxSyntMemo.h"
 
 #include <QTimer>
 
-TStrayEnd::TStrayEnd(TTask& Task, TqxSyntaxMemo& Editor, TAnalysisLayer& Notices)
+TStrayEnd::TStrayEnd(TTaskModel& Task, TqxSyntaxMemo& Editor, TAnalysisLayer& Notices)
     : FTask(Task), FEditor(Editor), FNotices(Notices) {
     FObserver = Task.Observe([this](TTaskChanges What) {
         if (What & (tcProgram | tcForm))

@@ -11,12 +11,12 @@
 #include <QString>
 
 class TAnalysisLayer;
-class TTask;
+class TTaskModel;
 class TqxSyntaxMemo;
 
 class TStrayEnd : public QObject {
 public:
-    TStrayEnd(TTask& Task, TqxSyntaxMemo& Editor, TAnalysisLayer& Notices);
+    TStrayEnd(TTaskModel& Task, TqxSyntaxMemo& Editor, TAnalysisLayer& Notices);
     ~TStrayEnd() override;
     TStrayEnd(const TStrayEnd&) = delete;
     TStrayEnd& operator=(const TStrayEnd&) = delete;
@@ -31,7 +31,7 @@ public:
 private:
     void CheckSoon();
 
-    TTask& FTask;
+    TTaskModel& FTask;
     TqxSyntaxMemo& FEditor;
     TAnalysisLayer& FNotices;
     int FObserver = 0;

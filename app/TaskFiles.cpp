@@ -3,8 +3,10 @@
 #include "FieldImageDialog.h"
 
 #include "Application.h"
+#include "KeyTable.h"
 #include "MessageDlg.h"
-#include "Task.h"
+#include "TaskModel.h"
+#include "TextConvert.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -14,7 +16,6 @@
 #include <QKeySequence>
 #include <QMimeData>
 #include <QSettings>
-#include <QShortcut>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -52,14 +53,6 @@ std::filesystem::path PathOf(const QString& Name) {
     return robot::PathFromUtf8(Name.toStdString());
 }
 
-robot::Text ToText(const QString& s) {
-    return s.toStdU16String();
-}
-
-QString ToQString(const robot::Text& s) {
-    return QString::fromStdU16String(s);
-}
-
 // The settings of the program, opened only when they are needed.
 QSettings Settings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ege-robot"),
@@ -86,16 +79,14 @@ TTaskDialogHandler SetTaskDialogHandler(TTaskDialogHandler Handler) {
     return previous;
 }
 
-TTaskFiles::TTaskFiles(TTask& Task, QWidget& Window) : FTask(Task), FWindow(Window) {
-    auto bind = [this](const QKeySequence& keys, bool (TTaskFiles::*action)()) {
-        auto* shortcut = new QShortcut(keys, &FWindow);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, action] { Guarded([this, action] { (this->*action)(); }); });
-    };
-    bind(QKeySequence(Qt::CTRL | Qt::Key_O), &TTaskFiles::OpenTask);
-    bind(QKeySequence(Qt::CTRL | Qt::Key_S), &TTaskFiles::SaveTask);
-    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TTaskFiles::SaveTaskAs);
+TTaskFiles::TTaskFiles(TTaskModel& Task, QWidget& Window, TKeyTable& Keys)
+    : FTask(Task), FWindow(Window) {
+    Keys.Add(QStringLiteral("Открыть задание"), {QKeySequence(Qt::CTRL | Qt::Key_O)},
+             [this] { OpenTask(); });
+    Keys.Add(QStringLiteral("Сохранить задание"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
+             [this] { SaveTask(); });
+    Keys.Add(QStringLiteral("Сохранить задание под новым именем"),
+             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [this] { SaveTaskAs(); });
     FWindow.setAcceptDrops(true);
     FWindow.installEventFilter(this);
     FObserver = FTask.Observe([this](TTaskChanges What) {
@@ -163,10 +154,7 @@ robot::TTask TTaskFiles::CurrentTask() const {
 void TTaskFiles::ShowTask(const robot::TTask& Task) {
     TTaskEdit edit(FTask);
     FTask.SetSize(Task.W, Task.H);
-    QStringList walls;
-    for (const robot::Text& wall : Task.Walls)
-        walls << ToQString(robot::LowerCase(wall));
-    FTask.SetWalls(walls);
+    FTask.SetWalls(ToQStringList(Task.Walls)); // lower-cased by the task
     FTask.SetTarget(robot::LowerChar(Task.TargetCol), Task.TargetRow);
     FTask.SetProgram2013(Task.Program2013);
     FTask.SetPairs2011(Task.Program2011);

@@ -23,7 +23,8 @@
 #include <functional>
 
 class QWidget;
-class TTask;
+class TKeyTable;
+class TTaskModel;
 
 enum TTaskDialogKind { tdOpen, tdSave };
 
@@ -41,8 +42,9 @@ using TScopedTaskDialog = TScopedHandler<TTaskDialogHandler, SetTaskDialogHandle
 
 class TTaskFiles : public QObject {
 public:
-    // Window: where the keys work, files are dropped and the dialogs open.
-    TTaskFiles(TTask& Task, QWidget& Window);
+    // Window: where files are dropped and the dialogs open; Keys: the window's key table,
+    // which gets Ctrl+O, Ctrl+S and Ctrl+Shift+S.
+    TTaskFiles(TTaskModel& Task, QWidget& Window, TKeyTable& Keys);
 
     // The task as a file holds it: size, walls, target, form, both programs, with the title,
     // question and other keys of the file last opened; the file's answer while the task is
@@ -87,7 +89,7 @@ private:
     void RememberFolder(const QString& Path);
     void UpdateTitle();
 
-    TTask& FTask;
+    TTaskModel& FTask;
     QWidget& FWindow;
     QString FFileName;
     robot::TTask FLoaded; // the task as last opened or saved

@@ -1,13 +1,17 @@
 #pragma once
-// TMainForm: the program's window. It creates the controls, shows the task (Task.h) in them
-// and turns the user's actions into changes of the task; it runs the solve run and draws the
-// field picture, which it offers the features as their field view (FieldView.h). The features
-// (task files, "Разбор", the exam dialog) work on the task and the view, not on the window.
+// TMainForm: the program's window. It creates the controls, shows the task (TaskModel.h) in
+// them and turns the user's actions into changes of the task; it starts the solve run
+// (SolveRun.h) and draws the field picture, which it offers the features as their field view
+// (FieldView.h). The features (task files, "Разбор", the exam dialog) work on the task, the
+// solve run and the view, not on the window, and add their keys to the window's key table
+// (KeyTable.h).
 #include "Controls.h"
 #include "FieldPicture.h"
 #include "FieldView.h"
+#include "KeyTable.h"
+#include "SolveRun.h"
 #include "SpinEdit.h"
-#include "Task.h"
+#include "TaskModel.h"
 #include "qxSyntMemo.h"
 #include "qxURLLabel.h"
 #include "robot_engine.h"
@@ -53,105 +57,73 @@ public:
     TMainForm& operator=(const TMainForm&) = delete;
 
     // Controls, in the order of the control tree.
-    TPanel* Panel1 = nullptr;
-    TPanel* Panel3 = nullptr;
-    QLabel* Label1 = nullptr; // "Размер поля: ширина"
-    TRxSpinEdit* WSpinEdit = nullptr;
-    QLabel* Label2 = nullptr; // "высота"
-    TRxSpinEdit* HSpinEdit = nullptr;
-    QLabel* Label3 = nullptr;       // "Программа"
-    QPushButton* ExamBtn = nullptr; // "Из условия…" (ExamDialog.h), right end of Label3's row
-    QTabWidget* PageControl1 = nullptr;
+    TPanel* LeftPane = nullptr;   // the left half: size row, program pages, button, bottom panel
+    TPanel* SizeRow = nullptr;    // the field's size and the heading of the program
+    QLabel* WidthLabel = nullptr; // "Размер поля: ширина"
+    TRxSpinEdit* WidthBox = nullptr;
+    QLabel* HeightLabel = nullptr; // "высота"
+    TRxSpinEdit* HeightBox = nullptr;
+    QLabel* ProgramLabel = nullptr;    // "Программа"
+    QPushButton* ExamButton = nullptr; // "Из условия…" (ExamDialog.h), right end of its row
+    QTabWidget* ProgramPages = nullptr;
     QWidget* Page2013 = nullptr;
-    TqxSyntaxMemo* SyntaxMemo = nullptr; // the program editor
+    TqxSyntaxMemo* ProgramEditor = nullptr; // the 2013 program
     QWidget* Page2011 = nullptr;
-    std::array<QLabel*, 4> WhileLabels{}; // "пока"
-    std::array<QLabel*, 4> FreeLabels{};  // "свободно"
-    QComboBox* whileCB1 = nullptr;
-    QComboBox* whileCB2 = nullptr;
-    QComboBox* whileCB3 = nullptr;
-    QComboBox* whileCB4 = nullptr;
-    QComboBox* doCB1 = nullptr;
-    QComboBox* doCB2 = nullptr;
-    QComboBox* doCB3 = nullptr;
-    QComboBox* doCB4 = nullptr;
-    QPushButton* GoBtn = nullptr;
+    std::array<QLabel*, 4> WhileLabels{};  // "пока"
+    std::array<QLabel*, 4> FreeLabels{};   // "свободно"
+    std::array<QComboBox*, 4> SideBoxes{}; // the sides of the 2011 pairs
+    std::array<QComboBox*, 4> MoveBoxes{}; // their moves
+    QPushButton* SolveButton = nullptr;    // "Решить (F9)"
     QLabel* AnswerLabel = nullptr;
-    TPanel* Panel2 = nullptr;
-    QLabel* Label4 = nullptr; // the one-line notice
-    TScrollBox* ScrollBox1 = nullptr;
+    TPanel* BottomPanel = nullptr;
+    QLabel* NoticeLabel = nullptr;   // the one-line notice
+    TScrollBox* FieldPane = nullptr; // the right half: instructions, field, link
     TWrapLabel* InstrLabel = nullptr;
     TPaintBox* Field = nullptr;
-    TPanel* Panel4 = nullptr;
-    TPanel* Panel5 = nullptr;
-    TqxURLLabel* qxURLLabel1 = nullptr;
+    TPanel* LinkRow = nullptr;
+    TPanel* LinkPanel = nullptr;
+    TqxURLLabel* HomeLink = nullptr;
 
-    // The task the window shows; the named values below are views onto it and its engine.
-    TTask Task;
+    // The task the window shows, its solve run and the window's keys.
+    TTaskModel Task;
+    TSolveRun Solver{Task};
+    TKeyTable Keys{*this};
     // The window's state.
     std::unique_ptr<QImage> FieldBitmap;
     int WindowCols = 6; // field width the window width was last adjusted to
     int WindowRows = 6; // field height the window height was last adjusted to
-    // The field size the walls and the target were last adjusted to: the task's.
-    int PrevRows() const { return Task.H(); }
-    int PrevCols() const { return Task.W(); }
-    std::vector<TWallEntry>& Walls = Task.WallsInPlace();
-    // The solve run; its Results (start cell followed by the path, one entry per qualifying
-    // cell) and its ProgMemo (the program the interpreters run) are the task's.
-    robot::TRobotEngine& Engine = Task.Engine;
-    robot::TStrings& Results = Engine.Results;
-    robot::TStrings& ProgMemo = Engine.ProgMemo;
-    // The task's values live once, in the engine; the window reads and writes them there.
-    char16_t& LastCol = Engine.Field.LastCol; // rightmost column of the last solve run
-    int& LastRow = Engine.Field.LastRow;      // top row of the last solve run
-    bool& Is2013 = Engine.Is2013;
-    char16_t& TargetCol = Engine.Field.TargetCol;
-    int& TargetRow = Engine.Field.TargetRow;
     int ErrorStyle = 0; // the program editor's style for the line of a syntax error
     std::unique_ptr<TTaskFiles> TaskFiles;    // opening and saving task files
     std::unique_ptr<TAnalysisLayer> Analysis; // "Разбор": the outcome of every start cell
     std::unique_ptr<TStrayEnd> StrayEnd;      // text after the top-level КОНЕЦ
     std::unique_ptr<TStepRun> StepRun;        // the program watched from one start cell
 
-    // Start-up and shut-down.
-    void FormCreate();
-    void FormDestroy();
-    // Key is the virtual-key code (F9 = 120).
-    void FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
-    void Panel1Resize();
-    void PageControl1Change();
     // The limits for a desktop work area given as Left, Top, Right, Bottom (Right and Bottom
     // exclusive).
     static TMinMaxInfo WMGetMinMaxInfo(int Left, int Top, int Right, int Bottom);
 
-    // The program and the solve run.
-    void whileCB1Change();
-    void GoBtnClick();
-
-    // The field picture.
-    void DrawField();
-    QPoint CellCenter(const QString& Address) const;
-    void DrawPath(TCanvas& Canvas, const QString& Entry);
-    void DrawTarget(TCanvas& Canvas, char16_t Col, int Row);
-    void FieldPaint(QPainter& Painter);
-    // The picture's size in pixels of the window (FieldBitmap holds device pixels).
-    QSize FieldPictureSize() const;
-
-    // Field editing and resizing.
-    TWallLine LineAt(int X, int Y) const;
-    QString CellAt(int X, int Y) const;
-    void FieldMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void HSpinEditChange();
-    void ApplyFieldSize();
+    // The user's actions.
+    void SolveClicked(); // the button, F9: the solve run, its errors told
+    void PasteClicked(); // Ctrl+Shift+V: the dialog of what the clipboard holds
+    void SizeBoxChanged(TRxSpinEdit* Box);
+    void PageChanged();
+    void PairsChanged();
+    void ProgramEdited(); // the editor's lines into the task
+    void FieldClicked(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     // The target to (Col, Row), as a Ctrl+click on that cell: when it moves, the results of
     // the last run go with the answer (the task's rule).
     void MoveTarget(char16_t Col, int Row);
 
+    // The field picture.
+    void DrawField();
+    void FieldPaint(QPainter& Painter);
+    // The picture's size in pixels of the window (FieldBitmap holds device pixels).
+    QSize FieldPictureSize() const;
+    TWallLine LineAt(int X, int Y) const;
+    QString CellAt(int X, int Y) const;
+
     // The lines of the program editor.
     robot::TStrings ProgramLines() const;
-
-    // The wall texts in list order.
-    QStringList WallTexts() const;
 
     // The field view.
     QWidget* FieldWidget() const override;
@@ -162,7 +134,6 @@ public:
     void RemoveLayers(const FieldPicture::TExtraLayers* Layers) override;
 
 protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
@@ -172,12 +143,19 @@ protected:
 #endif
 
 private:
+    // The controls of each area of the design, with their handlers.
     void CreateControls();
+    void CreateSizeRow();
+    void CreateProgramPages();
+    void CreateBottomPanel();
+    void CreateFieldPane();
+    void ConnectHandlers();
+    void AddKeys();
+    void SetUpEditorStyles();
+    void ShowStartUpTask();
     void AlignControls();
-    void AlignPanel1();
-    void AlignScrollBox();
-    std::array<QComboBox*, 4> WhileBoxes() const;
-    std::array<QComboBox*, 4> DoBoxes() const;
+    void AlignLeftPane();
+    void AlignFieldPane();
     void SetAnswer(const QString& Caption);
     // The caret to the start of a program line (0-based), the line scrolled into view.
     void ShowErrorLine(int Line);
@@ -192,22 +170,17 @@ private:
     void CentreOnScreen();
     void KeepOnScreen();
     bool FShownOnce = false;
-    QSize FCentredFrame;     // the frame size the window was last centred with
-    int FieldWidth() const;  // W, the task's
-    int FieldHeight() const; // H, the task's
+    QSize FCentredFrame; // the frame size the window was last centred with
     // The window follows a change of the task, after every feature has seen it.
     void TaskChanged(TTaskChanges What);
-    void ShowPrograms();          // the editor's text and the 2011 lists from the task
-    void ShowForm();              // the page of the task's form
-    void ShowFieldSize();         // spin edits, bitmap, paint box and window for the task's size
-    void ShowAnswer();            // the answer label
-    void ProgramEdited();         // the editor's lines into the task
-    bool FShowingProgram = false; // the editor is being given the task's program
-    bool FShowingSize = false;    // the spin edits are being given the task's size
-    bool FCreated = false;        // the constructor has finished
+    void ShowPrograms();   // the editor's text and the 2011 lists from the task
+    void ShowForm();       // the page of the task's form
+    void ShowFieldSize();  // size boxes, bitmap, paint box and window for the task's size
+    void ShowAnswer();     // the answer label
+    bool FCreated = false; // the constructor has finished
     std::vector<const FieldPicture::TExtraLayers*> FLayers;
     void MakePicture(); // the bitmap and the paint box at the picture's size, drawn
-    // The bottom panel Panel2: 25 pixels high as designed, more for a second line of its
+    // The bottom panel: 25 pixels high as designed, more for a second line of its
     // notice; the window grows where the left half has not the room for it, and gives back
     // what it grew when the panel is one line again.
     void SetBottomPanelHeight(int Height);

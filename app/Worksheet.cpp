@@ -183,9 +183,9 @@ void DrawVariant(QPainter& p, const TSheetVariant& v, int number, const TPlaceme
     // window's picture scaled to millimetres.
     const QRectF field = SheetFieldRect(slot, t.W, t.H);
     const QSize picture = FieldPicture::PictureSize(t.W, t.H);
-    std::vector<TWallEntry> walls;
-    for (const robot::Text& w : t.Walls)
-        walls.push_back({Q(robot::LowerCase(w)), nullptr});
+    robot::TTaskValue lowered = t;
+    lowered.SetWalls(t.Walls);
+    const robot::TStrings& walls = lowered.Walls;
     p.save();
     p.translate(Units(field.left()), Units(field.top()));
     const double scale = Units(field.width()) / picture.width();

@@ -7,7 +7,40 @@
 #include "Unit1.h"
 #include "Worksheet.h"
 
+#include <QtGlobal>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+const char* const NoDisplayText =
+    "ege-robot: не удаётся открыть окно: программе нужен графический сеанс (рабочий стол; "
+    "переменная DISPLAY или WAYLAND_DISPLAY). Лист заданий (--sheet) печатается и без него.\n";
+
+[[noreturn]] void NoDisplay() {
+    std::fputs(NoDisplayText, stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// While the application object starts: the platform's failure to reach a display ends the
+// program with the Russian sentence above (exit 1) instead of Qt's English one and an abort;
+// the platform's warnings on the way say the same in English and are left out.
+QtMessageHandler QtHandler = nullptr;
+void StartUpMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+    if (Type == QtFatalMsg)
+        NoDisplay();
+    if (Context.category && std::strncmp(Context.category, "qt.qpa", 6) == 0)
+        return;
+    QtHandler(Type, Context, Message);
+}
+
+bool Unset(const char* Name) {
+    const char* v = std::getenv(Name);
+    return !v || !*v;
+}
+} // namespace
 
 int main(int argc, char** argv) {
 #ifdef SIGXFSZ
@@ -17,7 +50,13 @@ int main(int argc, char** argv) {
     // "ege-robot --sheet FILE... --pdf OUT.pdf" prints a worksheet and shows no window.
     if (argc > 1 && IsSheetCommand({QString::fromLocal8Bit(argv[1])}))
         return SheetMain(argc, argv);
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+    if (Unset("QT_QPA_PLATFORM") && Unset("DISPLAY") && Unset("WAYLAND_DISPLAY"))
+        NoDisplay();
+#endif
+    QtHandler = qInstallMessageHandler(StartUpMessage);
     TApplication app(argc, argv);
+    qInstallMessageHandler(QtHandler);
     InstallQtTranslations(app);
 #ifdef ROBOT_APP_ID
     // Lets the desktop match the window with its menu entry and icon (on Wayland too).

@@ -1,6 +1,7 @@
 // The solve run in the window (offscreen): F9 released to the answer on a 9 x 9 field where
 // every cell qualifies, against the same number of field redraws alone. The last line gives
 // the share: ratio solve/redraws.
+#include "Canvas.h"
 #include "Unit1.h"
 #include "bench_reporter.h"
 
@@ -20,29 +21,40 @@ int RedrawsPerSolve = 0;
 
 void ReleaseF9() {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
-    QApplication::sendEvent(Form->GoBtn, &press);
+    QApplication::sendEvent(Form->SolveButton, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F9, Qt::NoModifier);
-    QApplication::sendEvent(Form->GoBtn, &release);
+    QApplication::sendEvent(Form->SolveButton, &release);
 }
 
 void BM_SolveF9(benchmark::State& state) {
     for (auto _ : state)
         ReleaseF9();
-    state.counters["cells"] = static_cast<double>(Form->Results.size());
+    state.counters["cells"] = static_cast<double>(Form->Solver.Results().size());
 }
 
 // The redraws of a solve run without the run: one on an empty list, then one after each
 // qualifying cell is appended (one more when none qualifies).
 void BM_Redraws(benchmark::State& state) {
+    // The picture as the window composes it, on its bitmap, with the marks growing.
+    const TTaskModel& t = Form->Task;
+    auto draw = [&](const robot::TStrings& results) {
+        {
+            TCanvas canvas(*Form->FieldBitmap);
+            const FieldPicture::TFieldState fs{t.W(),      t.H(),         &results,
+                                               t.Is2013(), t.TargetCol(), t.TargetRow()};
+            FieldPicture::Compose(canvas, Form->FieldPictureSize(), fs, t.Walls());
+        }
+        Form->Field->repaint();
+    };
     for (auto _ : state) {
-        Form->Results.clear();
-        Form->DrawField();
+        robot::TStrings results;
+        draw(results);
         for (const robot::Text& entry : SolvedResults) {
-            Form->Results.push_back(entry);
-            Form->DrawField();
+            results.push_back(entry);
+            draw(results);
         }
         if (SolvedResults.empty())
-            Form->DrawField();
+            draw(results);
     }
     state.counters["redraws"] = RedrawsPerSolve;
 }
@@ -60,12 +72,12 @@ int main(int argc, char** argv) {
 
     // 9 x 9 without walls: the start-up program leads every robot left and up into the target,
     // which moved with the field's top edge to a9.
-    form.WSpinEdit->SetValue(9);
-    form.HSpinEdit->SetValue(9);
-    form.Walls.clear();
+    form.WidthBox->SetValue(9);
+    form.HeightBox->SetValue(9);
+    form.Task.SetWalls({});
     ReleaseF9();
-    SolvedResults = form.Results;
-    const int cells = static_cast<int>(form.Results.size());
+    SolvedResults = form.Solver.Results();
+    const int cells = static_cast<int>(SolvedResults.size());
     // One redraw before the run, one per qualifying cell, one more when none qualifies.
     RedrawsPerSolve = 1 + cells + (cells == 0 ? 1 : 0);
     std::printf("qualifying cells: %d, redraws per solve: %d\n", cells, RedrawsPerSolve);

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     form.StepRun->Clock = [] { return Now; };
     form.StepRun->SpeedSlider()->setValue(TStepPlayer::MinSpeed); // a second a move
 
-    form.SyntaxMemo->SetLinesText({QString::fromStdU16String(Moves()[0])});
+    form.ProgramEditor->SetLinesText({QString::fromStdU16String(Moves()[0])});
     auto median = [](std::vector<double> v) {
         std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
         return v[v.size() / 2];
@@ -108,12 +108,12 @@ int main(int argc, char** argv) {
 
     // F8 with the mouse over a cell: the run starts and its first step is painted; then F8 again
     // and again, each a step painted at once.
-    form.SyntaxMemo->SetLinesText({QStringLiteral("ПОКА слева свободно ИЛИ сверху свободно"),
-                                   QStringLiteral("  ЕСЛИ слева свободно ТО"),
-                                   QStringLiteral("        влево"), QStringLiteral("  ИНАЧЕ вверх"),
-                                   QStringLiteral("  КОНЕЦ"), QStringLiteral("КОНЕЦ")});
+    form.ProgramEditor->SetLinesText(
+        {QStringLiteral("ПОКА слева свободно ИЛИ сверху свободно"),
+         QStringLiteral("  ЕСЛИ слева свободно ТО"), QStringLiteral("        влево"),
+         QStringLiteral("  ИНАЧЕ вверх"), QStringLiteral("  КОНЕЦ"), QStringLiteral("КОНЕЦ")});
     form.StepRun->Stop();
-    const QPointF over = form.CellCenter(QStringLiteral("f4"));
+    const QPointF over = FieldGeometry::CellCenter(QStringLiteral("f4"), form.Task.H());
     QMouseEvent move(QEvent::MouseMove, over, form.Field->mapToGlobal(over), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(form.Field, &move);

@@ -1,4 +1,5 @@
 #include "robot_cli.h"
+#include "cell_names.h"
 #include "robot_exam_cli.h"
 #include "robot_field_image_cli.h"
 #include "robot_journal_cli.h"
@@ -32,6 +33,17 @@ const char* const HelpFooter =
   регистре, внутри поля. Стенка — две соседние клетки подряд (a2b2, b5b4); стенки
   разделяются запятыми и/или пробелами. --target проверяется и в форме 2011, но нужна
   только форме 2013. --compiled требует формы 2013.
+
+Две записи клеток (--labels):
+  address (по умолчанию) — адреса robot-solve: строки снизу вверх, a1 — левая нижняя
+  клетка. exam — как подписано на картинке поля в окне и на экзамене: заглавная буква
+  столбца, строки сверху вниз, A1 — левая верхняя клетка. С --labels exam так читаются
+  --target, --walls и --trace и так называются клетки во всём выводе (решение, --explain,
+  --what-if, --trace, --field-image). Одна и та же клетка на поле 6x6:
+    robot-solve --trace e1                  robot-solve --labels exam --trace E6
+    2: строка 3, влево → d1                 2: строка 3, влево → D6
+    robot-solve --walls "a1b1"              robot-solve --labels exam --walls "A6B6"
+  Файл задания всегда хранит адреса.
 
 Текст программы:
   Читается как UTF-8 (метка порядка байтов в начале отбрасывается) или UTF-16 (с меткой
@@ -270,8 +282,10 @@ const TMode& CheckModes(const TArguments& args) {
     return *output;
 }
 
-// Checks every value of the task; throws TBadArgument for the first bad one.
-void CheckOptions(const TTaskOptionValues& v, TSolveOptions& o) {
+// Checks every value of the task; throws TBadArgument for the first bad one. With --labels exam
+// the cells typed on the command line are labels: checked as typed (the checks hold either
+// way up, so a message names what was typed), then read as addresses.
+void CheckOptions(const TArguments& Args, TTaskOptionValues v, TSolveOptions& o) {
     if (v.Form == "2013")
         o.Is2013 = true;
     else if (v.Form == "2011")
@@ -284,6 +298,21 @@ void CheckOptions(const TTaskOptionValues& v, TSolveOptions& o) {
                            " — не размер поля: укажите ШxВ, ширину и высоту от 2 до 9, "
                            "например 6x6"};
     std::string error;
+    if (o.ExamLabels) {
+        TStrings walls;
+        char16_t col = u'a';
+        int row = 1;
+        if (Args.Has("--walls")) {
+            if (!ParseWalls(v.Walls, o.W, o.H, walls, error))
+                throw TBadArgument{"--walls: " + error};
+            v.Walls = LabelsAsAddresses(v.Walls, o.H);
+        }
+        if (Args.Has("--target")) {
+            if (!ParseCell(v.Target, o.W, o.H, col, row, error))
+                throw TBadArgument{"--target: " + error};
+            v.Target = LabelsAsAddresses(v.Target, o.H);
+        }
+    }
     if (v.WallsGiven) {
         o.HasWalls = true;
         if (!ParseWalls(v.Walls, o.W, o.H, o.Walls, error))
@@ -446,7 +475,12 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
                 m.Load(r);
         r.Task.Compiled = args.Has("--compiled");
         r.Task.Json = args.Has("--json");
-        CheckOptions(r.Values, r.Task);
+        if (const std::string* labels = args.Find("--labels");
+            labels && !ParseLabels(*labels, r.Task.ExamLabels))
+            throw TBadArgument{"--labels: " + Quoted(*labels) +
+                               " — укажите exam (как подписано на картинке, A1 — левая верхняя "
+                               "клетка) или address (a1 — левая нижняя)"};
+        CheckOptions(args, r.Values, r.Task);
         if (const std::string* program = args.Find("--program")) {
             r.Lines = SplitLines(
                 DecodeProgramText(ReadOptionFile("--program", *program, MaxProgramBytes, In)));

@@ -1,5 +1,6 @@
 #include "robot_exam_cli.h"
 #include "robot_json_strings.h"
+#include "robot_labels.h"
 #include "run_report.h"
 
 #include "robot_exam.h"
@@ -84,9 +85,11 @@ int RunExam(const TExamRequest& R, const TStrings& ProgramLines, std::string& Ou
         if (R.Json) {
             Json j = Json::object();
             j["form"] = s.Is2013 ? "2013" : "2011";
-            j["target"] = s.Is2013 && hasTarget
-                              ? Json(ToUtf8(Text(1, s.TargetCol) + IntToText(s.TargetRow)))
-                              : Json(nullptr);
+            j["target"] =
+                s.Is2013 && hasTarget
+                    ? Json(R.ExamLabels ? ToUtf8(CellLabel(s.TargetCol, s.TargetRow, R.H))
+                                        : ToUtf8(Text(1, s.TargetCol) + IntToText(s.TargetRow)))
+                    : Json(nullptr);
             j["translation"] = t.Ok ? JsonStrings(t.Lines) : Json(nullptr);
             j["notes"] = NotesJson(t);
             j["error"] = t.Ok ? Json(nullptr) : ErrorJson(TranslationError(t));

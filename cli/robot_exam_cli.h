@@ -25,6 +25,7 @@ struct TExamRequest {
     bool TargetGiven = false;
     bool Translate = false;
     bool Json = false;
+    bool ExamLabels = false; // the target named as the picture labels it
 };
 
 // The program to solve: the translation, the form and the target it is solved for, and the

@@ -1,5 +1,6 @@
 #include "robot_explain_cli.h"
 
+#include "cell_names.h"
 #include "json_layout.h"
 #include "robot_explain.h"
 #include "robot_labels.h"
@@ -27,16 +28,28 @@ const char* KindName(TOutcomeKind Kind) {
     return "";
 }
 
-std::string Cell(char16_t Col, int Row) {
-    return ToUtf8(CellAddress(Col, Row));
-}
+// How the output names cells: robot-solve's addresses, or the picture's labels on a field H
+// rows high.
+struct TNames {
+    bool Labels = false;
+    int H = 6;
+    std::string Cell(char16_t Col, int Row) const {
+        return Labels ? ToUtf8(CellLabel(Col, Row, H)) : ToUtf8(CellAddress(Col, Row));
+    }
+    std::string Cells(const Text& Addresses) const {
+        return Labels ? AddressesAsLabels(ToUtf8(Addresses), H) : ToUtf8(Addresses);
+    }
+    Text Sentence(const TCellOutcome& O, bool Is2013) const {
+        return Labels ? DescribeOutcomeInLabels(O, Is2013, H) : DescribeOutcome(O, Is2013);
+    }
+};
 
 // {"at": "b1", "message": "..."}, or null when the solve run completes.
-Json SolveErrorJson(char16_t Col, int Row, const Text& Message) {
+Json SolveErrorJson(const TNames& N, char16_t Col, int Row, const Text& Message) {
     if (Col == 0)
         return nullptr;
     Json e = Json::object();
-    e["at"] = Cell(Col, Row);
+    e["at"] = N.Cell(Col, Row);
     e["message"] = ToUtf8(Message);
     return e;
 }
@@ -45,7 +58,7 @@ std::string CountLine(int Count) {
     return "Подходит клеток: " + std::to_string(Count) + "\n";
 }
 
-void PrintOutcomes(TRobotEngine& E, bool AsJson, std::string& Out) {
+void PrintOutcomes(TRobotEngine& E, const TNames& N, bool AsJson, std::string& Out) {
     const TFieldAnalysis a = AnalyseField(E);
     const TCellOutcome* stop =
         a.SolveStop < 0 ? nullptr : &a.Cells[static_cast<std::size_t>(a.SolveStop)];
@@ -54,25 +67,25 @@ void PrintOutcomes(TRobotEngine& E, bool AsJson, std::string& Out) {
         result["form"] = E.Is2013 ? "2013" : "2011";
         result["count"] = a.Count;
         result["solve_error"] =
-            stop ? SolveErrorJson(stop->StartCol, stop->StartRow, stop->SolveMessage())
+            stop ? SolveErrorJson(N, stop->StartCol, stop->StartRow, stop->SolveMessage())
                  : Json(nullptr);
         Json cells = Json::array();
         for (const TCellOutcome& o : a.Cells)
-            cells.push_back(OutcomeJson(o, E.Field.LastRow));
+            cells.push_back(OutcomeJson(o, E.Field.LastRow, N.Labels));
         result["cells"] = std::move(cells);
         WriteJson(result, Out);
         Out += '\n';
         return;
     }
     for (const TCellOutcome& o : a.Cells)
-        Out += Cell(o.StartCol, o.StartRow) + ": " + ToUtf8(DescribeOutcome(o, E.Is2013)) + "\n";
+        Out += N.Cell(o.StartCol, o.StartRow) + ": " + ToUtf8(N.Sentence(o, E.Is2013)) + "\n";
     Out += CountLine(a.Count);
     if (stop)
-        Out += "Решение в окне остановится на клетке " + Cell(stop->StartCol, stop->StartRow) +
+        Out += "Решение в окне остановится на клетке " + N.Cell(stop->StartCol, stop->StartRow) +
                ": " + ToUtf8(stop->SolveMessage()) + "\n";
 }
 
-void PrintToggles(TRobotEngine& E, bool AsJson, std::string& Out) {
+void PrintToggles(TRobotEngine& E, const TNames& N, bool AsJson, std::string& Out) {
     const TWhatIf w = AnalyseWalls(E);
     if (AsJson) {
         Json result = Json::object();
@@ -80,10 +93,10 @@ void PrintToggles(TRobotEngine& E, bool AsJson, std::string& Out) {
         Json segments = Json::array();
         for (const TSegmentWhatIf& s : w.Segments) {
             Json j = Json::object();
-            j["wall"] = ToUtf8(s.Wall);
+            j["wall"] = N.Cells(s.Wall);
             j["present"] = s.Present;
             j["count"] = s.Count;
-            j["solve_error"] = SolveErrorJson(s.StopCol, s.StopRow, s.StopMessage);
+            j["solve_error"] = SolveErrorJson(N, s.StopCol, s.StopRow, s.StopMessage);
             segments.push_back(std::move(j));
         }
         result["segments"] = std::move(segments);
@@ -92,21 +105,22 @@ void PrintToggles(TRobotEngine& E, bool AsJson, std::string& Out) {
         return;
     }
     for (const TSegmentWhatIf& s : w.Segments)
-        Out += ToUtf8(s.Wall) + (s.Present ? " -: " : " +: ") + std::to_string(s.Count) + "\n";
+        Out += N.Cells(s.Wall) + (s.Present ? " -: " : " +: ") + std::to_string(s.Count) + "\n";
     Out += CountLine(w.Count);
 }
 
 } // namespace
 
-Json OutcomeJson(const TCellOutcome& o, int H) {
+Json OutcomeJson(const TCellOutcome& o, int H, bool ExamLabels) {
+    const TNames n{ExamLabels, H};
     Json j = Json::object();
-    j["start"] = Cell(o.StartCol, o.StartRow);
+    j["start"] = n.Cell(o.StartCol, o.StartRow);
     j["label"] = ToUtf8(CellLabel(o.StartCol, o.StartRow, H));
     j["outcome"] = KindName(o.Kind);
-    j["end"] = Cell(o.EndCol, o.EndRow);
+    j["end"] = n.Cell(o.EndCol, o.EndRow);
     j["moves"] = o.Moves;
     j["entries"] = o.Entries;
-    j["path"] = ToUtf8(o.Path);
+    j["path"] = n.Cells(o.Path);
     if (o.Kind == okBreaks)
         j["blocked"] = ToUtf8(Text(1, o.Blocked));
     if (o.Kind == okLoops) {
@@ -119,7 +133,8 @@ Json OutcomeJson(const TCellOutcome& o, int H) {
 }
 
 int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool WhatIf, bool AsJson,
-               std::string& Out, std::string& Err) {
+               std::string& Out, std::string& Err, bool ExamLabels) {
+    const TNames names{ExamLabels, H};
     try {
         Engine.Prepare(W, H, Source);
     } catch (const ESyntaxError& e) {
@@ -140,9 +155,9 @@ int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool 
         return ExitSyntaxError;
     }
     if (WhatIf)
-        PrintToggles(Engine, AsJson, Out);
+        PrintToggles(Engine, names, AsJson, Out);
     else
-        PrintOutcomes(Engine, AsJson, Out);
+        PrintOutcomes(Engine, names, AsJson, Out);
     return ExitCompleted;
 }
 

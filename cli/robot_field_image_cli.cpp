@@ -113,6 +113,16 @@ void LoadFieldImage(TRun& R) {
 }
 
 int RunFieldImage(TRun& R, const TNext& Next) {
+    if (R.Task.ExamLabels) {
+        // The walls, the target and the doubts' places as the picture labels them.
+        Json& r = R.Extra["field_image"];
+        for (Json& w : r["walls"])
+            w = R.Task.Cells(w.get<std::string>());
+        if (!r["target"].is_null())
+            r["target"] = R.Task.Cells(r["target"].get<std::string>());
+        for (Json& d : r["uncertain"])
+            d["where"] = R.Task.Cells(d["where"].get<std::string>());
+    }
     const Json reading = R.Extra["field_image"];
     if (OnlyReading(R.Args)) {
         for (const char* option : {"--size", "--walls", "--target", "--form"})

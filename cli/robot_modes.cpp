@@ -1,5 +1,6 @@
 #include "robot_modes.h"
 
+#include "cell_names.h"
 #include "robot_exam_cli.h"
 #include "robot_explain_cli.h"
 #include "robot_field_image_cli.h"
@@ -21,6 +22,10 @@ const std::vector<TOptionSpec>& OptionTable() {
          "поля на 6x6, на других размерах никаких)"},
         {"--target", "CELL", "Конечная клетка формы 2013 (по умолчанию столбец a верхней строки)"},
         {"--form", "FORM", "Форма программы: 2013 или 2011 (по умолчанию 2013)"},
+        {"--labels", "NAME",
+         "Как называть клетки в параметрах и выводе: exam — как подписано на картинке "
+         "(заглавная буква, строка 1 сверху: A1 — левая верхняя клетка), address — адреса "
+         "robot-solve (a1 — левая нижняя клетка; по умолчанию)"},
         {"--program", "FILE",
          "Файл программы, - для стандартного ввода (по умолчанию начальная программа)"},
         {"--compiled", "", "Вывести откомпилированную программу формы 2013 вместо запуска"},
@@ -69,6 +74,10 @@ void TArguments::Add(std::string Name, std::string Value) {
     FGiven.emplace_back(std::move(Name), std::move(Value));
 }
 
+std::string TSolveOptions::Cells(std::string_view S) const {
+    return ExamLabels ? AddressesAsLabels(S, H) : std::string(S);
+}
+
 TProblem ProblemOf(const TSolveOptions& O, const TStrings& Lines) {
     TProblem p{O.W, O.H, {}, O.TargetCol, O.TargetRow, O.Is2013, Lines};
     if (O.HasWalls)
@@ -111,7 +120,10 @@ int Solve(TRun& R, const TNext&) {
         engine.Results.clear(); // nothing has run
     if (o.Json) {
         result["count"] = code == ExitCompleted ? Json(count) : Json(nullptr);
-        result["results"] = JsonStrings(engine.Results);
+        Json results = Json::array();
+        for (const auto& r : engine.Results)
+            results.push_back(o.Cells(ToUtf8(r)));
+        result["results"] = std::move(results);
         result["error"] = error;
         if (R.Extra.is_object())
             for (const auto& [key, value] : R.Extra.items())
@@ -120,7 +132,7 @@ int Solve(TRun& R, const TNext&) {
         R.Out += '\n';
     } else {
         for (const auto& r : engine.Results)
-            R.Out += ToUtf8(r) + "\n";
+            R.Out += o.Cells(ToUtf8(r)) + "\n";
         if (code == ExitCompleted)
             R.Out += "Подходит клеток: " + std::to_string(count) + "\n";
     }
@@ -162,7 +174,7 @@ int Explain(TRun& R, bool WhatIf) {
     const TProblem problem = ProblemOf(R.Task, R.Lines);
     SetUpEngine(engine, problem);
     return RunExplain(engine, R.Task.W, R.Task.H, problem.Program, WhatIf, R.Task.Json, R.Out,
-                      R.Err);
+                      R.Err, R.Task.ExamLabels);
 }
 
 int ExplainCells(TRun& R, const TNext&) {
@@ -226,7 +238,8 @@ int RunExamText(TRun& R, const TNext& Next) {
                          o.TargetRow,
                          R.Values.TargetGiven,
                          R.Args.Has("--translate"),
-                         o.Json};
+                         o.Json,
+                         o.ExamLabels};
     return RunExam(e, R.Lines, R.Out, R.Err, [&](const TExamSolve& s) {
         R.Task.Is2013 = s.Is2013;
         R.Task.TargetCol = s.TargetCol;

@@ -51,6 +51,9 @@ struct TSolveOptions {
     bool Compiled = false;
     bool Json = false;
     bool HasProgram = false; // Lines hold the program to run
+    bool ExamLabels = false; // --labels exam: cells named as the picture labels them
+    // The cells named in S (addresses) as the output names them.
+    std::string Cells(std::string_view S) const;
 };
 
 // What the modes of one run read and change.

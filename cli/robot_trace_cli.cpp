@@ -1,7 +1,9 @@
 #include "robot_trace_cli.h"
 
+#include "cell_names.h"
 #include "json_layout.h"
 #include "robot_explain_cli.h"
+#include "robot_labels.h"
 #include "robot_step.h"
 #include "run_report.h"
 
@@ -51,18 +53,24 @@ int TraceMode(TRun& R, const TNext&) {
     char16_t col = u'a';
     int row = 1;
     std::string error;
-    if (!ParseCell(*R.Args.Find("--trace"), R.Task.W, R.Task.H, col, row, error))
+    const std::string& cell = *R.Args.Find("--trace");
+    if (!ParseCell(cell, R.Task.W, R.Task.H, col, row, error))
         throw TBadArgument{"--trace: " + error};
+    if (R.Task.ExamLabels) // a label, checked as typed: the checks hold either way up
+        ParseCell(LabelsAsAddresses(cell, R.Task.H), R.Task.W, R.Task.H, col, row, error);
     TRobotEngine engine;
     const TProblem problem = ProblemOf(R.Task, R.Lines);
     SetUpEngine(engine, problem);
     return RunTrace(engine, R.Task.W, R.Task.H, problem.Program, col, row, R.Task.Json, R.Out,
-                    R.Err);
+                    R.Err, R.Task.ExamLabels);
 }
 
 int RunTrace(TRobotEngine& Engine, int W, int H, const TStrings& Source, char16_t Col, int Row,
-             bool AsJson, std::string& Out, std::string& Err) {
-    const std::string start = ToUtf8(CellAddress(Col, Row));
+             bool AsJson, std::string& Out, std::string& Err, bool ExamLabels) {
+    auto cell = [&](char16_t C, int R) {
+        return ToUtf8(ExamLabels ? CellLabel(C, R, H) : CellAddress(C, R));
+    };
+    const std::string start = cell(Col, Row);
     try {
         Engine.Prepare(W, H, Source);
     } catch (const ESyntaxError& e) {
@@ -90,14 +98,14 @@ int RunTrace(TRobotEngine& Engine, int W, int H, const TStrings& Source, char16_
             j["kind"] = KindName(s.Kind);
             j["line"] = s.Line;
             j["command"] = ToUtf8(StepCommand(s));
-            j["cell"] = ToUtf8(CellAddress(s.Col, s.Row));
+            j["cell"] = cell(s.Col, s.Row);
             j["result"] = s.Kind == stTest ? Json(s.Result) : Json(nullptr);
             // For tools, beside the words: the entry a jump leads to.
             j["target"] = s.Kind == stJump ? Json(s.Target) : Json(nullptr);
             steps.push_back(std::move(j));
         }
         result["steps"] = std::move(steps);
-        result["outcome"] = OutcomeJson(trace.Outcome, H);
+        result["outcome"] = OutcomeJson(trace.Outcome, H, ExamLabels);
         WriteJson(result, Out);
         Out += '\n';
         return ExitCompleted;
@@ -106,8 +114,11 @@ int RunTrace(TRobotEngine& Engine, int W, int H, const TStrings& Source, char16_
     const char* lineWord = ": строка ";
     for (const TRobotStep& s : trace.Steps)
         Out += std::to_string(s.Entry) + lineWord + std::to_string(s.Line) + ", " +
-               ToUtf8(DescribeStep(s)) + "\n";
-    Out += start + ": " + ToUtf8(DescribeOutcome(trace.Outcome, Engine.Is2013)) + "\n";
+               ToUtf8(DescribeStep(s, ExamLabels ? H : 0)) + "\n";
+    Out += start + ": " +
+           ToUtf8(ExamLabels ? DescribeOutcomeInLabels(trace.Outcome, Engine.Is2013, H)
+                             : DescribeOutcome(trace.Outcome, Engine.Is2013)) +
+           "\n";
     return ExitCompleted;
 }
 

@@ -20,7 +20,9 @@ int TraceMode(TRun& R, const TNext& Next);
 // (Col, Row) and the outcome, plain or as one JSON object. Returns the exit code: 0 whenever
 // the walk ran (also when the robot loops or the program fails), 2 on a syntax error (the
 // message as a solve run gives it).
+// ExamLabels: every cell named as the picture labels it (--labels exam), the outcome as the
+// window words it.
 int RunTrace(TRobotEngine& Engine, int W, int H, const TStrings& Source, char16_t Col, int Row,
-             bool AsJson, std::string& Out, std::string& Err);
+             bool AsJson, std::string& Out, std::string& Err, bool ExamLabels = false);
 
 } // namespace robot::cli

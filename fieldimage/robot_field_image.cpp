@@ -272,12 +272,24 @@ TInk SideInk(const TDark& d, bool vertical, double pos, double along0, double al
         // the blurred edge of a fill that ends on the line counts nothing.
         const int darker = std::max(paper[0], paper[1]);
         const double span = std::max(1.0, full - darker);
+        // Only the ink that joins the line counts: a stroke of a figure drawn beside it, apart
+        // by paper, does not.
+        auto inkAt = [&](int x) {
+            return std::clamp((d.Line(vertical, x, a) - darker) / span, 0.0, 1.0);
+        };
+        int from = std::clamp(centre, x0, x1);
+        for (int x = std::max(x0, centre - 1); x <= std::min(x1, centre + 1); ++x)
+            if (inkAt(x) > inkAt(from))
+                from = x;
         double mass = 0, peak = 0;
-        for (int x = x0; x <= x1; ++x) {
-            const double ink = std::clamp((d.Line(vertical, x, a) - darker) / span, 0.0, 1.0);
-            mass += ink;
-            peak = std::max(peak, ink);
-        }
+        for (int dir = -1; dir <= 1; dir += 2)
+            for (int x = dir < 0 ? from : from + 1; x >= x0 && x <= x1; x += dir) {
+                const double ink = inkAt(x);
+                if (ink < 0.04)
+                    break;
+                mass += ink;
+                peak = std::max(peak, ink);
+            }
         masses.push_back(mass);
         if (peak >= 0.1)
             widths.push_back(mass / peak);
@@ -302,7 +314,15 @@ TInk SideInk(const TDark& d, bool vertical, double pos, double along0, double al
 struct TCellColour {
     std::array<int, 3> Inside{}; // the median colour of the cell's inside
     std::array<int, 3> Middle{}; // the mean colour of its middle
+    double Figure = 0; // the share of its inside in strokes far from the inside's own colour
 };
+
+int ColourDistance(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+    int d = 0;
+    for (std::size_t c = 0; c < 3; ++c)
+        d = std::max(d, std::abs(a[c] - b[c]));
+    return d;
+}
 
 TCellColour CellColour(const TImage& image, double x0, double x1, double y0, double y1) {
     const double sx = x1 - x0, sy = y1 - y0;
@@ -339,14 +359,14 @@ TCellColour CellColour(const TImage& image, double x0, double x1, double y0, dou
     for (int c = 0; c < 3; ++c)
         colour.Middle[static_cast<std::size_t>(c)] =
             n ? static_cast<int>(sum[static_cast<std::size_t>(c)] / n) : 255;
+    int strokes = 0;
+    for (int y = iy0; y <= iy1; ++y)
+        for (int x = ix0; x <= ix1; ++x) {
+            const std::uint8_t* p = &image.Rgb[(static_cast<std::size_t>(y) * image.Width + x) * 3];
+            strokes += ColourDistance({p[0], p[1], p[2]}, colour.Inside) >= 80;
+        }
+    colour.Figure = count ? static_cast<double>(strokes) / count : 0;
     return colour;
-}
-
-int ColourDistance(const std::array<int, 3>& a, const std::array<int, 3>& b) {
-    int d = 0;
-    for (std::size_t c = 0; c < 3; ++c)
-        d = std::max(d, std::abs(a[c] - b[c]));
-    return d;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -442,9 +462,9 @@ bool ReadInside(const TImage& image, const TDark& d, const TRect& rect, TFieldRe
             }
         }
 
-    // The grid's ink: the thinner sides' typical mass (most sides are no walls). The walls'
-    // ink: the typical mass of the sides that stand out of the grid by a quarter of the way
-    // to the border; a lone one is measured against the border too.
+    // The grid's ink: the thinner sides' typical mass (most sides are no walls). A side stands
+    // out of the grid when it carries half as much ink again (twice the grid's is a wall,
+    // whatever the frame's width); the walls' ink is the typical mass of those.
     std::vector<double> masses;
     for (const TInk& ink : inks)
         masses.push_back(ink.Mass);
@@ -454,29 +474,35 @@ bool ReadInside(const TImage& image, const TDark& d, const TRect& rect, TFieldRe
             ? masses.front()
             : Median(std::vector<double>(
                   masses.begin(), masses.begin() + static_cast<std::ptrdiff_t>(masses.size() / 2)));
-    const double thick = std::max(border, grid + 1);
+    const double stand = grid + std::max(0.6, 0.5 * grid);
     std::vector<double> standing, standingWidths;
     for (const TInk& ink : inks)
-        if (ink.Mass - grid >= 0.25 * (thick - grid)) {
+        if (ink.Mass >= stand) {
             standing.push_back(ink.Mass);
             standingWidths.push_back(ink.Width);
         }
-    double walls = thick;
+    double walls = std::max(2 * grid, grid + 1);
     if (standing.size() >= 2) {
         // Of an even count the thicker middle one: of a wall and a doubtful side, the wall.
         std::sort(standing.begin(), standing.end());
         walls = standing[standing.size() / 2];
     } else if (standing.size() == 1)
-        walls = std::max(standing.front(), grid + 0.5 * (thick - grid));
+        walls = std::max(standing.front(), walls);
     walls = std::max(walls, grid + 0.4);
     std::sort(standingWidths.begin(), standingWidths.end());
     const double wallWidth =
         standingWidths.empty() ? border : standingWidths[standingWidths.size() / 2];
+    // No side stands out, and the sides are as heavy as a heavy frame: every side is a wall
+    // (or the grid is drawn as heavily as the frame, which the picture cannot tell apart).
+    const bool allWalls = standing.empty() && grid >= std::max(2.0, 0.7 * border);
+    if (allWalls)
+        r.Doubts.push_back({TDoubtKind::dkGrid, "все стороны клеток",
+                            "все стороны так же толсты, как рамка: прочитаны как стенки"});
 
     for (std::size_t i = 0; i < r.Sides.size(); ++i) {
         TSideReading& side = r.Sides[i];
         const TInk& ink = inks[i];
-        side.Ink = (ink.Mass - grid) / (walls - grid);
+        side.Ink = allWalls ? 1 : (ink.Mass - grid) / (walls - grid);
         side.IsWall = side.Ink >= WallAt;
         if (side.Ink > DoubtBelow && side.Ink < DoubtAbove) {
             side.Doubtful = true;
@@ -504,30 +530,45 @@ bool ReadInside(const TImage& image, const TDark& d, const TRect& rect, TFieldRe
     std::array<int, 3> paper{};
     for (std::size_t ch = 0; ch < 3; ++ch)
         paper[ch] = static_cast<int>(Median(insides[ch]));
-    int best = -1, bestScore = 0, secondScore = 0, second = -1;
-    for (int i = 0; i < static_cast<int>(colours.size()); ++i) {
-        const TCellColour& cc = colours[static_cast<std::size_t>(i)];
-        const int score =
-            std::max(ColourDistance(cc.Inside, paper), ColourDistance(cc.Middle, paper));
-        if (score > bestScore) {
-            second = best;
-            secondScore = bestScore;
-            best = i;
-            bestScore = score;
-        } else if (score > secondScore) {
-            second = i;
-            secondScore = score;
-        }
-    }
     auto cellOf = [&](int i) { return CellName(i / H, i % H, H); };
-    if (best >= 0 && bestScore >= TargetFaint) {
+    const int cells = static_cast<int>(colours.size());
+    auto fill = [&](int i) {
+        return ColourDistance(colours[static_cast<std::size_t>(i)].Inside, paper);
+    };
+    auto score = [&](int i) {
+        return std::max(fill(i),
+                        ColourDistance(colours[static_cast<std::size_t>(i)].Middle, paper));
+    };
+    // A shaded cell (evenly filled) wins over a figure drawn in another (strokes on paper: a
+    // robot, as task pictures show it): the figure is a note.
+    auto strokes = [&](int i) { return colours[static_cast<std::size_t>(i)].Figure; };
+    int shaded = -1;
+    for (int i = 0; i < cells; ++i)
+        if (fill(i) >= TargetSure && strokes(i) < 0.2 && (shaded < 0 || fill(i) > fill(shaded)))
+            shaded = i;
+    int best = shaded;
+    if (best < 0)
+        for (int i = 0; i < cells; ++i)
+            if (score(i) >= TargetFaint && (best < 0 || score(i) > score(best)))
+                best = i;
+    if (best >= 0) {
         r.Target = cellOf(best);
-        if (bestScore < TargetSure)
+        if (score(best) < TargetSure)
             r.Doubts.push_back(
                 {TDoubtKind::dkTarget, r.Target, "клетка отмечена бледно: цель ли это?"});
-        if (second >= 0 && secondScore >= TargetSure)
-            r.Doubts.push_back({TDoubtKind::dkTarget, cellOf(second),
-                                "отмечена и эта клетка; целью взята " + r.Target});
+        for (int i = 0; i < cells; ++i) {
+            if (i == best)
+                continue;
+            const bool figure =
+                strokes(i) >= 0.03 || (fill(i) < TargetFaint && score(i) >= TargetSure);
+            if (shaded >= 0 && figure)
+                r.Notes.push_back("в клетке " + cellOf(i) +
+                                  " нарисована фигура (робот?); целью взята закрашенная клетка " +
+                                  r.Target);
+            else if (score(i) >= TargetSure)
+                r.Doubts.push_back({TDoubtKind::dkTarget, cellOf(i),
+                                    "отмечена и эта клетка; целью взята " + r.Target});
+        }
     }
     out = std::move(r);
     return true;

@@ -237,11 +237,3 @@ int TStringList::IndexOf(const QString& S) const {
             return i;
     return -1;
 }
-
-QStringList ToQStringList(const std::vector<std::u16string>& Texts) {
-    QStringList out;
-    out.reserve(static_cast<qsizetype>(Texts.size()));
-    for (const std::u16string& t : Texts)
-        out << QString::fromStdU16String(t);
-    return out;
-}

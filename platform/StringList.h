@@ -6,15 +6,13 @@
 //
 // The object beside a string is never owned by the list.
 #include "ErrorTypes.h"
+#include "TextConvert.h"
 
 #include <QString>
 #include <QStringList>
 #include <map>
 #include <string>
 #include <vector>
-
-// UTF-16 texts of the standard library as a QStringList, in order.
-QStringList ToQStringList(const std::vector<std::u16string>& Texts);
 
 // The small polymorphic base of every object kept beside a string.
 class TObject {

@@ -118,8 +118,4 @@ std::vector<std::string_view> SplitWallList(std::string_view S) {
     return records;
 }
 
-TStrings DefaultWallsFor(int W, int H) {
-    return W == 6 && H == 6 ? DefaultWalls() : TStrings{};
-}
-
 } // namespace robot

@@ -1,9 +1,11 @@
-// The rules of field sizes, cell addresses and wall records as a task gives them, and the
-// task's defaults for a size. robot-solve's --size, --walls and --target and the task files
-// follow the same rules; each caller words its own messages from the fault found.
+// The rules of field sizes, cell addresses and wall records as a task gives them (the task's
+// defaults for a size are the engine's, robot_task.h). robot-solve's --size, --walls and --target
+// and the task files follow the same rules; each caller words its own messages from the fault
+// found.
 #pragma once
 
 #include "robot_engine.h"
+#include "robot_task.h"
 
 #include <string>
 #include <string_view>
@@ -43,13 +45,5 @@ TWallFault CheckWall(std::string_view Record, int W, int H);
 // The records of a wall list, separated by commas and/or blanks (space, tab, line ends),
 // in order; empty parts are skipped.
 std::vector<std::string_view> SplitWallList(std::string_view S);
-
-// The task's defaults for a W x H field: the start-up walls on 6 x 6 and none on other
-// sizes; the target in column a of the top row.
-TStrings DefaultWallsFor(int W, int H);
-inline constexpr char16_t DefaultTargetCol = u'a';
-inline int DefaultTargetRow(int H) {
-    return H;
-}
 
 } // namespace robot

@@ -373,16 +373,6 @@ Text LowerText(const Text& s) {
 
 } // namespace
 
-TTask DefaultTask(int W, int H) {
-    TTask task;
-    task.W = W;
-    task.H = H;
-    task.Walls = DefaultWallsFor(W, H);
-    task.TargetCol = DefaultTargetCol;
-    task.TargetRow = DefaultTargetRow(H);
-    return task;
-}
-
 TTask ReadTask(std::string_view Bytes, TTaskKeys* Given) {
     const Json root = ParseJson(Bytes);
     if (!root.is_object())
@@ -516,16 +506,6 @@ bool Pairs2011FromLines(const TStrings& Lines, TPairs2011& Pairs) {
     }
     Pairs = pairs;
     return true;
-}
-
-TProblem ProblemOf(const TTask& Task) {
-    return {Task.W,
-            Task.H,
-            Task.Walls,
-            Task.TargetCol,
-            Task.TargetRow,
-            Task.Is2013,
-            Task.Is2013 ? Task.Program2013 : TRobotEngine::Program2011(Task.Program2011)};
 }
 
 std::optional<int> TaskAnswer(const TTask& Task) {

@@ -34,26 +34,16 @@ inline constexpr const char* TaskFileExtension = ".robot.json";
 // Largest task file read, in bytes: real ones are well under a kilobyte.
 inline constexpr std::size_t MaxTaskFileBytes = 1 << 20;
 
-// The 2011 program as four (side, move) pairs, each an index 0..3 into "lrud".
-using TPairs2011 = std::array<std::pair<int, int>, 4>;
-
-struct TTask {
-    int W = 6, H = 6;
-    TStrings Walls = DefaultWalls(); // wall records as the file or the user wrote them
-    char16_t TargetCol = DefaultTargetCol;
-    int TargetRow = 6;
-    bool Is2013 = true;
-    TStrings Program2013 = DefaultProgram2013(); // the editor's lines exactly
-    TPairs2011 Program2011 = DefaultPairs2011();
+// A task file's task: the task value (its walls as the file wrote them) with the file's own
+// keys.
+struct TTask : TTaskValue {
+    TTask(TTaskValue Value = DefaultTask()) : TTaskValue(std::move(Value)) {}
     Text Title, Question;
     std::optional<int> Answer; // the count of qualifying cells; none when unknown
     // Keys this version does not know, in file order, each with its value as the JSON text the
     // file wrote (numbers and strings byte for byte; the blanks between tokens dropped).
     std::vector<std::pair<std::string, std::string>> OtherKeys;
 };
-
-// The start-up task with the defaults of a W x H field.
-TTask DefaultTask(int W, int H);
 
 // The keys a file gave; the others took their defaults.
 struct TTaskKeys {
@@ -91,9 +81,6 @@ std::string PathToUtf8(const std::filesystem::path& P);
 // The four two-letter commands of a 2011 program as pairs. False unless there are exactly
 // four and each is two letters of "lrud".
 bool Pairs2011FromLines(const TStrings& Lines, TPairs2011& Pairs);
-
-// The task as the solve run takes it: in the 2011 form the pairs become the four commands.
-TProblem ProblemOf(const TTask& Task);
 
 // Solves the task as robot-solve and the window do: the count of qualifying cells, or none
 // when the program does not compile or stops at a run-time error.

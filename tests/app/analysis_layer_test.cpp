@@ -22,11 +22,11 @@ protected:
     void Solve() { ReleaseF9(F().Field); }
     // A pixel well inside a cell's square, away from the grid, the path and the target.
     QRgb CellPixel(const char* cell) {
-        const QPoint c = F().CellCenter(QString::fromLatin1(cell));
+        const QPoint c = FieldGeometry::CellCenter(QString::fromLatin1(cell), F().Task.H());
         return Pixel(c.x() - 15, c.y() + 15);
     }
     void Hover(const char* cell) {
-        const QPoint c = F().CellCenter(QString::fromLatin1(cell));
+        const QPoint c = FieldGeometry::CellCenter(QString::fromLatin1(cell), F().Task.H());
         QTest::mouseMove(F().Field, c);
     }
     void PressCtrlR(QWidget* target) { QTest::keyClick(target, Qt::Key_R, Qt::ControlModifier); }
@@ -40,11 +40,11 @@ TEST_F(AnalysisTest, OffAtStartUpWithItsHint) {
     EXPECT_FALSE(Box().isChecked());
     EXPECT_EQ(Box().text(), QStringLiteral("Разбор"));
     EXPECT_TRUE(Box().isVisible());
-    EXPECT_EQ(Box().parentWidget(), F().Panel2);
+    EXPECT_EQ(Box().parentWidget(), F().BottomPanel);
     EXPECT_TRUE(Box().toolTip().contains(QStringLiteral("Ctrl+R")));
     // It stays clear of the notice.
-    EXPECT_GE(Box().x(), F().Label4->geometry().right());
-    EXPECT_LE(Box().geometry().right(), F().Panel2->width());
+    EXPECT_GE(Box().x(), F().NoticeLabel->geometry().right());
+    EXPECT_LE(Box().geometry().right(), F().BottomPanel->width());
 }
 
 TEST_F(AnalysisTest, OffLeavesThePictureAsItIsAndOnAddsTheOutcomesAndTheKey) {
@@ -62,7 +62,7 @@ TEST_F(AnalysisTest, OffLeavesThePictureAsItIsAndOnAddsTheOutcomesAndTheKey) {
     EXPECT_EQ(*F().FieldBitmap, plain) << "off: exactly the plain picture";
     EXPECT_EQ(F().Field->size(), plain.size());
     EXPECT_EQ(F().size(), window);
-    EXPECT_EQ(F().Panel2->height(), 25);
+    EXPECT_EQ(F().BottomPanel->height(), 25);
     Box().setChecked(true);
     EXPECT_EQ(CellPixel("b2"), LightYellow) << "shown again while still fresh";
 }
@@ -87,17 +87,18 @@ TEST_F(AnalysisTest, BottomPanelGrowsByALineAndTheWindowMakesRoomForIt) {
     const QSize window = F().size();
     SetAnswerShown();
     Box().setChecked(true);
-    EXPECT_EQ(F().Panel2->height(), 40);
+    EXPECT_EQ(F().BottomPanel->height(), 40);
     EXPECT_EQ(F().height(), window.height() + 15);
-    EXPECT_LE(F().AnswerLabel->geometry().bottom(), F().Panel2->y()) << "the answer stays seen";
-    EXPECT_LE(Box().geometry().bottom(), F().Panel2->height());
+    EXPECT_LE(F().AnswerLabel->geometry().bottom(), F().BottomPanel->y())
+        << "the answer stays seen";
+    EXPECT_LE(Box().geometry().bottom(), F().BottomPanel->height());
     Box().setChecked(false);
     EXPECT_EQ(F().size(), window);
     // A taller window has the room already.
     F().resize(window + QSize(0, 100));
     Box().setChecked(true);
     EXPECT_EQ(F().height(), window.height() + 100);
-    EXPECT_EQ(F().Panel2->geometry().bottom(), F().Panel1->height() - 1);
+    EXPECT_EQ(F().BottomPanel->geometry().bottom(), F().LeftPane->height() - 1);
 }
 
 TEST_F(AnalysisTest, CellsAreFilledByTheirOutcomeBeneathTheGridAndWalls) {
@@ -132,7 +133,7 @@ TEST_F(AnalysisTest, CellsAreFilledByTheirOutcomeBeneathTheGridAndWalls) {
     EXPECT_EQ(Pixel(25, 25), Red) << "the target stays on top";
 
     // A run-time error of the command list (the compiler makes none; set here directly).
-    F().Engine.ProgMemo = {u"u", u"x"};
+    F().Solver.Engine().ProgMemo = {u"u", u"x"};
     Layer().SolveRunEnded();
     EXPECT_EQ(CellPixel("a1"), Grey);
     EXPECT_EQ(CellPixel("a6"), LightRed);
@@ -159,29 +160,30 @@ TEST_F(AnalysisTest, HoverShowsThePathAndTheSentenceInThePicturesLabels) {
     Hover("e4"); // e4 e5 d5 c5 b5 a5 a6; the picture labels e4 E3
     // The whole sentence, in two lines left of the box, and as the hint.
     const QString sentence = QStringLiteral("E3: приходит в отмеченную клетку за 6 ходов");
-    EXPECT_EQ(F().Label4->toolTip(), sentence);
-    EXPECT_EQ(F().Label4->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), sentence);
-    EXPECT_TRUE(F().Label4->text().contains(QLatin1Char('\n')));
-    const QString firstLine = F().Label4->text().section(QLatin1Char('\n'), 0, 0);
-    EXPECT_LE(F().Label4->x() + F().Label4->fontMetrics().horizontalAdvance(firstLine), Box().x())
+    EXPECT_EQ(F().NoticeLabel->toolTip(), sentence);
+    EXPECT_EQ(F().NoticeLabel->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), sentence);
+    EXPECT_TRUE(F().NoticeLabel->text().contains(QLatin1Char('\n')));
+    const QString firstLine = F().NoticeLabel->text().section(QLatin1Char('\n'), 0, 0);
+    EXPECT_LE(F().NoticeLabel->x() + F().NoticeLabel->fontMetrics().horizontalAdvance(firstLine),
+              Box().x())
         << "the first line stays left of the box";
-    EXPECT_LE(F().Label4->geometry().right(), F().Panel2->width());
-    EXPECT_LE(F().Label4->geometry().bottom(), F().Panel2->height());
+    EXPECT_LE(F().NoticeLabel->geometry().right(), F().BottomPanel->width());
+    EXPECT_LE(F().NoticeLabel->geometry().bottom(), F().BottomPanel->height());
     EXPECT_EQ(Pixel(185, 95), Blue) << "from e4 up to e5";
     EXPECT_EQ(Pixel(100, 65), Blue) << "along row 5";
     EXPECT_EQ(Pixel(25, 55), Blue) << "up column a";
     EXPECT_EQ(Pixel(25, 25), Red) << "the target covers the end dot in a6";
     Hover("b2"); // b3 b4, and stops there
-    EXPECT_EQ(F().Label4->text(), QStringLiteral("B5: останавливается в B3"));
+    EXPECT_EQ(F().NoticeLabel->text(), QStringLiteral("B5: останавливается в B3"));
     EXPECT_EQ(Pixel(185, 95), Lime) << "the earlier path is gone";
     EXPECT_EQ(Pixel(65, 140), Blue);
     EXPECT_EQ(Pixel(67, 105), Blue) << "the dot where the run ended, b4";
     EXPECT_EQ(Pixel(65, 102), Blue);
     EXPECT_EQ(Pixel(65, 95), LightYellow) << "nothing beyond b4";
     Hover("e6");
-    EXPECT_EQ(F().Label4->text(), QStringLiteral("E1: останавливается в E1"));
+    EXPECT_EQ(F().NoticeLabel->text(), QStringLiteral("E1: останавливается в E1"));
     Hover("c3");
-    EXPECT_EQ(F().Label4->text(), QStringLiteral("C4: останавливается в B3"));
+    EXPECT_EQ(F().NoticeLabel->text(), QStringLiteral("C4: останавливается в B3"));
 
     // From the field onto the bottom line the sentence stays, for its hint; off the line it
     // goes.
@@ -190,28 +192,28 @@ TEST_F(AnalysisTest, HoverShowsThePathAndTheSentenceInThePicturesLabels) {
         QApplication::sendEvent(w, &e);
     };
     send(F().Field, QEvent::Leave);
-    send(F().Label4, QEvent::Enter);
+    send(F().NoticeLabel, QEvent::Enter);
     QCoreApplication::processEvents();
-    EXPECT_EQ(F().Label4->toolTip(), QStringLiteral("C4: останавливается в B3"));
-    send(F().Label4, QEvent::Leave);
-    EXPECT_EQ(F().Label4->text(), QStringLiteral("Тренажёр задачи ЕГЭ о роботе"));
+    EXPECT_EQ(F().NoticeLabel->toolTip(), QStringLiteral("C4: останавливается в B3"));
+    send(F().NoticeLabel, QEvent::Leave);
+    EXPECT_EQ(F().NoticeLabel->text(), QStringLiteral("Тренажёр задачи ЕГЭ о роботе"));
     Hover("b2");
     send(F().Field, QEvent::Leave);
     QCoreApplication::processEvents();
-    EXPECT_EQ(F().Label4->text(), QStringLiteral("Тренажёр задачи ЕГЭ о роботе"));
+    EXPECT_EQ(F().NoticeLabel->text(), QStringLiteral("Тренажёр задачи ЕГЭ о роботе"));
     EXPECT_EQ(Pixel(65, 140), LightYellow);
 
     SetProgram(QStringLiteral("ВПРАВО"));
     Solve();
     Hover("f3");
-    EXPECT_EQ(F().Label4->toolTip(),
+    EXPECT_EQ(F().NoticeLabel->toolTip(),
               QStringLiteral("F4: разбивается у стены, пытаясь пойти вправо из F4"));
 
     // On the 2011 page too.
     SelectPage(F().Page2011);
     Solve();
     Hover("c3"); // ur: up free, right free: to f3, then rd, dl, lu
-    EXPECT_TRUE(F().Label4->text().startsWith(QStringLiteral("C4: ")));
+    EXPECT_TRUE(F().NoticeLabel->text().startsWith(QStringLiteral("C4: ")));
     EXPECT_EQ(Pixel(105, 145), Blue) << "the path leaves c3";
 }
 
@@ -220,7 +222,7 @@ TEST_F(AnalysisTest, LoopReadsAsCellsAndMovesAndIsDrawnAsAClosedLine) {
     SetProgram(QStringLiteral("ВВЕРХ ПОКА СПРАВА СВОБОДНО ВПРАВО ВЛЕВО КОНЕЦ"));
     Solve(); // stops at a1 (a2 a3 a4 a5: up, then right and left for ever)
     Hover("a4");
-    EXPECT_EQ(F().Label4->toolTip(),
+    EXPECT_EQ(F().NoticeLabel->toolTip(),
               QStringLiteral("A3: зацикливается: ходит по кругу A2 → B2 → A2 (2 хода)"));
     EXPECT_EQ(Pixel(25, 90), Blue) << "up from a4 to a5, where the round starts";
     EXPECT_EQ(Pixel(55, 65), Fuchsia) << "the round a5 → b5 → a5";
@@ -233,12 +235,12 @@ TEST_F(AnalysisTest, LoopReadsAsCellsAndMovesAndIsDrawnAsAClosedLine) {
     Hover("a6"); // a6 to d6 (the wall d6e6) and back for ever
     const QString round =
         QStringLiteral("A1: зацикливается: ходит по кругу A1 → B1 → C1 → D1 → … → A1 (6 ходов)");
-    EXPECT_EQ(F().Label4->toolTip(), round);
-    EXPECT_EQ(F().Label4->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), round);
+    EXPECT_EQ(F().NoticeLabel->toolTip(), round);
+    EXPECT_EQ(F().NoticeLabel->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), round);
     SetProgram(QStringLiteral("ПОКА СЛЕВА СВОБОДНО КОНЕЦ"));
     Solve();
     Hover("b1");
-    EXPECT_EQ(F().Label4->toolTip(),
+    EXPECT_EQ(F().NoticeLabel->toolTip(),
               QStringLiteral("B6: зацикливается: стоит на месте, повторяя проверки"));
 }
 
@@ -249,7 +251,7 @@ TEST_F(AnalysisTest, OutcomesGoWithTheResultsAndWhenTheTargetMoves) {
     };
     const TCase cases[] = {
         {"wall toggled", [this] { Click(60, 85); }},
-        {"size changed", [this] { F().WSpinEdit->SetValue(7); }},
+        {"size changed", [this] { F().WidthBox->SetValue(7); }},
         {"page changed", [this] { SelectPage(F().Page2011); }},
         {"target moved", [this] { Click(100, 200, Qt::ControlModifier); }},
     };
@@ -263,7 +265,8 @@ TEST_F(AnalysisTest, OutcomesGoWithTheResultsAndWhenTheTargetMoves) {
         c.change();
         EXPECT_EQ(Layer().Outcomes(), nullptr) << c.what;
         EXPECT_EQ(CellPixel("b2"), White) << c.what;
-        EXPECT_EQ(F().Label4->text(), QStringLiteral("Тренажёр задачи ЕГЭ о роботе")) << c.what;
+        EXPECT_EQ(F().NoticeLabel->text(), QStringLiteral("Тренажёр задачи ЕГЭ о роботе"))
+            << c.what;
         EXPECT_EQ(CellPixel("a1"), White) << c.what;
     }
 }
@@ -273,7 +276,7 @@ TEST_F(AnalysisTest, OpeningATaskOfTheSameSizeAndPageClearsTheOutcomes) {
     SetProgram(QStringLiteral("ВНИЗ"));
     Box().setChecked(true);
     Solve();
-    ASSERT_TRUE(F().Results.empty());
+    ASSERT_TRUE(F().Solver.Results().empty());
     ASSERT_EQ(CellPixel("b2"), LightYellow);
     // The start-up task: the same size, page, walls and target, another program.
     F().TaskFiles->ShowTask(robot::TTask{});
@@ -282,14 +285,14 @@ TEST_F(AnalysisTest, OpeningATaskOfTheSameSizeAndPageClearsTheOutcomes) {
 }
 
 TEST_F(AnalysisTest, CtrlRTogglesFromAnywhereAndTheEditorNeverSeesIt) {
-    const QStringList lines = F().SyntaxMemo->LinesText();
-    F().SyntaxMemo->setFocus();
-    PressCtrlR(F().SyntaxMemo);
+    const QStringList lines = F().ProgramEditor->LinesText();
+    F().ProgramEditor->setFocus();
+    PressCtrlR(F().ProgramEditor);
     EXPECT_TRUE(Box().isChecked());
-    EXPECT_EQ(F().SyntaxMemo->LinesText(), lines);
-    PressCtrlR(F().GoBtn);
+    EXPECT_EQ(F().ProgramEditor->LinesText(), lines);
+    PressCtrlR(F().SolveButton);
     EXPECT_FALSE(Box().isChecked());
-    QTest::keyClick(F().SyntaxMemo, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(F().ProgramEditor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(Box().isChecked()) << "Ctrl+Shift+R is not the key";
 }
 
@@ -300,23 +303,21 @@ protected:
         Panel.resize(400, 25);
         View.Redraw();
     }
-    void Solve() {
-        Task.StartSolveRun();
-        const int count = Task.Engine.Solve(Task.W(), Task.H(), Task.Program2013());
-        Task.EndSolveRun(count);
-    }
+    void Solve() { Solver.Solve(); }
     void Hover(const char* cell) {
         const QPoint c = View.CellCenter(static_cast<char16_t>(cell[0]), cell[1] - '0');
         QMouseEvent move(QEvent::MouseMove, c, View.FieldWidget()->mapToGlobal(c), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(View.FieldWidget(), &move);
     }
-    TTask Task;
-    TFakeFieldView View{Task};
+    TTaskModel Task;
+    TSolveRun Solver{Task};
+    TFakeFieldView View{Task, Solver};
     QWidget Panel;
+    TKeyTable Keys{Panel};
     QLabel* NoticeLabel = new QLabel(QStringLiteral("notice"), &Panel);
     QLabel& Notice = *NoticeLabel;
-    TAnalysisLayer Layer{Task, View, &Panel, NoticeLabel};
+    TAnalysisLayer Layer{Task, Solver, View, &Panel, NoticeLabel, Keys};
 };
 
 TEST_F(AnalysisOnTaskTest, OutcomesComeWithASolveRunAndGoWithEveryEditButTheProgram) {
@@ -345,7 +346,11 @@ TEST_F(AnalysisOnTaskTest, OutcomesComeWithASolveRunAndGoWithEveryEditButTheProg
         {"wall", [this] { Task.SetWalls({}); }},
         {"size", [this] { Task.SetSize(7, 6); }},
         {"form", [this] { Task.SetIs2013(false); }},
-        {"run started", [this] { Task.StartSolveRun(); }},
+        {"run stopped by a syntax error",
+         [this] {
+             Task.SetProgram2013({u"ПОКА"});
+             EXPECT_THROW(Solver.Solve(), robot::ESyntaxError);
+         }},
     };
     for (const auto& e : edits) {
         Solve();
@@ -356,12 +361,13 @@ TEST_F(AnalysisOnTaskTest, OutcomesComeWithASolveRunAndGoWithEveryEditButTheProg
         EXPECT_EQ(Layer.HoverCell(), QString()) << e.what;
         EXPECT_EQ(Notice.text(), QStringLiteral("notice")) << e.what;
         Task.SetIs2013(true);
+        Task.SetProgram2013(robot::DefaultProgram2013());
     }
 }
 
 TEST_F(AnalysisOnTaskTest, GoingAwayTakesItsLayersAndObserverWithIt) {
     {
-        TAnalysisLayer second(Task, View, &Panel, NoticeLabel);
+        TAnalysisLayer second(Task, Solver, View, &Panel, NoticeLabel, Keys);
         EXPECT_EQ(View.Layers.size(), 2u);
     }
     EXPECT_EQ(View.Layers.size(), 1u);

@@ -2,7 +2,8 @@
 // the editor), the translation shown as the text changes, OK into both pages.
 #include "Clipboard.h"
 #include "ExamDialog.h"
-#include "Task.h"
+#include "SolveRun.h"
+#include "TaskModel.h"
 #include "window_fixture.h"
 
 #include <QPlainTextEdit>
@@ -36,7 +37,7 @@ protected:
     }
 
     TExamDialog* OpenWithButton() {
-        QTest::mouseClick(Form->ExamBtn, Qt::LeftButton);
+        QTest::mouseClick(Form->ExamButton, Qt::LeftButton);
         TExamDialog* d = Dialog();
         EXPECT_NE(d, nullptr);
         return d;
@@ -52,29 +53,29 @@ protected:
 
     QStringList EditorLines() const {
         QStringList lines;
-        for (int i = 0; i < Form->SyntaxMemo->Lines()->Count(); ++i)
-            lines << Form->SyntaxMemo->Lines()->Get(i);
+        for (int i = 0; i < Form->ProgramEditor->Lines()->Count(); ++i)
+            lines << Form->ProgramEditor->Lines()->Get(i);
         return lines;
     }
 };
 
 TEST_F(ExamDialogTest, ButtonSitsAtTheRightEndOfTheProgramLabelsRow) {
-    const QRect b = Form->ExamBtn->geometry();
-    EXPECT_EQ(Form->ExamBtn->text(), QStringLiteral("Из условия…"));
-    EXPECT_EQ(Form->ExamBtn->parentWidget(), Form->Panel3);
-    EXPECT_GT(b.left(), Form->Label3->geometry().right());
-    EXPECT_LE(b.top(), Form->Label3->geometry().top());
-    EXPECT_GE(b.bottom(), Form->Label3->geometry().bottom());
-    EXPECT_LE(b.bottom(), Form->Panel3->height() - 1);
-    EXPECT_EQ(b.right(), Form->GoBtn->geometry().right()); // lined up with the solve button
+    const QRect b = Form->ExamButton->geometry();
+    EXPECT_EQ(Form->ExamButton->text(), QStringLiteral("Из условия…"));
+    EXPECT_EQ(Form->ExamButton->parentWidget(), Form->SizeRow);
+    EXPECT_GT(b.left(), Form->ProgramLabel->geometry().right());
+    EXPECT_LE(b.top(), Form->ProgramLabel->geometry().top());
+    EXPECT_GE(b.bottom(), Form->ProgramLabel->geometry().bottom());
+    EXPECT_LE(b.bottom(), Form->SizeRow->height() - 1);
+    EXPECT_EQ(b.right(), Form->SolveButton->geometry().right()); // lined up with the solve button
 }
 
 TEST_F(ExamDialogTest, CtrlShiftVInTheEditorOpensTheDialogWithTheClipboard) {
     ClipboardSetText(StartUpExam);
     const QStringList before = EditorLines();
     Form->activateWindow();
-    Form->SyntaxMemo->setFocus();
-    PressCtrlShiftV(Form->SyntaxMemo);
+    Form->ProgramEditor->setFocus();
+    PressCtrlShiftV(Form->ProgramEditor);
     TExamDialog* d = Dialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Программа из условия задачи"));
@@ -93,21 +94,21 @@ TEST_F(ExamDialogTest, CtrlShiftVInTheEditorOpensTheDialogWithTheClipboard) {
                            "    влево", "  ИНАЧЕ", "    вверх", "  КОНЕЦ", "КОНЕЦ"}));
     EXPECT_TRUE(Form->AnswerLabel->isHidden());
     // Undone as a paste over a selection is: the insertion, then the removed text.
-    Form->SyntaxMemo->Undo();
-    Form->SyntaxMemo->Undo();
+    Form->ProgramEditor->Undo();
+    Form->ProgramEditor->Undo();
     EXPECT_EQ(EditorLines(), before);
-    Form->SyntaxMemo->Redo();
-    Form->SyntaxMemo->Redo();
+    Form->ProgramEditor->Redo();
+    Form->ProgramEditor->Redo();
     EXPECT_EQ(EditorLines().size(), 7);
-    Form->GoBtnClick();
+    Form->SolveClicked();
     EXPECT_EQ(Form->AnswerLabel->text(), QStringLiteral("Подходит клеток: 21"));
 
     // Ctrl+V in the editor still pastes.
     ClipboardSetText(QStringLiteral("вниз"));
-    Form->SyntaxMemo->SetCaretY(0);
-    Form->SyntaxMemo->SetCaretX(0);
-    Form->SyntaxMemo->CollapseSelection();
-    QTest::keyClick(Form->SyntaxMemo, Qt::Key_V, Qt::ControlModifier);
+    Form->ProgramEditor->SetCaretY(0);
+    Form->ProgramEditor->SetCaretX(0);
+    Form->ProgramEditor->CollapseSelection();
+    QTest::keyClick(Form->ProgramEditor, Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(EditorLines()[0].startsWith(QStringLiteral("внизПОКА")));
     EXPECT_EQ(Dialog(), nullptr);
 }
@@ -138,19 +139,19 @@ TEST_F(ExamDialogTest, TranslationFollowsTheTextAndErrorsDisableOk) {
     const QStringList before = EditorLines();
     d->reject();
     EXPECT_EQ(EditorLines(), before);
-    EXPECT_EQ(Form->TargetCol, u'a');
+    EXPECT_EQ(Form->Task.TargetCol(), u'a');
 }
 
 TEST_F(ExamDialogTest, OkMovesTheTargetOfTheQuestionAndClearsTheMarkedCells) {
-    Form->GoBtnClick();
+    Form->SolveClicked();
     ASSERT_FALSE(Results().empty());
     TExamDialog* d = OpenWithButton();
     ASSERT_NE(d, nullptr);
     d->SourceEdit->setPlainText(QStringLiteral("окажется в закрашенной клетке (клетка F6)?\n") +
                                 StartUpExam);
     d->OkButton->click();
-    EXPECT_EQ(Form->TargetCol, u'f');
-    EXPECT_EQ(Form->TargetRow, 1);
+    EXPECT_EQ(Form->Task.TargetCol(), u'f');
+    EXPECT_EQ(Form->Task.TargetRow(), 1);
     EXPECT_TRUE(Results().empty()) << "as after a Ctrl+click: they were for the old target";
     EXPECT_FALSE(Form->AnswerLabel->isVisible());
     EXPECT_EQ(Pixel(25 + 5 * 40, 25 + 5 * 40), Red); // the target's disc in f1
@@ -165,15 +166,16 @@ TEST_F(ExamDialogTest, OkFillsTheListsOfThe2011Page) {
     EXPECT_EQ(d->TranslationView->toPlainText(), QStringLiteral("ld\ndr\nru\nul"));
     PressCtrlEnter(d->SourceEdit);
     EXPECT_EQ(Dialog(), nullptr);
-    const std::array<QComboBox*, 4> whiles = {Form->whileCB1, Form->whileCB2, Form->whileCB3,
-                                              Form->whileCB4};
-    const std::array<QComboBox*, 4> dos = {Form->doCB1, Form->doCB2, Form->doCB3, Form->doCB4};
+    const std::array<QComboBox*, 4> whiles = {Form->SideBoxes[0], Form->SideBoxes[1],
+                                              Form->SideBoxes[2], Form->SideBoxes[3]};
+    const std::array<QComboBox*, 4> dos = {Form->MoveBoxes[0], Form->MoveBoxes[1],
+                                           Form->MoveBoxes[2], Form->MoveBoxes[3]};
     const std::array<std::pair<int, int>, 4> expected = {{{0, 3}, {3, 1}, {1, 2}, {2, 0}}};
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(whiles[k]->currentIndex(), expected[k].first) << k;
         EXPECT_EQ(dos[k]->currentIndex(), expected[k].second) << k;
     }
-    EXPECT_EQ(Form->ProgMemo, (robot::TStrings{u"ld", u"dr", u"ru", u"ul"}));
+    EXPECT_EQ(ProgramStore(), (robot::TStrings{u"ld", u"dr", u"ru", u"ul"}));
 
     // From the 2013 page a question of the 2011 form takes the text there too.
     SelectPage(Form->Page2013);
@@ -184,7 +186,7 @@ TEST_F(ExamDialogTest, OkFillsTheListsOfThe2011Page) {
     EXPECT_EQ(d->TranslationView->toPlainText(), QStringLiteral("ld\ndr\nru\nul"));
     PressCtrlEnter(d->TranslationView);
     EXPECT_EQ(Dialog(), nullptr);
-    EXPECT_EQ(Form->PageControl1->currentWidget(), Form->Page2011);
+    EXPECT_EQ(Form->ProgramPages->currentWidget(), Form->Page2011);
 }
 
 TEST_F(ExamDialogTest, The2011PageNeedsFourLoopsAndAQuestionOfTheOtherFormSwitchesThePage) {
@@ -206,11 +208,11 @@ TEST_F(ExamDialogTest, The2011PageNeedsFourLoopsAndAQuestionOfTheOtherFormSwitch
         << d->NotesLabel->text().toStdString();
     ASSERT_TRUE(d->OkButton->isEnabled());
     d->OkButton->click();
-    EXPECT_EQ(Form->PageControl1->currentWidget(), Form->Page2013);
-    EXPECT_TRUE(Form->Is2013);
+    EXPECT_EQ(Form->ProgramPages->currentWidget(), Form->Page2013);
+    EXPECT_TRUE(Form->Task.Is2013());
     EXPECT_EQ(EditorLines().size(), 7);
-    EXPECT_EQ(Form->TargetCol, u'a');
-    EXPECT_EQ(Form->TargetRow, 6);
+    EXPECT_EQ(Form->Task.TargetCol(), u'a');
+    EXPECT_EQ(Form->Task.TargetRow(), 6);
 }
 
 TEST_F(ExamDialogTest, TheTextBoxMarksTheProgramTheSkippedLinesAndTheError) {
@@ -307,10 +309,11 @@ TEST_F(ExamDialogTest, EscapeCancels) {
 
 // OK on a task, without the window: one change of the task with what the translation holds.
 TEST(ExamOnTask, OkChangesFormProgramAndTargetAsOneChange) {
-    TTask task;
+    TTaskModel task;
+    TSolveRun solver(task);
+    solver.Solve();
     std::vector<TTaskChanges> seen;
     task.Observe([&](TTaskChanges What) { seen.push_back(What); });
-    task.Engine.Results = {u"a1"};
 
     TExamDialog to2013(nullptr, robot::TExamForm::ef2013, 6, 6,
                        QStringLiteral("окажется в закрашенной клетке (клетка F6)?\n") +
@@ -321,16 +324,17 @@ TEST(ExamOnTask, OkChangesFormProgramAndTargetAsOneChange) {
     EXPECT_TRUE(task.ProgramChangeUndoable()) << "taken back as a paste is";
     EXPECT_EQ(task.TargetCol(), u'f');
     EXPECT_EQ(task.TargetRow(), 1);
-    EXPECT_TRUE(task.Results().empty()) << "as after a Ctrl+click: they were for the old target";
+    EXPECT_TRUE(solver.Results().empty()) << "as after a Ctrl+click: they were for the old target";
 
+    solver.Solve();
     seen.clear();
-    task.Engine.Results = {u"a1"};
     TExamDialog to2011(nullptr, robot::TExamForm::ef2011, 6, 6, FourLoops);
     ApplyExamTranslation(task, to2011);
     EXPECT_EQ(seen, std::vector<TTaskChanges>{tcForm | tcProgram | tcResults});
     EXPECT_FALSE(task.Is2013());
-    EXPECT_EQ(task.Engine.ProgMemo, (robot::TStrings{u"ld", u"dr", u"ru", u"ul"}));
-    EXPECT_TRUE(task.Results().empty());
+    EXPECT_EQ(robot::ProblemOf(task.Value()).Program,
+              (robot::TStrings{u"ld", u"dr", u"ru", u"ul"}));
+    EXPECT_TRUE(solver.Results().empty());
 
     // A translation that cannot go into its page changes nothing.
     seen.clear();

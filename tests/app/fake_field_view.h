@@ -2,7 +2,8 @@
 // A field view without a window: the picture of a task composed on an image, with the layers
 // the features add, and a count of redraws.
 #include "FieldView.h"
-#include "Task.h"
+#include "SolveRun.h"
+#include "TaskModel.h"
 
 #include <QImage>
 #include <QWidget>
@@ -11,7 +12,8 @@
 
 class TFakeFieldView : public TFieldView {
 public:
-    explicit TFakeFieldView(const TTask& Task) : FTask(Task) {}
+    TFakeFieldView(const TTaskModel& Task, const TSolveRun& Solver)
+        : FTask(Task), FSolver(Solver) {}
 
     QWidget* FieldWidget() const override { return &FWidget; }
     QString CellAt(QPoint Point) const override {
@@ -24,7 +26,7 @@ public:
         ++Redraws;
         Picture = QImage(FieldGeometry::PictureSize(FTask.W(), FTask.H()), QImage::Format_RGB32);
         TCanvas canvas(Picture);
-        const FieldPicture::TFieldState state{FTask.W(),      FTask.H(),         &FTask.Results(),
+        const FieldPicture::TFieldState state{FTask.W(),      FTask.H(),         &FSolver.Results(),
                                               FTask.Is2013(), FTask.TargetCol(), FTask.TargetRow()};
         FieldPicture::Compose(canvas, Picture.size(), state, FTask.Walls(), Layers);
     }
@@ -38,6 +40,7 @@ public:
     std::vector<const FieldPicture::TExtraLayers*> Layers;
 
 private:
-    const TTask& FTask;
+    const TTaskModel& FTask;
+    const TSolveRun& FSolver;
     mutable QWidget FWidget;
 };

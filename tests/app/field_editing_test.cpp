@@ -14,48 +14,48 @@ const QStringList DefaultWalls = {"a2b2", "a3b3", "a4b4", "b5b4", "d6e6", "d4e4"
 
 TEST_F(WindowTest, ClicksOnGridLinesToggleWalls) {
     Click(42, 60);
-    EXPECT_EQ(F().WallTexts(), DefaultWalls + QStringList{"a5b5"});
+    EXPECT_EQ(F().Task.WallTexts(), DefaultWalls + QStringList{"a5b5"});
     Click(42, 60, Qt::NoModifier, Qt::RightButton); // any button
-    EXPECT_EQ(F().WallTexts(), DefaultWalls);
+    EXPECT_EQ(F().Task.WallTexts(), DefaultWalls);
 
     Click(41, 60); // 4 pixels off the line
     Click(45, 45); // a grid crossing
-    EXPECT_EQ(F().WallTexts(), DefaultWalls);
+    EXPECT_EQ(F().Task.WallTexts(), DefaultWalls);
 
     Click(60, 85);
     QStringList without = DefaultWalls;
     without.removeAll(QStringLiteral("b5b4"));
-    EXPECT_EQ(F().WallTexts(), without);
+    EXPECT_EQ(F().Task.WallTexts(), without);
     Click(60, 85);
-    EXPECT_EQ(F().WallTexts(), without + QStringList{"b5b4"});
+    EXPECT_EQ(F().Task.WallTexts(), without + QStringList{"b5b4"});
     EXPECT_EQ(Pixel(60, 85), Black) << "drawn again";
 }
 
 TEST_F(WindowTest, WallToggleAndTargetMoveClearTheAnswer) {
-    ReleaseF9(F().GoBtn);
+    ReleaseF9(F().SolveButton);
     ASSERT_TRUE(F().AnswerLabel->isVisible());
     // A Ctrl+click on the target itself moves nothing and keeps the answer.
     Click(12, 12, Qt::ControlModifier);
-    EXPECT_EQ(F().Results.size(), 21u);
+    EXPECT_EQ(F().Solver.Results().size(), 21u);
     EXPECT_TRUE(F().AnswerLabel->isVisible());
 
     // Moved to c2, where the marked cells of the last run no longer arrive: they go with the
     // count, as after a wall change.
     Click(100, 200, Qt::ControlModifier);
-    EXPECT_EQ(F().TargetCol, u'c');
-    EXPECT_EQ(F().TargetRow, 2);
-    EXPECT_TRUE(F().Results.empty());
+    EXPECT_EQ(F().Task.TargetCol(), u'c');
+    EXPECT_EQ(F().Task.TargetRow(), 2);
+    EXPECT_TRUE(F().Solver.Results().empty());
     EXPECT_FALSE(F().AnswerLabel->isVisible());
     EXPECT_EQ(Pixel(105, 185), Red);
     EXPECT_EQ(Pixel(12, 12), White) << "no marks of the last run";
-    ReleaseF9(F().GoBtn);
+    ReleaseF9(F().SolveButton);
     EXPECT_EQ(F().AnswerLabel->text(), QStringLiteral("Подходит клеток: 0"));
 
     // A click on the extension of a line in the label strip adds nothing for good, but it is
     // a wall change all the same.
     Click(45, 260);
-    EXPECT_EQ(F().WallTexts(), DefaultWalls);
-    EXPECT_TRUE(F().Results.empty());
+    EXPECT_EQ(F().Task.WallTexts(), DefaultWalls);
+    EXPECT_TRUE(F().Solver.Results().empty());
     EXPECT_FALSE(F().AnswerLabel->isVisible());
 }
 
@@ -74,13 +74,12 @@ TEST_F(WindowTest, CtrlClickMovesTheTargetOnlyFromACell) {
         {244, 244, u'f', 1}, // bottom-right cell
     };
     for (const TCase& c : cases) {
-        F().TargetCol = u'c';
-        F().TargetRow = 2;
+        F().Task.SetTarget(u'c', 2);
         Click(c.X, c.Y, Qt::ControlModifier);
-        EXPECT_EQ(F().TargetCol, c.Col) << c.X << "," << c.Y;
-        EXPECT_EQ(F().TargetRow, c.Row) << c.X << "," << c.Y;
+        EXPECT_EQ(F().Task.TargetCol(), c.Col) << c.X << "," << c.Y;
+        EXPECT_EQ(F().Task.TargetRow(), c.Row) << c.X << "," << c.Y;
     }
-    EXPECT_EQ(F().WallTexts(), DefaultWalls) << "Ctrl never changes walls";
+    EXPECT_EQ(F().Task.WallTexts(), DefaultWalls) << "Ctrl never changes walls";
 }
 
 TEST_F(WindowTest, LineAndCellLookupFollowTheGrid) {
@@ -115,20 +114,20 @@ TEST_F(WindowTest, LineAndCellLookupFollowTheGrid) {
 TEST_F(WindowTest, ReleaseFarOutsideThePictureLeavesNoWallBehind) {
     // The button went down on the picture and came up beyond its top or left edge.
     for (const QPoint p : {QPoint(45, -100), QPoint(-60, 85), QPoint(45, 5000)}) {
-        F().FieldMouseUp(Qt::LeftButton, Qt::NoModifier, p.x(), p.y());
-        EXPECT_EQ(F().WallTexts(), DefaultWalls) << p.x() << "," << p.y();
+        F().FieldClicked(Qt::LeftButton, Qt::NoModifier, p.x(), p.y());
+        EXPECT_EQ(F().Task.WallTexts(), DefaultWalls) << p.x() << "," << p.y();
     }
-    F().HSpinEdit->SetValue(7);
-    EXPECT_EQ(F().Walls.size(), DefaultWalls.size());
+    F().HeightBox->SetValue(7);
+    EXPECT_EQ(F().Task.Walls().size(), static_cast<std::size_t>(DefaultWalls.size()));
 }
 
 TEST_F(WindowTest, HeightChangesShiftWallsAndTargetKeepingTheTopEdge) {
     const int height = F().height();
-    F().HSpinEdit->SetValue(7);
-    EXPECT_EQ(F().WallTexts(),
+    F().HeightBox->SetValue(7);
+    EXPECT_EQ(F().Task.WallTexts(),
               QStringList({"a3b3", "a4b4", "a5b5", "b6b5", "d7e7", "d5e5", "d3e3"}));
-    EXPECT_EQ(F().TargetCol, u'a');
-    EXPECT_EQ(F().TargetRow, 7);
+    EXPECT_EQ(F().Task.TargetCol(), u'a');
+    EXPECT_EQ(F().Task.TargetRow(), 7);
     EXPECT_EQ(F().FieldBitmap->size(), QSize(275, 315));
     EXPECT_EQ(F().height(), height + 40);
     // Walls keep their place in the picture; the new bottom row is empty.
@@ -136,25 +135,24 @@ TEST_F(WindowTest, HeightChangesShiftWallsAndTargetKeepingTheTopEdge) {
     EXPECT_EQ(Pixel(60, 85), Black);
     EXPECT_EQ(Pixel(45, 230), White);
 
-    F().HSpinEdit->SetValue(6);
-    EXPECT_EQ(F().WallTexts(), DefaultWalls);
+    F().HeightBox->SetValue(6);
+    EXPECT_EQ(F().Task.WallTexts(), DefaultWalls);
     EXPECT_EQ(F().height(), height);
 
     // Lower to 5: walls touching row 1 go, the others move down; a target in the bottom row
     // stays there.
     Click(42, 230); // a1b1
-    F().TargetCol = u'c';
-    F().TargetRow = 1;
-    F().HSpinEdit->SetValue(5);
-    EXPECT_EQ(F().WallTexts(),
+    F().Task.SetTarget(u'c', 1);
+    F().HeightBox->SetValue(5);
+    EXPECT_EQ(F().Task.WallTexts(),
               QStringList({"a1b1", "a2b2", "a3b3", "b4b3", "d5e5", "d3e3", "d1e1"}));
-    EXPECT_EQ(F().TargetRow, 1);
+    EXPECT_EQ(F().Task.TargetRow(), 1);
     EXPECT_EQ(F().height(), height) << "below 6 the window keeps its height";
 
-    F().HSpinEdit->SetValue(6);
+    F().HeightBox->SetValue(6);
     F().MoveTarget(u'a', 6);
-    F().HSpinEdit->SetValue(5);
-    EXPECT_EQ(F().TargetRow, 5);
+    F().HeightBox->SetValue(5);
+    EXPECT_EQ(F().Task.TargetRow(), 5);
 }
 
 TEST_F(WindowTest, SizeChangeStraightBackRestoresWhatTheSlipRemoved) {
@@ -173,8 +171,8 @@ TEST_F(WindowTest, SizeChangeStraightBackRestoresWhatTheSlipRemoved) {
          u"c3"},
         {"another size change in between",
          [this] {
-             F().WSpinEdit->SetValue(7);
-             F().WSpinEdit->SetValue(6);
+             F().WidthBox->SetValue(7);
+             F().WidthBox->SetValue(6);
          },
          DefaultWalls, u"c2"},
     };
@@ -183,12 +181,12 @@ TEST_F(WindowTest, SizeChangeStraightBackRestoresWhatTheSlipRemoved) {
         Form->show();
         Click(42, 230);                       // a1b1
         Click(100, 230, Qt::ControlModifier); // target c1
-        ASSERT_EQ(F().WallTexts(), withA1B1);
-        F().HSpinEdit->SetValue(5); // a1b1 goes, c1 stays c1
+        ASSERT_EQ(F().Task.WallTexts(), withA1B1);
+        F().HeightBox->SetValue(5); // a1b1 goes, c1 stays c1
         c.between();
-        F().HSpinEdit->SetValue(6);
-        EXPECT_EQ(F().WallTexts(), c.walls) << c.what;
-        EXPECT_EQ(QString(QChar(F().TargetCol)) + QString::number(F().TargetRow),
+        F().HeightBox->SetValue(6);
+        EXPECT_EQ(F().Task.WallTexts(), c.walls) << c.what;
+        EXPECT_EQ(QString(QChar(F().Task.TargetCol())) + QString::number(F().Task.TargetRow()),
                   QString::fromUtf16(c.target))
             << c.what;
     }
@@ -196,14 +194,14 @@ TEST_F(WindowTest, SizeChangeStraightBackRestoresWhatTheSlipRemoved) {
     Form = std::make_unique<TMainForm>();
     Form->show();
     Click(42, 230);
-    F().HSpinEdit->SetValue(5);
-    F().HSpinEdit->SetText(QStringLiteral("6"));
-    EXPECT_EQ(F().WallTexts(), withA1B1);
+    F().HeightBox->SetValue(5);
+    F().HeightBox->SetText(QStringLiteral("6"));
+    EXPECT_EQ(F().Task.WallTexts(), withA1B1);
     EXPECT_EQ(Pixel(45, 225), Black) << "a1b1 on the picture again";
     Click(202, 140); // e3f3
-    F().WSpinEdit->SetValue(5);
-    F().WSpinEdit->SetValue(6);
-    EXPECT_EQ(F().WallTexts(), withA1B1 + QStringList{"e3f3"});
+    F().WidthBox->SetValue(5);
+    F().WidthBox->SetValue(6);
+    EXPECT_EQ(F().Task.WallTexts(), withA1B1 + QStringList{"e3f3"});
 }
 
 TEST_F(WindowTest, OnlyTheLastSizeChangeIsMadeGood) {
@@ -211,75 +209,73 @@ TEST_F(WindowTest, OnlyTheLastSizeChangeIsMadeGood) {
     // row 1), 5 -> 6 is no change straight back, so a1b1, lost by 6 -> 5, stays lost.
     Click(42, 230); // a1b1
     for (int h : {5, 4, 5, 6})
-        F().HSpinEdit->SetValue(h);
-    EXPECT_EQ(F().WallTexts(), DefaultWalls);
+        F().HeightBox->SetValue(h);
+    EXPECT_EQ(F().Task.WallTexts(), DefaultWalls);
     // Back to 5 after that is a change straight back again.
-    F().HSpinEdit->SetValue(5);
-    F().HSpinEdit->SetValue(4);
-    F().HSpinEdit->SetValue(5);
-    EXPECT_EQ(F().WallTexts(),
+    F().HeightBox->SetValue(5);
+    F().HeightBox->SetValue(4);
+    F().HeightBox->SetValue(5);
+    EXPECT_EQ(F().Task.WallTexts(),
               QStringList({"a1b1", "a2b2", "a3b3", "b4b3", "d5e5", "d3e3", "d1e1"}));
 }
 
 TEST_F(WindowTest, TypedHeightTwoKeepsTheTargetOnTheField) {
-    F().TargetRow = 2;
-    F().HSpinEdit->SetText(QStringLiteral("2"));
-    EXPECT_EQ(F().TargetRow, 1);
+    F().Task.SetTarget(u'a', 2);
+    F().HeightBox->SetText(QStringLiteral("2"));
+    EXPECT_EQ(F().Task.TargetRow(), 1);
     EXPECT_EQ(F().FieldBitmap->size(), QSize(275, 115));
-    EXPECT_TRUE(F().Walls.empty() ||
-                std::all_of(F().Walls.begin(), F().Walls.end(),
-                            [](const TWallEntry& w) { return w.Line && w.Line->Row < 2; }));
+    for (const robot::Text& w : F().Task.Walls())
+        EXPECT_TRUE(robot::IsFieldWall(w, 6, 2)) << QString::fromStdU16String(w).toStdString();
 }
 
 TEST_F(WindowTest, WidthChangesResizeTheRightHalfAndTrimColumns) {
     const QSize size = F().size();
-    F().WSpinEdit->SetValue(7);
+    F().WidthBox->SetValue(7);
     EXPECT_EQ(F().width(), size.width() + 40);
-    EXPECT_EQ(F().ScrollBox1->width(), 344);
+    EXPECT_EQ(F().FieldPane->width(), 344);
     EXPECT_EQ(F().InstrLabel->width(), 332);
-    EXPECT_EQ(F().Panel1->width(), 343);
-    EXPECT_EQ(F().WallTexts(), DefaultWalls);
+    EXPECT_EQ(F().LeftPane->width(), 343);
+    EXPECT_EQ(F().Task.WallTexts(), DefaultWalls);
 
-    F().WSpinEdit->SetValue(6);
+    F().WidthBox->SetValue(6);
     Click(202, 140); // e3f3
-    F().TargetCol = u'f';
-    F().TargetRow = 4;
-    F().WSpinEdit->SetValue(5);
-    EXPECT_EQ(F().WallTexts(), DefaultWalls);
-    EXPECT_EQ(F().TargetCol, u'e');
-    EXPECT_EQ(F().TargetRow, 4);
+    F().Task.SetTarget(u'f', 4);
+    F().WidthBox->SetValue(5);
+    EXPECT_EQ(F().Task.WallTexts(), DefaultWalls);
+    EXPECT_EQ(F().Task.TargetCol(), u'e');
+    EXPECT_EQ(F().Task.TargetRow(), 4);
     EXPECT_EQ(F().size(), size);
-    EXPECT_EQ(F().ScrollBox1->width(), 304);
+    EXPECT_EQ(F().FieldPane->width(), 304);
 
     // Typed 3 in one step: walls naming d go in the trimming, those naming e or f in the
     // redraw; the target comes into column c.
-    F().WSpinEdit->SetValue(6);
+    F().WidthBox->SetValue(6);
     Click(202, 60); // e5f5
-    F().TargetCol = u'f';
-    F().WSpinEdit->SetText(QStringLiteral("3"));
-    EXPECT_EQ(F().WallTexts(), QStringList({"a2b2", "a3b3", "a4b4", "b5b4"}));
-    EXPECT_EQ(F().TargetCol, u'c');
+    F().Task.SetTarget(u'f', F().Task.TargetRow());
+    F().WidthBox->SetText(QStringLiteral("3"));
+    EXPECT_EQ(F().Task.WallTexts(), QStringList({"a2b2", "a3b3", "a4b4", "b5b4"}));
+    EXPECT_EQ(F().Task.TargetCol(), u'c');
 }
 
 TEST_F(WindowTest, WindowGrowsFromSixUpwardsOnly) {
     const int w0 = F().width(), h0 = F().height();
     std::vector<int> widths;
     for (int w : {7, 8, 9, 8, 7, 6, 5, 4, 3, 2, 3, 4, 5, 6, 7}) {
-        F().WSpinEdit->SetValue(w);
+        F().WidthBox->SetValue(w);
         widths.push_back(F().width() - w0);
     }
     EXPECT_EQ(widths, std::vector<int>({40, 80, 120, 80, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40}));
     for (int step = 0; step < 3; ++step)
-        F().HSpinEdit->stepBy(1);
-    EXPECT_EQ(F().HSpinEdit->Value(), 9);
+        F().HeightBox->stepBy(1);
+    EXPECT_EQ(F().HeightBox->Value(), 9);
     EXPECT_EQ(F().height(), h0 + 120);
-    F().HSpinEdit->stepBy(1);
-    EXPECT_EQ(F().HSpinEdit->Value(), 9);
+    F().HeightBox->stepBy(1);
+    EXPECT_EQ(F().HeightBox->Value(), 9);
     EXPECT_EQ(F().height(), h0 + 120);
     EXPECT_EQ(F().FieldBitmap->size(), QSize(315, 395));
     // The picture fits: no scroll bars in the grown window.
-    EXPECT_LE(F().Field->geometry().bottom() + 25, F().ScrollBox1->height());
-    EXPECT_LE(F().Field->geometry().right(), F().ScrollBox1->width());
+    EXPECT_LE(F().Field->geometry().bottom() + 25, F().FieldPane->height());
+    EXPECT_LE(F().Field->geometry().right(), F().FieldPane->width());
 }
 
 // What a text typed into the width box does to the field while it stands there and after
@@ -307,27 +303,28 @@ TEST_F(WindowTest, TypingIntoTheWidthBoxNeverLosesTheFieldOnTheWay) {
         Click(225, 225, Qt::ControlModifier);
         ReleaseF9(&F());
         ASSERT_TRUE(F().AnswerLabel->isVisible());
-        const std::size_t found = F().Results.size();
+        const std::size_t found = F().Solver.Results().size();
         const QSize window = F().size();
 
-        F().WSpinEdit->setFocus();
-        F().WSpinEdit->selectAll();
-        QTest::keyClick(F().WSpinEdit, Qt::Key_Backspace);
-        QTest::keyClicks(F().WSpinEdit, c.Typed);
-        EXPECT_EQ(F().WSpinEdit->Text(), typed);
+        F().WidthBox->setFocus();
+        F().WidthBox->selectAll();
+        QTest::keyClick(F().WidthBox, Qt::Key_Backspace);
+        QTest::keyClicks(F().WidthBox, c.Typed);
+        EXPECT_EQ(F().WidthBox->Text(), typed);
         EXPECT_EQ(F().FieldBitmap->width(), 40 * c.WidthWhileTyping + 35) << c.Typed;
         if (c.WidthWhileTyping == 6) {
-            EXPECT_EQ(F().WallTexts(), DefaultWalls) << c.Typed;
-            EXPECT_EQ(QString(QChar(F().TargetCol)) + QString::number(F().TargetRow), u"f1");
+            EXPECT_EQ(F().Task.WallTexts(), DefaultWalls) << c.Typed;
+            EXPECT_EQ(QString(QChar(F().Task.TargetCol())) + QString::number(F().Task.TargetRow()),
+                      u"f1");
             EXPECT_TRUE(F().AnswerLabel->isVisible()) << "no change reached the window";
-            EXPECT_EQ(F().Results.size(), found) << c.Typed;
+            EXPECT_EQ(F().Solver.Results().size(), found) << c.Typed;
         }
 
-        F().GoBtn->setFocus();
-        EXPECT_EQ(F().WSpinEdit->Text(), QString::number(c.WidthAfter)) << c.Typed;
+        F().SolveButton->setFocus();
+        EXPECT_EQ(F().WidthBox->Text(), QString::number(c.WidthAfter)) << c.Typed;
         EXPECT_EQ(F().FieldBitmap->width(), 40 * c.WidthAfter + 35) << c.Typed;
-        EXPECT_EQ(F().WallTexts(), c.WallsAfter) << c.Typed;
-        EXPECT_EQ(QString(QChar(F().TargetCol)) + QString::number(F().TargetRow),
+        EXPECT_EQ(F().Task.WallTexts(), c.WallsAfter) << c.Typed;
+        EXPECT_EQ(QString(QChar(F().Task.TargetCol())) + QString::number(F().Task.TargetRow()),
                   QString::fromUtf16(c.TargetAfter))
             << c.Typed;
         EXPECT_EQ(F().width(), window.width() + 40 * std::max(c.WidthAfter - 6, 0)) << c.Typed;
@@ -338,17 +335,17 @@ TEST_F(WindowTest, TypingIntoTheWidthBoxNeverLosesTheFieldOnTheWay) {
 TEST_F(WindowTest, EndBackspaceNineInTheWidthBoxOfANineByNineFieldKeepsItsWalls) {
     F().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&F()));
-    F().WSpinEdit->SetValue(9);
-    F().HSpinEdit->SetValue(9);
+    F().WidthBox->SetValue(9);
+    F().HeightBox->SetValue(9);
     Click(325, 20); // h9 and i9 apart, at the right edge
-    const QStringList walls = F().WallTexts();
+    const QStringList walls = F().Task.WallTexts();
     ASSERT_TRUE(walls.contains(QStringLiteral("h9i9")));
-    F().WSpinEdit->setFocus();
-    QTest::keyClick(F().WSpinEdit, Qt::Key_End);
-    QTest::keyClick(F().WSpinEdit, Qt::Key_Backspace);
-    QTest::keyClick(F().WSpinEdit, Qt::Key_9);
-    F().GoBtn->setFocus();
-    EXPECT_EQ(F().WallTexts(), walls);
+    F().WidthBox->setFocus();
+    QTest::keyClick(F().WidthBox, Qt::Key_End);
+    QTest::keyClick(F().WidthBox, Qt::Key_Backspace);
+    QTest::keyClick(F().WidthBox, Qt::Key_9);
+    F().SolveButton->setFocus();
+    EXPECT_EQ(F().Task.WallTexts(), walls);
     EXPECT_EQ(F().FieldBitmap->size(), QSize(395, 395));
 }
 
@@ -357,36 +354,36 @@ TEST_F(WindowTest, WheelOverASizeBoxStepsItOnlyWithTheFocus) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&F()));
     auto wheel = [&](int delta) {
         const QPointF at(10, 10);
-        QWheelEvent e(at, F().HSpinEdit->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+        QWheelEvent e(at, F().HeightBox->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(F().HSpinEdit, &e);
+        QApplication::sendEvent(F().HeightBox, &e);
     };
-    F().SyntaxMemo->setFocus();
+    F().ProgramEditor->setFocus();
     wheel(-120);
     wheel(-120);
-    EXPECT_EQ(F().HSpinEdit->Value(), 6);
-    EXPECT_EQ(F().WallTexts(), DefaultWalls);
+    EXPECT_EQ(F().HeightBox->Value(), 6);
+    EXPECT_EQ(F().Task.WallTexts(), DefaultWalls);
 
-    F().HSpinEdit->setFocus();
+    F().HeightBox->setFocus();
     wheel(-120);
-    EXPECT_EQ(F().HSpinEdit->Value(), 5);
-    EXPECT_EQ(F().WallTexts(),
+    EXPECT_EQ(F().HeightBox->Value(), 5);
+    EXPECT_EQ(F().Task.WallTexts(),
               QStringList({"a1b1", "a2b2", "a3b3", "b4b3", "d5e5", "d3e3", "d1e1"}));
 }
 
 TEST_F(WindowTest, WindowSmallerThanTheFieldScrollsIt) {
-    F().WSpinEdit->SetValue(9);
-    F().HSpinEdit->SetValue(9);
+    F().WidthBox->SetValue(9);
+    F().HeightBox->SetValue(9);
     F().resize(F().minimumSize());
     QApplication::processEvents();
-    QScrollBar* v = F().ScrollBox1->verticalScrollBar();
-    QScrollBar* h = F().ScrollBox1->horizontalScrollBar();
+    QScrollBar* v = F().FieldPane->verticalScrollBar();
+    QScrollBar* h = F().FieldPane->horizontalScrollBar();
     EXPECT_GT(v->maximum(), 0);
     EXPECT_GT(h->maximum(), 0);
-    QWidget* client = F().ScrollBox1->Client();
+    QWidget* client = F().FieldPane->Client();
     EXPECT_EQ(client->height(), 93 + 395 + 25);
     EXPECT_EQ(client->width(), 7 + 412) << "the widened instruction text is the widest";
-    EXPECT_EQ(F().Panel4->geometry(), QRect(0, client->height() - 25, client->width(), 25));
+    EXPECT_EQ(F().LinkRow->geometry(), QRect(0, client->height() - 25, client->width(), 25));
 
     F().resize(647 + 120, 411 + 120);
     QApplication::processEvents();

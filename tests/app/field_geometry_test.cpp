@@ -1,5 +1,5 @@
 // The field picture's geometry as plain functions: pixels to cells and walls and back, and
-// how walls and target follow a change of the field size.
+// (how walls and target follow a change of the field size is the task value's).
 #include "FieldGeometry.h"
 
 #include <QStringList>
@@ -8,20 +8,6 @@
 namespace {
 
 using namespace FieldGeometry;
-
-QStringList TextsOf(const std::vector<TWallEntry>& Walls) {
-    QStringList out;
-    for (const TWallEntry& w : Walls)
-        out << w.Text;
-    return out;
-}
-
-std::vector<TWallEntry> EntriesOf(const QStringList& Texts) {
-    std::vector<TWallEntry> out;
-    for (const QString& t : Texts)
-        out.push_back({t, nullptr});
-    return out;
-}
 
 TEST(FieldGeometry, CellsAndPixels) {
     struct TCase {
@@ -101,41 +87,6 @@ TEST(FieldGeometry, EveryClickedWallDrawsWhereItWasClicked) {
         EXPECT_EQ(DeriveWallLine(QString::fromLatin1(text), 6).Row, 1) << text;
     EXPECT_EQ(DeriveWallLine(QStringLiteral("b4b5"), 6).Row, 2);
     EXPECT_EQ(DeriveWallLine(QStringLiteral("a1"), 6).Kind, 0);
-}
-
-TEST(FieldGeometry, WallsAndTargetFollowTheSize) {
-    struct TCase {
-        const char* What;
-        bool Height;
-        int From, To;
-        int Target; // row or column index
-        QStringList Walls;
-        QStringList After;
-        int TargetAfter;
-    };
-    const QStringList walls = {"a1b1", "a2b2", "b5b4", "d6e6", "b2b1"};
-    const TCase cases[] = {
-        {"one row less", true, 6, 5, 1, walls, {"a1b1", "b4b3", "d5e5"}, 1},
-        // Only walls of row 1 go at once; one pushed below row 1 goes at the next redraw.
-        {"three rows less", true, 6, 3, 5, walls, {"a/b/", "b2b1", "d3e3"}, 2},
-        {"rows more", true, 6, 8, 6, walls, {"a3b3", "a4b4", "b7b6", "d8e8", "b4b3"}, 8},
-        {"same height", true, 6, 6, 4, walls, walls, 4},
-        {"columns less", false, 6, 4, 5, walls, {"a1b1", "a2b2", "b5b4", "b2b1"}, 3},
-        {"columns more", false, 6, 9, 5, walls, walls, 5},
-    };
-    for (const TCase& c : cases) {
-        std::vector<TWallEntry> entries = EntriesOf(c.Walls);
-        if (c.Height) {
-            int row = c.Target;
-            FollowHeight(entries, row, c.From, c.To);
-            EXPECT_EQ(row, c.TargetAfter) << c.What;
-        } else {
-            char16_t col = static_cast<char16_t>(u'a' + c.Target);
-            FollowWidth(entries, col, c.From, c.To);
-            EXPECT_EQ(col - u'a', c.TargetAfter) << c.What;
-        }
-        EXPECT_EQ(TextsOf(entries), c.After) << c.What;
-    }
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include "Clipboard.h"
 #include "ExamDialog.h"
 #include "FieldImageDialog.h"
-#include "Task.h"
 #include "TaskFiles.h"
+#include "TaskModel.h"
 #include "field_drawing.h"
 #include "window_fixture.h"
 
@@ -28,9 +28,7 @@ QImage OwnPicture(int W, int H, const QStringList& Walls, char16_t TargetCol, in
     state.H = H;
     state.TargetCol = TargetCol;
     state.TargetRow = TargetRow;
-    std::vector<TWallEntry> walls;
-    for (const QString& w : Walls)
-        walls.push_back({w, nullptr});
+    const robot::TStrings walls = ToTexts(Walls);
     QImage image(FieldPicture::PictureSize(W, H), QImage::Format_RGB32);
     TCanvas canvas(image);
     FieldPicture::Compose(canvas, image.size(), state, walls);
@@ -59,7 +57,7 @@ TEST(FieldImageDialog, OkSetsSizeWallsAndTargetAsOneChange) {
               QStringLiteral("Поле 5x4, стенок: 2, цель: C3.\nЩелчок по стороне клетки ставит "
                              "или убирает стенку."));
 
-    TTask task;
+    TTaskModel task;
     int announced = 0;
     TTaskChanges what = 0;
     task.Observe([&](TTaskChanges w) {
@@ -108,7 +106,7 @@ TEST(FieldImageDialog, AClickOnASideTogglesItsWallAndSettlesItsDoubt) {
     EXPECT_EQ(d.Preview->SideAt((mid + next) / 2), -1);
     EXPECT_EQ(d.Preview->SideAt(QPointF(mid.x(), mid.y() - (next.x() - mid.x()) / 2)), -1);
 
-    TTask task;
+    TTaskModel task;
     ApplyFieldImage(task, d);
     EXPECT_EQ(task.WallTexts(), QStringList{"b3c3"});
     EXPECT_EQ(task.TargetCol(), u'd');
@@ -124,7 +122,7 @@ TEST(FieldImageDialog, APictureWithoutAFieldSaysWhyAndOffersNoOk) {
     EXPECT_EQ(d.SummaryLabel->text(), QStringLiteral("Поле не прочитано: на картинке не найдено "
                                                      "поле: нет прямоугольной рамки из тёмных "
                                                      "линий."));
-    TTask task;
+    TTaskModel task;
     int announced = 0;
     task.Observe([&](TTaskChanges) { ++announced; });
     ApplyFieldImage(task, d);
@@ -155,8 +153,8 @@ TEST_F(FieldImageWindowTest, CtrlShiftVOpensTheDialogTheClipboardCallsFor) {
     EXPECT_EQ(F().Task.W(), 3);
     EXPECT_EQ(F().Task.H(), 5);
     EXPECT_EQ(F().Task.WallTexts(), (QStringList{"a2b2", "b5b4"}));
-    EXPECT_EQ(F().WSpinEdit->Value(), 3);
-    EXPECT_EQ(F().HSpinEdit->Value(), 5);
+    EXPECT_EQ(F().WidthBox->Value(), 3);
+    EXPECT_EQ(F().HeightBox->Value(), 5);
     EXPECT_TRUE(F().TaskFiles->Modified()) << "the unsaved-changes state sees the change";
     EXPECT_EQ(Open<TFieldImageDialog>(), nullptr);
 

@@ -1,6 +1,7 @@
 // The window's own field picture read back by the field reader: saved as PNG or JPEG, and
 // scaled up or down, it gives the field it shows.
 #include "FieldPicture.h"
+#include "TextConvert.h"
 #include "robot_image_decode.h"
 
 #include <QBuffer>
@@ -30,9 +31,7 @@ std::string Picture(const TShown& f, double scale, const char* format, int quali
         state.TargetCol = f.Target[0].unicode();
         state.TargetRow = f.Target.mid(1).toInt();
     }
-    std::vector<TWallEntry> walls;
-    for (const QString& w : f.Walls)
-        walls.push_back({w, nullptr});
+    const robot::TStrings walls = ToTexts(QStringList(f.Walls.begin(), f.Walls.end()));
     QImage image(FieldPicture::PictureSize(f.W, f.H), QImage::Format_RGB32);
     {
         TCanvas canvas(image);

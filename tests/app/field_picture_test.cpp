@@ -1,4 +1,5 @@
 // The field picture read back from the window's bitmap.
+#include "Canvas.h"
 #include "window_fixture.h"
 
 namespace {
@@ -12,6 +13,18 @@ bool HasDark(const QImage& img, const QRect& r) {
 }
 
 } // namespace
+
+// The window's picture of the task as it is, with these cells marked as a solve run marks them.
+class FieldPictureTest : public WindowTest {
+protected:
+    void DrawMarked(const robot::TStrings& Results) {
+        TCanvas canvas(*F().FieldBitmap);
+        const TTaskModel& t = F().Task;
+        const FieldPicture::TFieldState state{t.W(),      t.H(),         &Results,
+                                              t.Is2013(), t.TargetCol(), t.TargetRow()};
+        FieldPicture::Compose(canvas, F().FieldPictureSize(), state, t.Walls());
+    }
+};
 
 TEST_F(WindowTest, StartUpPictureShowsGridWallsLabelsAndTarget) {
     const QImage& img = *F().FieldBitmap;
@@ -50,19 +63,18 @@ TEST_F(WindowTest, StartUpPictureShowsGridWallsLabelsAndTarget) {
 }
 
 TEST_F(WindowTest, BitmapSizeFollowsTheField) {
-    F().WSpinEdit->SetValue(2);
-    F().HSpinEdit->SetValue(2);
+    F().WidthBox->SetValue(2);
+    F().HeightBox->SetValue(2);
     EXPECT_EQ(F().FieldBitmap->size(), QSize(115, 115));
     EXPECT_EQ(F().Field->size(), QSize(115, 115));
-    F().WSpinEdit->SetValue(9);
-    F().HSpinEdit->SetValue(9);
+    F().WidthBox->SetValue(9);
+    F().HeightBox->SetValue(9);
     EXPECT_EQ(F().FieldBitmap->size(), QSize(395, 395));
     EXPECT_EQ(F().Field->size(), QSize(395, 395));
 }
 
-TEST_F(WindowTest, MarkedCellIsAFortyPixelLimeSquareUnderTheGrid) {
-    F().Results = {u"c3", u"a6"};
-    F().DrawField();
+TEST_F(FieldPictureTest, MarkedCellIsAFortyPixelLimeSquareUnderTheGrid) {
+    DrawMarked({u"c3", u"a6"});
     // c3: top-left grid crossing (85, 125).
     EXPECT_EQ(Pixel(86, 126), Lime);
     EXPECT_EQ(Pixel(124, 164), Lime);
@@ -81,12 +93,11 @@ TEST_F(WindowTest, MarkedCellIsAFortyPixelLimeSquareUnderTheGrid) {
     EXPECT_EQ(column, std::vector<QRgb>({Lime, White, Red}));
 }
 
-TEST_F(WindowTest, On2011PagePathsAreBlueAndLaterSquaresCoverThem) {
+TEST_F(FieldPictureTest, On2011PagePathsAreBlueAndLaterSquaresCoverThem) {
     SelectPage(F().Page2011);
     // b2 -> b3 -> c3, then an entry for b3 alone: its square covers the first path inside b3,
     // and it gets a dot of its own.
-    F().Results = {u"b2b3c3", u"b3"};
-    F().DrawField();
+    DrawMarked({u"b2b3c3", u"b3"});
     EXPECT_EQ(Pixel(65, 175), Blue) << "path inside b2";
     EXPECT_EQ(Pixel(65, 150), Lime) << "path inside b3 is covered";
     EXPECT_EQ(Pixel(95, 145), Blue) << "path inside c3 (not marked)";
@@ -99,19 +110,18 @@ TEST_F(WindowTest, On2011PagePathsAreBlueAndLaterSquaresCoverThem) {
 
     // On the 2013 page the same entries show squares only.
     SelectPage(F().Page2013);
-    F().Results = {u"b2b3c3"};
-    F().DrawField();
+    DrawMarked({u"b2b3c3"});
     EXPECT_EQ(Pixel(65, 175), Lime);
     EXPECT_EQ(Pixel(105, 145), White);
 }
 
 TEST_F(WindowTest, RedrawDeletesWallsOutsideTheField) {
-    F().WSpinEdit->SetValue(8);
+    F().WidthBox->SetValue(8);
     Click(282, 160); // the line between g3 and h3
-    ASSERT_TRUE(F().WallTexts().contains(QStringLiteral("g3h3")));
-    F().WSpinEdit->SetText(QStringLiteral("5"));
+    ASSERT_TRUE(F().Task.WallTexts().contains(QStringLiteral("g3h3")));
+    F().WidthBox->SetText(QStringLiteral("5"));
     EXPECT_EQ(F().FieldBitmap->width(), 235);
-    EXPECT_FALSE(F().WallTexts().contains(QStringLiteral("g3h3")));
-    EXPECT_EQ(F().WallTexts(),
+    EXPECT_FALSE(F().Task.WallTexts().contains(QStringLiteral("g3h3")));
+    EXPECT_EQ(F().Task.WallTexts(),
               QStringList({"a2b2", "a3b3", "a4b4", "b5b4", "d6e6", "d4e4", "d2e2"}));
 }

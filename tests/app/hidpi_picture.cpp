@@ -61,12 +61,12 @@ TEST_F(HiDpiTest, FieldPictureHasDevicePixelsAndKeepsItsGeometry) {
 
 TEST_F(HiDpiTest, ClicksAndSizesStayInPixelsOfTheWindow) {
     Click(42, 60); // 3 pixels left of the line x = 45, second row from the top
-    EXPECT_TRUE(F().WallTexts().contains(QStringLiteral("a5b5")));
+    EXPECT_TRUE(F().Task.WallTexts().contains(QStringLiteral("a5b5")));
     EXPECT_EQ(Device(88, 120), Black);
     Click(100, 200, Qt::ControlModifier);
-    EXPECT_EQ(F().TargetCol, u'c');
-    EXPECT_EQ(F().TargetRow, 2);
-    F().WSpinEdit->SetValue(9);
+    EXPECT_EQ(F().Task.TargetCol(), u'c');
+    EXPECT_EQ(F().Task.TargetRow(), 2);
+    F().WidthBox->SetValue(9);
     EXPECT_EQ(F().FieldPictureSize(), QSize(395, 275));
     EXPECT_EQ(F().FieldBitmap->size(), QSize(790, 550));
     EXPECT_EQ(F().Field->size(), QSize(395, 275));
@@ -84,7 +84,7 @@ TEST_F(HiDpiTest, PictureMadeForAnotherDensityIsMadeAgainForThisOne) {
 }
 
 TEST_F(HiDpiTest, EditorTextIsDrawnAtTheDeviceResolution) {
-    QWidget& memo = *F().SyntaxMemo;
+    QWidget& memo = *F().ProgramEditor;
     const QImage shot = memo.grab().toImage();
     ASSERT_EQ(shot.size(), memo.size() * 2);
     // The first line's text ("ПОКА слева свободно ..."), inside the frame.

@@ -14,13 +14,6 @@ namespace {
 
 constexpr QRgb Fuchsia = 0xFF00FF, Yellow = 0xFFFF00;
 
-robot::TStrings ToTexts(const QStringList& Lines) {
-    robot::TStrings out;
-    for (const QString& l : Lines)
-        out.push_back(l.toStdU16String());
-    return out;
-}
-
 } // namespace
 
 class ProgramEditorTest : public WindowTest {
@@ -30,7 +23,7 @@ protected:
         WindowTest::SetUp();
     }
 
-    TqxSyntaxMemo& Memo() { return *F().SyntaxMemo; }
+    TqxSyntaxMemo& Memo() { return *F().ProgramEditor; }
 
     QImage Shot() { return Memo().grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -201,14 +194,15 @@ TEST_F(ProgramEditorTest, TypedProgramIsColouredAndSolved) {
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(F().AnswerLabel->text(), QStringLiteral("Подходит клеток: %1").arg(expected));
     EXPECT_TRUE(F().AnswerLabel->isVisible());
-    EXPECT_EQ(static_cast<int>(F().Results.size()), expected);
-    EXPECT_EQ(F().ProgMemo.empty(), false);
+    EXPECT_EQ(static_cast<int>(F().Solver.Results().size()), expected);
+    EXPECT_EQ(ProgramStore().empty(), false);
     EXPECT_EQ(Memo().LinesText(), typed) << "solving leaves the text as it is";
 }
 
 TEST_F(ProgramEditorTest, SyntaxErrorInTheFourthLineIsMarkedWhileTheBoxIsOpen) {
+    ReleaseF9(&Memo()); // results that the failed run takes away
+    ASSERT_FALSE(F().Solver.Results().empty());
     SetProgram(QStringLiteral("ПОКА слева свободно\n  влево\nКОНЕЦ\nпрыжок вверх\nвниз"));
-    F().Results.push_back(u"a1");
     int styleWhileOpen = -1;
     std::set<QRgb> rowWhileOpen;
     std::vector<int> otherStyles;
@@ -228,7 +222,7 @@ TEST_F(ProgramEditorTest, SyntaxErrorInTheFourthLineIsMarkedWhileTheBoxIsOpen) {
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Type, mtError);
     EXPECT_TRUE(Boxes[0].Msg.startsWith(QStringLiteral("Ошибка: "))) << Boxes[0].Msg.toStdString();
-    EXPECT_EQ(F().SyntaxMemo->Lines()->Get(F().Engine.SourceLine()),
+    EXPECT_EQ(F().ProgramEditor->Lines()->Get(F().Solver.Engine().SourceLine()),
               QStringLiteral("прыжок вверх"));
     EXPECT_EQ(styleWhileOpen, F().ErrorStyle);
     // A screen reader hears the line with the error.
@@ -246,7 +240,7 @@ TEST_F(ProgramEditorTest, SyntaxErrorInTheFourthLineIsMarkedWhileTheBoxIsOpen) {
     EXPECT_FALSE(CellColours(after, 0, 3).count(Red));
     EXPECT_TRUE(CellColours(after, 15, 3).count(White));
     EXPECT_TRUE(CellColours(after, 8, 3).count(Blue)) << "вверх is a move again";
-    EXPECT_TRUE(F().Results.empty());
+    EXPECT_TRUE(F().Solver.Results().empty());
     EXPECT_FALSE(F().AnswerLabel->isVisible());
 }
 

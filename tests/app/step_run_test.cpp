@@ -23,7 +23,9 @@ protected:
         Run().SpeedSlider()->setValue(4); // 250 ms a step
     }
     TStepRun& Run() { return *F().StepRun; }
-    QPoint Centre(const char* cell) { return F().CellCenter(QString::fromLatin1(cell)); }
+    QPoint Centre(const char* cell) {
+        return FieldGeometry::CellCenter(QString::fromLatin1(cell), F().Task.H());
+    }
     void ShiftClick(const char* cell) {
         QTest::mouseClick(F().Field, Qt::LeftButton, Qt::ShiftModifier, Centre(cell));
     }
@@ -56,17 +58,17 @@ TEST_F(StepRunTest, ShiftClickPlaysTheWalkWithItsLineLitAndItsTestsInTheBottomLi
     EXPECT_EQ(Run().StepButton()->text(), QStringLiteral("Шаг"));
     EXPECT_EQ(Run().PlayButton()->text(), QStringLiteral("Пуск/Пауза"));
     EXPECT_EQ(Run().StopButton()->text(), QStringLiteral("Стоп"));
-    EXPECT_TRUE(F().Results.empty()) << "the task is not touched";
+    EXPECT_TRUE(F().Solver.Results().empty()) << "the task is not touched";
 
     Wait(0); // the first step: the loop's test on line 1
     EXPECT_EQ(Steps(), 1);
-    EXPECT_EQ(F().SyntaxMemo->LitLine(), 0);
+    EXPECT_EQ(F().ProgramEditor->LitLine(), 0);
     EXPECT_EQ(Run().TextLabel()->toolTip(),
               QStringLiteral("слева свободно или сверху свободно? да"));
     EXPECT_EQ(At("a1"), Orange);
     Wait(750); // then the test of ЕСЛИ, its ИНАЧЕ, and the move up on line 4
     EXPECT_EQ(Steps(), 4);
-    EXPECT_EQ(F().SyntaxMemo->LitLine(), 3);
+    EXPECT_EQ(F().ProgramEditor->LitLine(), 3);
     EXPECT_EQ(Run().TextLabel()->toolTip(), QStringLiteral("вверх → A5"));
     Wait(125); // half way up: between the two cells
     const QPoint half = (Centre("a1") + Centre("a2")) / 2;
@@ -75,14 +77,14 @@ TEST_F(StepRunTest, ShiftClickPlaysTheWalkWithItsLineLitAndItsTestsInTheBottomLi
     Wait(125 + 3 * 250); // a2, and round the loop to its test again
     EXPECT_EQ(Steps(), 8);
     EXPECT_EQ(At("a2"), Orange);
-    EXPECT_EQ(F().SyntaxMemo->LitLine(), 1);
+    EXPECT_EQ(F().ProgramEditor->LitLine(), 1);
     EXPECT_EQ(Run().TextLabel()->toolTip(), QStringLiteral("слева свободно? нет"));
 
     // To the end: the outcome in the picture's labels, no line lit.
     Wait(1e6);
     EXPECT_TRUE(Run().Player()->Finished());
     EXPECT_EQ(At("a6"), Orange);
-    EXPECT_EQ(F().SyntaxMemo->LitLine(), -1);
+    EXPECT_EQ(F().ProgramEditor->LitLine(), -1);
     EXPECT_EQ(Run().TextLabel()->toolTip(),
               QStringLiteral("A6: приходит в отмеченную клетку за 5 ходов"));
 
@@ -95,16 +97,16 @@ TEST_F(StepRunTest, ShiftClickPlaysTheWalkWithItsLineLitAndItsTestsInTheBottomLi
 
 TEST_F(StepRunTest, PauseStepAndF8OverACell) {
     QTest::mouseMove(F().Field, Centre("b1"));
-    QTest::keyClick(F().SyntaxMemo, Qt::Key_F8); // starts paused, with its first step
+    QTest::keyClick(F().ProgramEditor, Qt::Key_F8); // starts paused, with its first step
     ASSERT_TRUE(Run().Running());
     EXPECT_FALSE(Run().Player()->Playing());
     EXPECT_EQ(Steps(), 1);
     Wait(5000);
     EXPECT_EQ(Steps(), 1) << "paused";
-    QTest::keyClick(F().SyntaxMemo, Qt::Key_F8);
+    QTest::keyClick(F().ProgramEditor, Qt::Key_F8);
     QTest::mouseClick(Run().StepButton(), Qt::LeftButton);
     EXPECT_EQ(Steps(), 3);
-    EXPECT_EQ(F().SyntaxMemo->LitLine(), 2); // "влево"
+    EXPECT_EQ(F().ProgramEditor->LitLine(), 2); // "влево"
     Wait(250);
     EXPECT_EQ(At("a1"), Orange);
 
@@ -117,11 +119,11 @@ TEST_F(StepRunTest, PauseStepAndF8OverACell) {
     Wait(1000);
     EXPECT_EQ(Steps(), 4);
     // The editor stays usable while paused: the caret moves, the run goes on.
-    QTest::mouseClick(F().SyntaxMemo, Qt::LeftButton, {}, QPoint(40, 30));
+    QTest::mouseClick(F().ProgramEditor, Qt::LeftButton, {}, QPoint(40, 30));
     EXPECT_TRUE(Run().Running());
     QTest::mouseClick(Run().StopButton(), Qt::LeftButton);
     EXPECT_FALSE(Run().Running());
-    EXPECT_EQ(F().SyntaxMemo->LitLine(), -1);
+    EXPECT_EQ(F().ProgramEditor->LitLine(), -1);
 }
 
 TEST_F(StepRunTest, AnyEditStopsTheRun) {
@@ -132,8 +134,8 @@ TEST_F(StepRunTest, AnyEditStopsTheRun) {
     const Case cases[] = {
         {"a wall", [this] { Click(45, 105); }},
         {"the target", [this] { Click(105, 105, Qt::ControlModifier); }},
-        {"the size", [this] { F().WSpinEdit->SetValue(5); }},
-        {"the program", [this] { QTest::keyClick(F().SyntaxMemo, Qt::Key_X); }},
+        {"the size", [this] { F().WidthBox->SetValue(5); }},
+        {"the program", [this] { QTest::keyClick(F().ProgramEditor, Qt::Key_X); }},
         {"the page", [this] { SelectPage(F().Page2011); }},
         {"a solve run", [this] { ReleaseF9(F().Field); }},
     };
@@ -143,10 +145,10 @@ TEST_F(StepRunTest, AnyEditStopsTheRun) {
         Wait(500);
         c.edit();
         EXPECT_FALSE(Run().Running()) << c.what;
-        EXPECT_EQ(F().SyntaxMemo->LitLine(), -1) << c.what;
+        EXPECT_EQ(F().ProgramEditor->LitLine(), -1) << c.what;
         EXPECT_FALSE(Run().Controls()->isVisible()) << c.what;
         SelectPage(F().Page2013);
-        F().WSpinEdit->SetValue(6);
+        F().WidthBox->SetValue(6);
         SetProgram(QStringLiteral("ПОКА слева свободно ИЛИ сверху свободно\n  ЕСЛИ слева свободно "
                                   "ТО\n        влево\n  ИНАЧЕ вверх\n  КОНЕЦ\nКОНЕЦ"));
     }
@@ -181,9 +183,9 @@ TEST_F(StepRunTest, On2011PageThePairOfListsIsFramedAndTheSpeedIsKept) {
     ShiftClick("c3");
     Wait(0);
     ASSERT_TRUE(Run().PairFrame()->isVisible());
-    EXPECT_TRUE(Run().PairFrame()->geometry().contains(F().whileCB1->geometry()));
-    EXPECT_TRUE(Run().PairFrame()->geometry().contains(F().doCB1->geometry()));
-    EXPECT_EQ(F().SyntaxMemo->LitLine(), -1);
+    EXPECT_TRUE(Run().PairFrame()->geometry().contains(F().SideBoxes[0]->geometry()));
+    EXPECT_TRUE(Run().PairFrame()->geometry().contains(F().MoveBoxes[0]->geometry()));
+    EXPECT_EQ(F().ProgramEditor->LitLine(), -1);
     EXPECT_EQ(Run().TextLabel()->toolTip(), QStringLiteral("сверху свободно? да"));
     Wait(1e6);
     QTest::keyClick(F().Field, Qt::Key_Escape);

@@ -15,18 +15,22 @@ protected:
         SetProgram(Program);
         QCoreApplication::processEvents();
     }
-    QString BottomLine() { return F().Label4->text().replace(QLatin1Char('\n'), QLatin1Char(' ')); }
+    QString BottomLine() {
+        return F().NoticeLabel->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
     std::vector<int> LineStyles() {
         std::vector<int> styles;
-        for (int i = 0; i < F().SyntaxMemo->Lines()->Count(); ++i)
-            styles.push_back(F().SyntaxMemo->GetLineStyle(i) == F().StrayEnd->GreyStyle() ? 1 : 0);
+        for (int i = 0; i < F().ProgramEditor->Lines()->Count(); ++i)
+            styles.push_back(F().ProgramEditor->GetLineStyle(i) == F().StrayEnd->GreyStyle() ? 1
+                                                                                             : 0);
         return styles;
     }
     // The darkest grey level of the editor's row for a line: a grey line's text is no darker
     // than its colour, $808080.
     int DarkestIn(int Line) {
-        const QImage shot = F().SyntaxMemo->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect row = F().SyntaxMemo->LineRect(Line).ToQRect() & shot.rect();
+        const QImage shot =
+            F().ProgramEditor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect row = F().ProgramEditor->LineRect(Line).ToQRect() & shot.rect();
         int darkest = 255;
         for (int y = row.top(); y <= row.bottom(); ++y)
             for (int x = row.left(); x <= row.right(); ++x)
@@ -39,20 +43,20 @@ protected:
 TEST_F(StrayEndTest, LinesAfterASecondEndAreNoticedAndGreyed) {
     Type(QStringLiteral("ЕСЛИ СЛЕВА СВОБОДНО ТО ВЛЕВО КОНЕЦ\nКОНЕЦ\nвправо\nвправо"));
     EXPECT_EQ(BottomLine(), QStringLiteral("Строки после лишнего КОНЕЦ в строке 2 не выполняются"));
-    EXPECT_EQ(F().Panel2->height(), 40) << "room for the whole notice";
+    EXPECT_EQ(F().BottomPanel->height(), 40) << "room for the whole notice";
     EXPECT_EQ(LineStyles(), (std::vector<int>{0, 0, 1, 1}));
     EXPECT_GE(DarkestIn(2), 120);
     EXPECT_LT(DarkestIn(2), 140) << "its text is there, in grey";
     EXPECT_LT(DarkestIn(0), 60) << "a line that runs keeps its colours";
     // The program runs as compiled, without the two moves.
-    ReleaseF9(F().GoBtn);
+    ReleaseF9(F().SolveButton);
     EXPECT_TRUE(Boxes.empty());
     const QStringList withStray = Results();
     Type(QStringLiteral("ЕСЛИ СЛЕВА СВОБОДНО ТО ВЛЕВО КОНЕЦ"));
-    ReleaseF9(F().GoBtn);
+    ReleaseF9(F().SolveButton);
     EXPECT_EQ(Results(), withStray);
     EXPECT_EQ(BottomLine(), Notice);
-    EXPECT_EQ(F().Panel2->height(), 25);
+    EXPECT_EQ(F().BottomPanel->height(), 25);
     EXPECT_EQ(LineStyles(), (std::vector<int>{0}));
 }
 
@@ -91,8 +95,8 @@ TEST_F(StrayEndTest, NoticeFollowsTheTextAndThePage) {
     EXPECT_EQ(BottomLine(), QStringLiteral("Строки после лишнего КОНЕЦ в строке 1 не выполняются"));
     // The sentence of a hovered cell comes first, the notice after it.
     F().Analysis->CheckBox()->setChecked(true);
-    ReleaseF9(F().GoBtn);
-    QTest::mouseMove(F().Field, F().CellCenter(QStringLiteral("a1")));
+    ReleaseF9(F().SolveButton);
+    QTest::mouseMove(F().Field, FieldGeometry::CellCenter(QStringLiteral("a1"), F().Task.H()));
     EXPECT_TRUE(BottomLine().startsWith(QStringLiteral("A6: "))) << BottomLine().toStdString();
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(F().Field, &leave);

@@ -2,8 +2,10 @@
 // the same picture, editor lines, lists and page; the keys work from every control; a bad
 // file changes nothing; drops and the command line open files; the folder is remembered.
 #include "AnalysisLayer.h"
-#include "Task.h"
+#include "KeyTable.h"
+#include "SolveRun.h"
 #include "TaskFiles.h"
+#include "TaskModel.h"
 #include "Translations.h"
 #include "window_fixture.h"
 
@@ -74,15 +76,16 @@ protected:
         TLook l{*F().FieldBitmap,
                 {},
                 {},
-                F().PageControl1->currentWidget() == F().Page2013,
-                F().WSpinEdit->Value(),
-                F().HSpinEdit->Value(),
+                F().ProgramPages->currentWidget() == F().Page2013,
+                F().WidthBox->Value(),
+                F().HeightBox->Value(),
                 F().size(),
                 F().windowTitle()};
         for (const auto& line : F().ProgramLines())
             l.Lines << QString::fromStdU16String(line);
-        for (QComboBox* b : {F().whileCB1, F().whileCB2, F().whileCB3, F().whileCB4, F().doCB1,
-                             F().doCB2, F().doCB3, F().doCB4})
+        for (QComboBox* b :
+             {F().SideBoxes[0], F().SideBoxes[1], F().SideBoxes[2], F().SideBoxes[3],
+              F().MoveBoxes[0], F().MoveBoxes[1], F().MoveBoxes[2], F().MoveBoxes[3]})
             l.Lists.push_back(b->currentIndex());
         return l;
     }
@@ -124,22 +127,22 @@ TEST_F(TaskFilesTest, SavedTaskOpensInANewWindowWithTheSameLook) {
                            TCase{"start-up size", 6, 6, false}}) {
         SCOPED_TRACE(c.What);
         NewWindow();
-        F().WSpinEdit->SetValue(c.W);
-        F().HSpinEdit->SetValue(c.H);
+        F().WidthBox->SetValue(c.W);
+        F().HeightBox->SetValue(c.H);
         Click(42, 60);                        // a wall a..b in the second row from the top
         Click(60, 85);                        // a wall under b in that row
         Click(100, 100, Qt::ControlModifier); // the target to c and the third row from the top
         // Any text, also blanks, empty lines and a program that does not compile.
         SetProgram(QStringLiteral("  ПОКА сверху свободно\n\n\tвверх  \nКАРАМБА @\n "));
-        F().whileCB2->setCurrentIndex(0);
-        F().doCB4->setCurrentIndex(1);
+        F().SideBoxes[1]->setCurrentIndex(0);
+        F().MoveBoxes[3]->setCurrentIndex(1);
         if (c.Page2011)
             SelectPage(F().Page2011);
-        F().whileCB1Change();
+        F().PairsChanged();
         const TLook before = Look();
 
         Answer = Path(QStringLiteral("задача %1").arg(c.W)); // no extension: one is added
-        Press(F().SyntaxMemo, Qt::ControlModifier | Qt::ShiftModifier);
+        Press(F().ProgramEditor, Qt::ControlModifier | Qt::ShiftModifier);
         ASSERT_EQ(Dialogs.size(), 1u);
         EXPECT_EQ(Dialogs[0].Kind, tdSave);
         EXPECT_TRUE(Boxes.empty());
@@ -148,7 +151,7 @@ TEST_F(TaskFilesTest, SavedTaskOpensInANewWindowWithTheSameLook) {
 
         NewWindow();
         Answer = saved;
-        Press(F().GoBtn, Qt::ControlModifier, Qt::Key_O);
+        Press(F().SolveButton, Qt::ControlModifier, Qt::Key_O);
         ASSERT_EQ(Dialogs.size(), 2u);
         EXPECT_EQ(Dialogs[1].Kind, tdOpen);
         EXPECT_EQ(Dialogs[1].Start, Dir.path()); // the folder remembered from the save
@@ -161,10 +164,10 @@ TEST_F(TaskFilesTest, SavedTaskOpensInANewWindowWithTheSameLook) {
 
 TEST_F(TaskFilesTest, TitleNamesTheFileWithAStarWhileTheTaskHasChanges) {
     const QString caption = F().windowTitle();
-    F().WSpinEdit->SetValue(5);
+    F().WidthBox->SetValue(5);
     EXPECT_EQ(F().windowTitle(), caption) << "a task without a file keeps the caption";
     Answer = Path(QStringLiteral("задание.robot.json"));
-    Press(F().SyntaxMemo, Qt::ControlModifier);
+    Press(F().ProgramEditor, Qt::ControlModifier);
     EXPECT_EQ(F().windowTitle(), "задание.robot.json — " + caption);
     Click(42, 60); // a wall
     EXPECT_EQ(F().windowTitle(), "задание.robot.json* — " + caption);
@@ -172,7 +175,7 @@ TEST_F(TaskFilesTest, TitleNamesTheFileWithAStarWhileTheTaskHasChanges) {
     EXPECT_EQ(F().windowTitle(), "задание.robot.json — " + caption);
     SetProgram(QStringLiteral("ВЛЕВО"));
     EXPECT_EQ(F().windowTitle(), "задание.robot.json* — " + caption);
-    Press(F().GoBtn, Qt::ControlModifier);
+    Press(F().SolveButton, Qt::ControlModifier);
     EXPECT_EQ(F().windowTitle(), "задание.robot.json — " + caption);
     EXPECT_TRUE(Questions.empty());
 }
@@ -192,8 +195,8 @@ TEST_F(TaskFilesTest, ChangesAreNeverLostWithoutAQuestion) {
             return F().close();
         case CtrlO:
             Answer = b;
-            Press(F().SyntaxMemo, Qt::ControlModifier, Qt::Key_O);
-            return F().WSpinEdit->Value() == 4;
+            Press(F().ProgramEditor, Qt::ControlModifier, Qt::Key_O);
+            return F().WidthBox->Value() == 4;
         case Drop: {
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(b)});
@@ -204,7 +207,7 @@ TEST_F(TaskFilesTest, ChangesAreNeverLostWithoutAQuestion) {
             QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton,
                             Qt::NoModifier);
             QApplication::sendEvent(&F(), &drop);
-            return F().WSpinEdit->Value() == 4;
+            return F().WidthBox->Value() == 4;
         }
         }
         return false;
@@ -245,7 +248,7 @@ TEST_F(TaskFilesTest, TaskWithoutAFileClosesAsAlwaysButIsNotReplacedUnasked) {
     Click(42, 60);
     Answer = Path(QStringLiteral("none.robot.json"));
     QuestionAnswer = 2; // Отмена
-    Press(F().SyntaxMemo, Qt::ControlModifier, Qt::Key_O);
+    Press(F().ProgramEditor, Qt::ControlModifier, Qt::Key_O);
     EXPECT_EQ(Questions.size(), 1u);
     EXPECT_TRUE(Dialogs.empty());
     EXPECT_TRUE(F().close());
@@ -285,7 +288,7 @@ TEST_F(TaskFilesTest, SaveAsAddsTheExtensionBeforeAskingToReplace) {
         Questions.clear();
         QuestionAnswer = answer;
         Answer = Path(QStringLiteral("x"));
-        Press(F().SyntaxMemo, Qt::ControlModifier | Qt::ShiftModifier);
+        Press(F().ProgramEditor, Qt::ControlModifier | Qt::ShiftModifier);
         ASSERT_EQ(Questions.size(), 1u);
         EXPECT_EQ(Questions[0],
                   "Файл «x.robot.json» уже существует. Заменить его? [Заменить / Отмена]");
@@ -299,36 +302,36 @@ TEST_F(TaskFilesTest, KeysWorkFromEveryControlAndLeaveTheEditorAlone) {
     SetProgram(lines.join(u'\n'));
     Answer = Path(QStringLiteral("a.robot.json"));
     // The first Ctrl+S asks for a name, the next ones save to it.
-    Press(F().SyntaxMemo, Qt::ControlModifier);
+    Press(F().ProgramEditor, Qt::ControlModifier);
     ASSERT_EQ(Dialogs.size(), 1u);
     EXPECT_EQ(Dialogs[0].Kind, tdSave);
     EXPECT_EQ(Dialogs[0].Start, QDir::home().filePath(QStringLiteral("задание.robot.json")));
-    F().WSpinEdit->SetValue(5);
-    for (QWidget* w : std::vector<QWidget*>{F().SyntaxMemo, F().WSpinEdit, F().GoBtn,
-                                            F().PageControl1, F().HSpinEdit}) {
+    F().WidthBox->SetValue(5);
+    for (QWidget* w : std::vector<QWidget*>{F().ProgramEditor, F().WidthBox, F().SolveButton,
+                                            F().ProgramPages, F().HeightBox}) {
         std::remove(Answer.toStdString().c_str());
         Press(w, Qt::ControlModifier);
         EXPECT_EQ(robot::ReadTaskFile(robot::PathFromUtf8(Answer.toStdString())).W, 5)
             << w->objectName().toStdString();
     }
     SelectPage(F().Page2011);
-    Press(F().whileCB3, Qt::ControlModifier);
+    Press(F().SideBoxes[2], Qt::ControlModifier);
     EXPECT_FALSE(robot::ReadTaskFile(robot::PathFromUtf8(Answer.toStdString())).Is2013);
     EXPECT_EQ(Dialogs.size(), 1u);
     SelectPage(F().Page2013);
     // Ctrl+Shift+S asks again, starting at the file; cancelled, nothing changes.
     Answer.clear();
-    Press(F().SyntaxMemo, Qt::ControlModifier | Qt::ShiftModifier);
+    Press(F().ProgramEditor, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(Dialogs.size(), 2u);
     EXPECT_EQ(Dialogs[1].Start, Path(QStringLiteral("a.robot.json")));
-    Press(F().SyntaxMemo, Qt::ControlModifier, Qt::Key_O);
+    Press(F().ProgramEditor, Qt::ControlModifier, Qt::Key_O);
     ASSERT_EQ(Dialogs.size(), 3u);
     EXPECT_EQ(F().TaskFiles->FileName(), Path(QStringLiteral("a.robot.json")));
     // None of the keys typed into the editor, whose own keys still work.
-    EXPECT_EQ(F().SyntaxMemo->Lines()->Get(0), lines[0]);
-    Press(F().SyntaxMemo, Qt::NoModifier, Qt::Key_End);
-    QTest::keyClick(F().SyntaxMemo, Qt::Key_Backspace);
-    EXPECT_EQ(F().SyntaxMemo->Lines()->Get(0), QStringLiteral("ВЛЕВ"));
+    EXPECT_EQ(F().ProgramEditor->Lines()->Get(0), lines[0]);
+    Press(F().ProgramEditor, Qt::NoModifier, Qt::Key_End);
+    QTest::keyClick(F().ProgramEditor, Qt::Key_Backspace);
+    EXPECT_EQ(F().ProgramEditor->Lines()->Get(0), QStringLiteral("ВЛЕВ"));
     EXPECT_TRUE(Boxes.empty());
 }
 
@@ -340,13 +343,13 @@ TEST_F(TaskFilesTest, OpeningClearsTheAnswerAndShowsTheFilesDefaults) {
                         "walls": ["A1B1"], "form": "2011"})");
     ASSERT_TRUE(F().TaskFiles->OpenTaskFile(path));
     EXPECT_FALSE(F().AnswerLabel->isVisible());
-    EXPECT_TRUE(F().Results.empty());
-    EXPECT_EQ(F().PageControl1->currentWidget(), F().Page2011);
-    EXPECT_EQ(F().WallTexts(), QStringList{QStringLiteral("a1b1")});
-    EXPECT_EQ(F().TargetCol, u'a');
-    EXPECT_EQ(F().TargetRow, 2);
+    EXPECT_TRUE(F().Solver.Results().empty());
+    EXPECT_EQ(F().ProgramPages->currentWidget(), F().Page2011);
+    EXPECT_EQ(F().Task.WallTexts(), QStringList{QStringLiteral("a1b1")});
+    EXPECT_EQ(F().Task.TargetCol(), u'a');
+    EXPECT_EQ(F().Task.TargetRow(), 2);
     EXPECT_EQ(F().FieldBitmap->size(), QSize(155, 115));
-    EXPECT_EQ(F().ProgMemo, (robot::TStrings{u"ur", u"rd", u"dl", u"lu"}));
+    EXPECT_EQ(ProgramStore(), (robot::TStrings{u"ur", u"rd", u"dl", u"lu"}));
     EXPECT_EQ(F().ProgramLines(), robot::DefaultProgram2013());
     // The 2011 run of the opened task gives robot-solve's answer.
     ReleaseF9(&F());
@@ -357,7 +360,7 @@ TEST_F(TaskFilesTest, OpeningClearsTheAnswerAndShowsTheFilesDefaults) {
 }
 
 TEST_F(TaskFilesTest, BadFileGivesAnErrorBoxAndChangesNothing) {
-    F().WSpinEdit->SetValue(7);
+    F().WidthBox->SetValue(7);
     Click(42, 60);
     ReleaseF9(&F());
     const TLook before = Look();
@@ -378,7 +381,7 @@ TEST_F(TaskFilesTest, BadFileGivesAnErrorBoxAndChangesNothing) {
         WriteFile(path, c.Bytes);
         Boxes.clear();
         Answer = path;
-        Press(F().SyntaxMemo, Qt::ControlModifier, Qt::Key_O);
+        Press(F().ProgramEditor, Qt::ControlModifier, Qt::Key_O);
         ASSERT_EQ(Boxes.size(), 1u);
         // The message names the file.
         EXPECT_EQ(Boxes[0].Msg.toStdString(), "«" + path.toStdString() + "»: " + c.Message);
@@ -407,7 +410,7 @@ TEST_F(TaskFilesTest, ResavingKeepsTheFilesOtherKeysAndItsAnswerWhileUnchanged) 
                         "answer": 21, "teacher": {"class": "11Б"}})");
     ASSERT_TRUE(F().TaskFiles->OpenTaskFile(path));
     ReleaseF9(&F()); // a solve run lower-cases the walls, which changes no task
-    Press(F().SyntaxMemo, Qt::ControlModifier);
+    Press(F().ProgramEditor, Qt::ControlModifier);
     EXPECT_TRUE(Dialogs.empty()); // saved to the file opened
     robot::TTask t = robot::ReadTaskFile(robot::PathFromUtf8(path.toStdString()));
     EXPECT_EQ(t.Title, u"Т");
@@ -416,7 +419,7 @@ TEST_F(TaskFilesTest, ResavingKeepsTheFilesOtherKeysAndItsAnswerWhileUnchanged) 
     ASSERT_EQ(t.OtherKeys.size(), 1u);
     EXPECT_EQ(t.OtherKeys[0].first, "teacher");
     Click(42, 60);
-    Press(F().SyntaxMemo, Qt::ControlModifier);
+    Press(F().ProgramEditor, Qt::ControlModifier);
     t = robot::ReadTaskFile(robot::PathFromUtf8(path.toStdString()));
     EXPECT_FALSE(t.Answer.has_value());
     EXPECT_EQ(t.Title, u"Т");
@@ -434,7 +437,7 @@ TEST_F(TaskFilesTest, DropAndCommandLineOpenTheFile) {
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&F(), &drop);
     EXPECT_TRUE(drop.isAccepted());
-    EXPECT_EQ(F().WSpinEdit->Value(), 5);
+    EXPECT_EQ(F().WidthBox->Value(), 5);
     EXPECT_EQ(F().TaskFiles->FileName(), path);
     // Text without a file is not taken.
     QMimeData text;
@@ -447,7 +450,7 @@ TEST_F(TaskFilesTest, DropAndCommandLineOpenTheFile) {
     NewWindow();
     F().TaskFiles->OpenFromCommandLine(
         {QStringLiteral("ege-robot"), QStringLiteral("-x"), QUrl::fromLocalFile(path).toString()});
-    EXPECT_EQ(F().HSpinEdit->Value(), 5);
+    EXPECT_EQ(F().HeightBox->Value(), 5);
     EXPECT_EQ(F().TaskFiles->FileName(), path);
     EXPECT_TRUE(Boxes.empty());
     // A bad file on the command line is named in the message.
@@ -461,7 +464,7 @@ TEST_F(TaskFilesTest, DropAndCommandLineOpenTheFile) {
     NewWindow();
     F().TaskFiles->OpenFromCommandLine({QStringLiteral("ege-robot")});
     EXPECT_EQ(F().TaskFiles->FileName(), QString());
-    EXPECT_EQ(F().WSpinEdit->Value(), 6);
+    EXPECT_EQ(F().WidthBox->Value(), 6);
 }
 
 TEST(QtTranslations, FileDialogsAndTheirQuestionsAreRussian) {
@@ -479,12 +482,14 @@ TEST(QtTranslations, FileDialogsAndTheirQuestionsAreRussian) {
 TEST(TaskFilesOnTask, OpeningIsOneChangeAndSavingReadsTheTask) {
     QTemporaryDir dir, settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    TTask task;
+    TTaskModel task;
+    TSolveRun solver(task);
+    solver.Solve();
     QWidget window;
-    TTaskFiles files(task, window);
+    TKeyTable keys(window);
+    TTaskFiles files(task, window, keys);
     std::vector<TTaskChanges> seen;
     task.Observe([&](TTaskChanges What) { seen.push_back(What); });
-    task.Engine.Results = {u"a1"};
 
     robot::TTask t = robot::DefaultTask(4, 3);
     t.Walls = {u"A1B1", u"b2c2"};
@@ -500,8 +505,9 @@ TEST(TaskFilesOnTask, OpeningIsOneChangeAndSavingReadsTheTask) {
     ASSERT_TRUE(files.OpenTaskFile(path));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], tcSize | tcWalls | tcTarget | tcForm | tcProgram | tcResults);
-    EXPECT_TRUE(task.Results().empty());
-    EXPECT_EQ(task.WallTexts(), QStringList({"a1b1", "b2c2"}));
+    EXPECT_TRUE(solver.Results().empty());
+    EXPECT_FALSE(solver.Answer());
+    EXPECT_EQ(task.WallTexts(), QStringList({"a1b1", "b2c2"})) << "read as lower case";
     EXPECT_EQ(task.TargetCol(), u'c');
     EXPECT_FALSE(task.ProgramChangeUndoable()) << "a file replaces the text as a whole";
 

@@ -34,7 +34,7 @@ protected:
 
     QStringList Results() const {
         QStringList r;
-        for (const auto& e : Form->Results)
+        for (const auto& e : Form->Solver.Results())
             r << QString::fromStdU16String(e);
         return r;
     }
@@ -52,11 +52,14 @@ protected:
         QTest::mouseClick(Form->Field, button, mods, QPoint(x, y));
     }
 
-    void SelectPage(QWidget* page) { Form->PageControl1->setCurrentWidget(page); }
+    // The program the solve run takes: the 2013 lines, or the 2011 form's four commands.
+    robot::TStrings ProgramStore() const { return robot::ProblemOf(Form->Task.Value()).Program; }
+
+    void SelectPage(QWidget* page) { Form->ProgramPages->setCurrentWidget(page); }
 
     // Replaces the program editor's text (lines separated by line feeds).
     void SetProgram(const QString& text) {
-        Form->SyntaxMemo->SetLinesText(text.split(QLatin1Char('\n')));
+        Form->ProgramEditor->SetLinesText(text.split(QLatin1Char('\n')));
     }
 
     static constexpr QRgb Lime = 0x00FF00, White = 0xFFFFFF, Black = 0x000000, Red = 0xFF0000,

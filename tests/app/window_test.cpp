@@ -23,28 +23,29 @@ const QStringList Qualifying2013 = {"a1", "a2", "a3", "a4", "a5", "a6", "b1",
 TEST_F(WindowTest, StartsWithTheDesignedStateAndTheVersionInTheCaption) {
     EXPECT_EQ(F().windowTitle(), QStringLiteral("Решение задачи Z7 с роботом. Версия ") +
                                      TVersionInfo().VersionText());
-    EXPECT_EQ(F().PageControl1->currentWidget(), F().Page2013);
-    EXPECT_TRUE(F().Is2013);
-    EXPECT_EQ(F().SyntaxMemo->LinesText(),
+    EXPECT_EQ(F().ProgramPages->currentWidget(), F().Page2013);
+    EXPECT_TRUE(F().Task.Is2013());
+    EXPECT_EQ(F().ProgramEditor->LinesText(),
               QStringList({"ПОКА слева свободно ИЛИ сверху свободно", "  ЕСЛИ слева свободно ТО",
                            "        влево", "  ИНАЧЕ вверх", "  КОНЕЦ", "КОНЕЦ"}));
-    EXPECT_EQ(F().ProgMemo.size(), 6u);
+    EXPECT_EQ(ProgramStore().size(), 6u);
     EXPECT_EQ(F().InstrLabel->text(), DesignInstr);
     EXPECT_FALSE(F().AnswerLabel->isVisible());
     EXPECT_EQ(F().AnswerLabel->text(), QStringLiteral("Ответ:"));
-    EXPECT_EQ(F().WallTexts(),
+    EXPECT_EQ(F().Task.WallTexts(),
               QStringList({"a2b2", "a3b3", "a4b4", "b5b4", "d6e6", "d4e4", "d2e2"}));
-    EXPECT_EQ(F().TargetCol, u'a');
-    EXPECT_EQ(F().TargetRow, 6);
-    EXPECT_TRUE(F().Results.empty());
-    EXPECT_EQ(F().WSpinEdit->Value(), 6);
-    EXPECT_EQ(F().HSpinEdit->Value(), 6);
-    const std::vector<int> indexes = {F().whileCB1->currentIndex(), F().doCB1->currentIndex(),
-                                      F().whileCB2->currentIndex(), F().doCB2->currentIndex(),
-                                      F().whileCB3->currentIndex(), F().doCB3->currentIndex(),
-                                      F().whileCB4->currentIndex(), F().doCB4->currentIndex()};
+    EXPECT_EQ(F().Task.TargetCol(), u'a');
+    EXPECT_EQ(F().Task.TargetRow(), 6);
+    EXPECT_TRUE(F().Solver.Results().empty());
+    EXPECT_EQ(F().WidthBox->Value(), 6);
+    EXPECT_EQ(F().HeightBox->Value(), 6);
+    const std::vector<int> indexes = {
+        F().SideBoxes[0]->currentIndex(), F().MoveBoxes[0]->currentIndex(),
+        F().SideBoxes[1]->currentIndex(), F().MoveBoxes[1]->currentIndex(),
+        F().SideBoxes[2]->currentIndex(), F().MoveBoxes[2]->currentIndex(),
+        F().SideBoxes[3]->currentIndex(), F().MoveBoxes[3]->currentIndex()};
     EXPECT_EQ(indexes, std::vector<int>({2, 1, 1, 3, 3, 0, 0, 2}));
-    EXPECT_EQ(F().whileCB1->itemText(2), QStringLiteral("сверху "));
+    EXPECT_EQ(F().SideBoxes[0]->itemText(2), QStringLiteral("сверху "));
     EXPECT_EQ(F().FieldBitmap->size(), QSize(275, 275));
     EXPECT_TRUE(Boxes.empty());
 }
@@ -54,39 +55,39 @@ TEST_F(WindowTest, ControlsSitWhereTheDesignPutsThem) {
 #ifndef Q_OS_WIN // there the limits come with WM_GETMINMAXINFO, which no offscreen window gets
     EXPECT_EQ(F().minimumSize(), QSize(637, 411));
 #endif
-    EXPECT_EQ(F().Panel1->geometry(), QRect(0, 0, 343, 411));
-    EXPECT_EQ(F().ScrollBox1->geometry(), QRect(343, 0, 304, 411));
-    EXPECT_EQ(F().Panel3->geometry(), QRect(0, 0, 343, 69));
-    EXPECT_EQ(F().Label1->pos(), QPoint(13, 14));
-    EXPECT_EQ(F().WSpinEdit->geometry(), QRect(160, 9, 38, 26));
-    EXPECT_EQ(F().Label2->pos(), QPoint(211, 14));
-    EXPECT_EQ(F().HSpinEdit->geometry(), QRect(263, 9, 38, 26));
-    EXPECT_EQ(F().Label3->pos(), QPoint(14, 44));
-    EXPECT_TRUE(F().Label3->font().bold());
-    EXPECT_EQ(F().PageControl1->geometry(), QRect(0, 69, 343, 254));
-    EXPECT_EQ(F().PageControl1->tabText(0), QStringLiteral("ЕГЭ-2013"));
-    EXPECT_EQ(F().PageControl1->tabText(1), QStringLiteral("ЕГЭ-2011"));
-    // The designed button width holds only until Panel1 is first sized.
-    EXPECT_EQ(F().GoBtn->geometry(), QRect(15, 332, 313, 26));
-    EXPECT_EQ(F().GoBtn->text(), QStringLiteral("Решить (F9)"));
+    EXPECT_EQ(F().LeftPane->geometry(), QRect(0, 0, 343, 411));
+    EXPECT_EQ(F().FieldPane->geometry(), QRect(343, 0, 304, 411));
+    EXPECT_EQ(F().SizeRow->geometry(), QRect(0, 0, 343, 69));
+    EXPECT_EQ(F().WidthLabel->pos(), QPoint(13, 14));
+    EXPECT_EQ(F().WidthBox->geometry(), QRect(160, 9, 38, 26));
+    EXPECT_EQ(F().HeightLabel->pos(), QPoint(211, 14));
+    EXPECT_EQ(F().HeightBox->geometry(), QRect(263, 9, 38, 26));
+    EXPECT_EQ(F().ProgramLabel->pos(), QPoint(14, 44));
+    EXPECT_TRUE(F().ProgramLabel->font().bold());
+    EXPECT_EQ(F().ProgramPages->geometry(), QRect(0, 69, 343, 254));
+    EXPECT_EQ(F().ProgramPages->tabText(0), QStringLiteral("ЕГЭ-2013"));
+    EXPECT_EQ(F().ProgramPages->tabText(1), QStringLiteral("ЕГЭ-2011"));
+    // The designed button width holds only until LeftPane is first sized.
+    EXPECT_EQ(F().SolveButton->geometry(), QRect(15, 332, 313, 26));
+    EXPECT_EQ(F().SolveButton->text(), QStringLiteral("Решить (F9)"));
     EXPECT_EQ(F().AnswerLabel->pos(), QPoint(14, 363));
-    EXPECT_EQ(F().Panel2->geometry(), QRect(0, 386, 343, 25));
+    EXPECT_EQ(F().BottomPanel->geometry(), QRect(0, 386, 343, 25));
     EXPECT_EQ(F().InstrLabel->pos(), QPoint(7, 8));
     EXPECT_EQ(F().InstrLabel->width(), 292);
     EXPECT_LE(F().InstrLabel->geometry().bottom(), 95) << "the text stays above the field";
     EXPECT_EQ(F().Field->geometry(), QRect(16, 93, 275, 275));
-    EXPECT_EQ(F().Panel4->geometry(), QRect(0, 386, 304, 25));
-    EXPECT_EQ(F().Panel5->geometry(), QRect(119, 0, 185, 25));
-    EXPECT_EQ(F().qxURLLabel1->pos(), QPoint(33, 5));
-    EXPECT_EQ(F().qxURLLabel1->toolTip(), QStringLiteral("Сайт автора"));
-    EXPECT_EQ(F().qxURLLabel1->Protocol, ipWWW);
-    EXPECT_EQ(F().ScrollBox1->horizontalScrollBar()->maximum(), 0);
-    EXPECT_EQ(F().ScrollBox1->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(F().LinkRow->geometry(), QRect(0, 386, 304, 25));
+    EXPECT_EQ(F().LinkPanel->geometry(), QRect(119, 0, 185, 25));
+    EXPECT_EQ(F().HomeLink->pos(), QPoint(33, 5));
+    EXPECT_EQ(F().HomeLink->toolTip(), QStringLiteral("Сайт автора"));
+    EXPECT_EQ(F().HomeLink->Protocol, ipWWW);
+    EXPECT_EQ(F().FieldPane->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(F().FieldPane->verticalScrollBar()->maximum(), 0);
 
     const std::vector<std::pair<QComboBox*, QPoint>> lists = {
-        {F().whileCB1, {52, 9}},  {F().whileCB2, {52, 35}}, {F().whileCB3, {52, 62}},
-        {F().whileCB4, {52, 89}}, {F().doCB1, {231, 9}},    {F().doCB2, {231, 35}},
-        {F().doCB3, {231, 62}},   {F().doCB4, {231, 89}}};
+        {F().SideBoxes[0], {52, 9}},   {F().SideBoxes[1], {52, 35}}, {F().SideBoxes[2], {52, 62}},
+        {F().SideBoxes[3], {52, 89}},  {F().MoveBoxes[0], {231, 9}}, {F().MoveBoxes[1], {231, 35}},
+        {F().MoveBoxes[2], {231, 62}}, {F().MoveBoxes[3], {231, 89}}};
     for (const auto& [box, at] : lists) {
         EXPECT_EQ(box->pos(), at) << box->objectName().toStdString();
         EXPECT_EQ(box->width(), 85);
@@ -101,17 +102,18 @@ TEST_F(WindowTest, ControlsSitWhereTheDesignPutsThem) {
 
 TEST_F(WindowTest, ButtonFollowsThePanelWidthAndTabOrderRunsSpinsPagesExamButtonAnalysis) {
     F().resize(F().width() + 100, F().height());
-    EXPECT_EQ(F().Panel1->width(), 443);
-    EXPECT_EQ(F().GoBtn->width(), 413);
-    EXPECT_EQ(F().ScrollBox1->x(), 443);
+    EXPECT_EQ(F().LeftPane->width(), 443);
+    EXPECT_EQ(F().SolveButton->width(), 413);
+    EXPECT_EQ(F().FieldPane->x(), 443);
 
     F().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&F()));
-    EXPECT_EQ(QApplication::focusWidget(), F().GoBtn) << "the button has the focus at start-up";
-    QWidget* analysis = F().Panel2->findChild<QWidget*>(QStringLiteral("AnalysisBox"));
+    EXPECT_EQ(QApplication::focusWidget(), F().SolveButton)
+        << "the button has the focus at start-up";
+    QWidget* analysis = F().BottomPanel->findChild<QWidget*>(QStringLiteral("AnalysisBox"));
     ASSERT_NE(analysis, nullptr);
-    const std::vector<QWidget*> stops = {F().WSpinEdit, F().HSpinEdit, F().PageControl1,
-                                         F().ExamBtn,   F().GoBtn,     analysis};
+    const std::vector<QWidget*> stops = {F().WidthBox,   F().HeightBox,   F().ProgramPages,
+                                         F().ExamButton, F().SolveButton, analysis};
     // The stop a Tab from the focused control reaches; the program pages' own controls count
     // as the pages.
     auto tab = [&](Qt::Key key = Qt::Key_Tab) {
@@ -126,16 +128,17 @@ TEST_F(WindowTest, ButtonFollowsThePanelWidthAndTabOrderRunsSpinsPagesExamButton
     for (int i = 0; i < 4; ++i)
         order.push_back(tab());
     EXPECT_EQ(order,
-              (std::vector<QWidget*>{analysis, F().WSpinEdit, F().HSpinEdit, F().PageControl1}));
+              (std::vector<QWidget*>{analysis, F().WidthBox, F().HeightBox, F().ProgramPages}));
     // The program editor keeps Tab for itself; on the 2011 page the last list leads on.
     SelectPage(F().Page2011);
-    F().doCB4->setFocus();
+    F().MoveBoxes[3]->setFocus();
     order.clear();
     for (int i = 0; i < 4; ++i)
         order.push_back(tab());
-    EXPECT_EQ(order, (std::vector<QWidget*>{F().ExamBtn, F().GoBtn, analysis, F().WSpinEdit}));
+    EXPECT_EQ(order,
+              (std::vector<QWidget*>{F().ExamButton, F().SolveButton, analysis, F().WidthBox}));
     EXPECT_EQ(tab(Qt::Key_Backtab), analysis) << "Shift+Tab goes back the same way";
-    EXPECT_EQ(tab(Qt::Key_Backtab), F().GoBtn);
+    EXPECT_EQ(tab(Qt::Key_Backtab), F().SolveButton);
 }
 
 TEST_F(WindowTest, SizeLimitsCoverTheWorkAreaPlusOnePixel) {
@@ -155,8 +158,8 @@ TEST_F(WindowTest, OpensCentredAndGrowsOnlyAsFarAsTheScreenAllows) {
     EXPECT_LE(std::abs(start.center().y() - area.center().y()), 1);
 
     // Grown to 9 x 9 the window stays on the area; where it fitted, it did not move.
-    F().WSpinEdit->SetValue(9);
-    F().HSpinEdit->SetValue(9);
+    F().WidthBox->SetValue(9);
+    F().HeightBox->SetValue(9);
     const QRect grown = F().frameGeometry();
     EXPECT_EQ(grown.size(), start.size() + QSize(120, 120));
     EXPECT_TRUE(area.contains(grown)) << area.width() << "x" << area.height();
@@ -167,37 +170,36 @@ TEST_F(WindowTest, OpensCentredAndGrowsOnlyAsFarAsTheScreenAllows) {
 
     // Shrinking moves nothing; growing again from a place the window fits keeps it there.
     F().move(area.topLeft() + QPoint(10, 10));
-    F().WSpinEdit->SetValue(6);
-    F().HSpinEdit->SetValue(6);
+    F().WidthBox->SetValue(6);
+    F().HeightBox->SetValue(6);
     EXPECT_EQ(F().frameGeometry().topLeft(), area.topLeft() + QPoint(10, 10));
-    F().WSpinEdit->SetValue(8);
+    F().WidthBox->SetValue(8);
     EXPECT_EQ(F().frameGeometry().topLeft(), area.topLeft() + QPoint(10, 10));
 }
 
 TEST_F(WindowTest, PageSwitchChangesTheInstructionAndClearsTheMarks) {
-    ReleaseF9(F().SyntaxMemo);
-    ASSERT_EQ(F().Results.size(), 21u);
-    F().TargetCol = u'b';
-    F().TargetRow = 2;
+    ReleaseF9(F().ProgramEditor);
+    ASSERT_EQ(F().Solver.Results().size(), 21u);
 
     SelectPage(F().Page2011);
-    EXPECT_FALSE(F().Is2013);
+    EXPECT_FALSE(F().Task.Is2013());
     EXPECT_EQ(F().InstrLabel->text(),
               DesignInstr.left(DesignInstr.indexOf(QStringLiteral("Робот ")) + 6) +
                   QStringLiteral("вернется в исходную точку."));
-    EXPECT_TRUE(F().Results.empty());
-    EXPECT_EQ(Pixel(25, 25), White) << "no lime square";
-    EXPECT_EQ(Pixel(65, 185), White) << "no target marker on the 2011 page";
+    EXPECT_TRUE(F().Solver.Results().empty());
+    EXPECT_EQ(Pixel(25, 25), White) << "no lime square, no target marker on the 2011 page";
+    EXPECT_EQ(Pixel(65, 185), White);
     // The answer of the last run stays.
     EXPECT_TRUE(F().AnswerLabel->isVisible());
     EXPECT_EQ(F().AnswerLabel->text(), QStringLiteral("Подходит клеток: 21"));
-    EXPECT_EQ(F().ProgMemo, robot::TStrings({u"ur", u"rd", u"dl", u"lu"}));
+    EXPECT_EQ(ProgramStore(), robot::TStrings({u"ur", u"rd", u"dl", u"lu"}));
 
     SelectPage(F().Page2013);
-    EXPECT_TRUE(F().Is2013);
+    EXPECT_TRUE(F().Task.Is2013());
     EXPECT_EQ(F().InstrLabel->text(), DesignInstr);
-    EXPECT_EQ(Pixel(65, 185), Red) << "the target is back at b2";
-    EXPECT_EQ(F().ProgMemo.size(), 6u);
+    EXPECT_EQ(Pixel(25, 25), Red) << "the target is back, without marks";
+    EXPECT_EQ(Pixel(12, 12), White);
+    EXPECT_EQ(ProgramStore().size(), 6u);
 }
 
 TEST_F(WindowTest, ReleasingF9AnywhereSolvesOncePerRelease) {
@@ -205,13 +207,14 @@ TEST_F(WindowTest, ReleasingF9AnywhereSolvesOncePerRelease) {
         QWidget* Target;
         Qt::KeyboardModifiers Mods;
     };
-    const std::vector<TCase> cases = {{F().SyntaxMemo, Qt::NoModifier},
-                                      {F().GoBtn, Qt::ShiftModifier},
-                                      {F().WSpinEdit, Qt::ControlModifier},
+    const std::vector<TCase> cases = {{F().ProgramEditor, Qt::NoModifier},
+                                      {F().SolveButton, Qt::ShiftModifier},
+                                      {F().WidthBox, Qt::ControlModifier},
                                       {F().Field, Qt::NoModifier}};
     for (const TCase& c : cases) {
-        F().Results.clear();
-        F().AnswerLabel->hide();
+        F().Task.SetTarget(u'b', 2); // the answer hidden
+        F().Task.SetTarget(u'a', 6);
+        ASSERT_FALSE(F().AnswerLabel->isVisible());
         ReleaseF9(c.Target, c.Mods);
         EXPECT_EQ(F().AnswerLabel->text(), QStringLiteral("Подходит клеток: 21"))
             << c.Target->objectName().toStdString();
@@ -220,17 +223,17 @@ TEST_F(WindowTest, ReleasingF9AnywhereSolvesOncePerRelease) {
 
     // A program that loops shows one box per run: that counts the runs.
     SetProgram(QStringLiteral("ПОКА слева свободно\nКОНЕЦ"));
-    ReleaseF9(F().SyntaxMemo, Qt::NoModifier, /*autoRepeat=*/true);
+    ReleaseF9(F().ProgramEditor, Qt::NoModifier, /*autoRepeat=*/true);
     EXPECT_TRUE(Boxes.empty()) << "held keys repeat without starting a run";
-    ReleaseF9(F().SyntaxMemo);
+    ReleaseF9(F().ProgramEditor);
     EXPECT_EQ(Boxes.size(), 1u);
     // Other keys start nothing.
-    QTest::keyClick(F().SyntaxMemo, Qt::Key_F8);
+    QTest::keyClick(F().ProgramEditor, Qt::Key_F8);
     EXPECT_EQ(Boxes.size(), 1u);
 }
 
 TEST_F(WindowTest, SolveOnTheStartUpFieldMarks21CellsInRunOrder) {
-    QTest::mouseClick(F().GoBtn, Qt::LeftButton);
+    QTest::mouseClick(F().SolveButton, Qt::LeftButton);
     EXPECT_EQ(F().AnswerLabel->text(), QStringLiteral("Подходит клеток: 21"));
     EXPECT_TRUE(F().AnswerLabel->isVisible());
     QStringList starts;
@@ -244,46 +247,49 @@ TEST_F(WindowTest, SolveOnTheStartUpFieldMarks21CellsInRunOrder) {
             const int x = 40 * c + 12, y = 40 * (6 - r) + 12;
             EXPECT_EQ(Pixel(x, y) == Lime, Qualifying2013.contains(cell)) << cell.toStdString();
         }
-    EXPECT_EQ(F().LastCol, u'f');
-    EXPECT_EQ(F().LastRow, 6);
+    EXPECT_EQ(F().Solver.Engine().Field.LastCol, u'f');
+    EXPECT_EQ(F().Solver.Engine().Field.LastRow, 6);
 
     // Twice gives the same answer: the second run starts afresh.
-    ReleaseF9(F().GoBtn);
-    EXPECT_EQ(F().Results.size(), 21u);
+    ReleaseF9(F().SolveButton);
+    EXPECT_EQ(F().Solver.Results().size(), 21u);
     EXPECT_TRUE(Boxes.empty());
 }
 
-TEST_F(WindowTest, SolveLowerCasesTheWindowsWallsToo) {
-    F().Walls[0].Text = QStringLiteral("A2B2");
-    ReleaseF9(F().GoBtn);
-    EXPECT_EQ(F().Walls[0].Text, QStringLiteral("a2b2"));
-    EXPECT_EQ(F().Results.size(), 21u);
+TEST_F(WindowTest, UpperCaseWallsCountAsTheirLowerCaseOnes) {
+    QStringList walls = F().Task.WallTexts();
+    walls[0] = walls[0].toUpper();
+    F().Task.SetWalls(walls);
+    EXPECT_EQ(F().Task.WallTexts(), ToQStringList(robot::DefaultWalls()));
+    ReleaseF9(F().SolveButton);
+    EXPECT_EQ(F().Solver.Results().size(), 21u);
+    // A click on the wall takes the wall away, whatever its case was.
+    Click(45, 185); // a2b2
+    EXPECT_FALSE(F().Task.WallTexts().contains(QStringLiteral("a2b2")));
 }
 
 TEST_F(WindowTest, The2011ProgramQualifiesNoCellAndFollowsTheLists) {
     SelectPage(F().Page2011);
-    ReleaseF9(F().doCB1);
+    ReleaseF9(F().MoveBoxes[0]);
     EXPECT_EQ(F().AnswerLabel->text(), QStringLiteral("Подходит клеток: 0"));
     EXPECT_TRUE(F().AnswerLabel->isVisible());
 
     // A choice in a list takes effect at once; code that selects raises no change.
-    F().whileCB1->setCurrentIndex(0);
-    EXPECT_EQ(F().ProgMemo[0], u"ur");
-    emit F().whileCB1->activated(0);
-    EXPECT_EQ(F().ProgMemo, robot::TStrings({u"lr", u"rd", u"dl", u"lu"}));
+    F().SideBoxes[0]->setCurrentIndex(0);
+    EXPECT_EQ(ProgramStore()[0], u"ur");
+    emit F().SideBoxes[0]->activated(0);
+    EXPECT_EQ(ProgramStore(), robot::TStrings({u"lr", u"rd", u"dl", u"lu"}));
 
     // Round trip over the 2013 page rebuilds the commands from the lists.
     SelectPage(F().Page2013);
     SelectPage(F().Page2011);
-    EXPECT_EQ(F().ProgMemo, robot::TStrings({u"lr", u"rd", u"dl", u"lu"}));
+    EXPECT_EQ(ProgramStore(), robot::TStrings({u"lr", u"rd", u"dl", u"lu"}));
 
     // On a 2 x 2 field with every cell walled in nothing moves, so every robot stays home.
-    F().WSpinEdit->SetValue(2);
-    F().HSpinEdit->SetValue(2);
-    F().Walls.clear();
-    for (const char* w : {"a1b1", "a2b2", "a1a2", "b1b2"})
-        F().Walls.push_back({QString::fromLatin1(w), nullptr});
-    ReleaseF9(F().GoBtn);
+    F().WidthBox->SetValue(2);
+    F().HeightBox->SetValue(2);
+    F().Task.SetWalls({"a1b1", "a2b2", "a1a2", "b1b2"});
+    ReleaseF9(F().SolveButton);
     EXPECT_EQ(F().AnswerLabel->text(), QStringLiteral("Подходит клеток: 4"));
     EXPECT_EQ(Results(), QStringList({"a1a1a1a1a1", "a2a2a2a2a2", "b1b1b1b1b1", "b2b2b2b2b2"}));
     EXPECT_EQ(Pixel(25, 65), Blue) << "the dot where the path of a1 ends";
@@ -291,11 +297,11 @@ TEST_F(WindowTest, The2011ProgramQualifiesNoCellAndFollowsTheLists) {
 
 TEST_F(WindowTest, LoopingProgramStopsAtB1AndKeepsWhatWasFound) {
     SetProgram(QStringLiteral("ПОКА СЛЕВА СВОБОДНО КОНЕЦ"));
-    ReleaseF9(F().SyntaxMemo);
+    ReleaseF9(F().ProgramEditor);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Msg, QStringLiteral("Ошибка: Эта программа зацикливается."));
     EXPECT_EQ(Boxes[0].Type, mtInformation);
-    ASSERT_EQ(F().Results.size(), 1u);
+    ASSERT_EQ(F().Solver.Results().size(), 1u);
     EXPECT_EQ(Results()[0].left(2), QStringLiteral("a6"));
     EXPECT_EQ(Pixel(12, 12), Lime);
     EXPECT_EQ(Pixel(52, 212), White) << "b1 is not marked";
@@ -303,7 +309,7 @@ TEST_F(WindowTest, LoopingProgramStopsAtB1AndKeepsWhatWasFound) {
 }
 
 TEST_F(WindowTest, LinkLabelOpensTheHomePage) {
-    QTest::mouseClick(F().qxURLLabel1, Qt::LeftButton);
+    QTest::mouseClick(F().HomeLink, Qt::LeftButton);
     ASSERT_EQ(Opened.size(), 1u);
     EXPECT_TRUE(Opened[0].startsWith(QStringLiteral("http://"))) << Opened[0].toStdString();
     EXPECT_FALSE(Opened[0].startsWith(QStringLiteral("http://http"))) << Opened[0].toStdString();

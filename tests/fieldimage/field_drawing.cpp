@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 
 namespace robot::fieldimage::testing {
 
@@ -124,7 +125,102 @@ void TextLine(TCanvas& canvas, double x, double y, double width, double size, in
     }
 }
 
+// A 3 x 3 projective map, row by row.
+using TMatrix = std::array<double, 9>;
+
+TMatrix Inverse(const TMatrix& m) {
+    const double a = m[0], b = m[1], c = m[2], d = m[3], e = m[4], f = m[5], g = m[6], h = m[7],
+                 i = m[8];
+    const double A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    const double det = a * A + b * B + c * C;
+    return {A / det, -(b * i - c * h) / det, (b * f - c * e) / det,
+            B / det, (a * i - c * g) / det,  -(a * f - c * d) / det,
+            C / det, -(a * h - b * g) / det, (a * e - b * d) / det};
+}
+
+// The projective map taking the four corners of the w x h rectangle (top left, top right,
+// bottom right, bottom left) to the four points given, by solving its eight unknowns.
+TMatrix RectangleTo(double w, double h, const std::array<std::array<double, 2>, 4>& to) {
+    const std::array<std::array<double, 2>, 4> from{{{0, 0}, {w, 0}, {w, h}, {0, h}}};
+    std::array<std::array<double, 9>, 8> rows{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const double x = from[k][0], y = from[k][1], X = to[k][0], Y = to[k][1];
+        rows[2 * k] = {x, y, 1, 0, 0, 0, -X * x, -X * y, X};
+        rows[2 * k + 1] = {0, 0, 0, x, y, 1, -Y * x, -Y * y, Y};
+    }
+    // Gaussian elimination with the largest pivot.
+    for (std::size_t col = 0; col < 8; ++col) {
+        std::size_t pivot = col;
+        for (std::size_t r = col + 1; r < 8; ++r)
+            if (std::abs(rows[r][col]) > std::abs(rows[pivot][col]))
+                pivot = r;
+        std::swap(rows[col], rows[pivot]);
+        for (std::size_t r = 0; r < 8; ++r) {
+            if (r == col)
+                continue;
+            const double k = rows[r][col] / rows[col][col];
+            for (std::size_t j = col; j < 9; ++j)
+                rows[r][j] -= k * rows[col][j];
+        }
+    }
+    TMatrix m{};
+    for (std::size_t k = 0; k < 8; ++k)
+        m[k] = rows[k][8] / rows[k][k];
+    m[8] = 1;
+    return m;
+}
+
 } // namespace
+
+// The picture turned and in keystone on a page a tenth larger all round, tinted, with noise,
+// inverted: each pixel of the page sampled 3 x 3 times from the picture it shows.
+TImage Photographed(const TImage& image, const TFieldStyle& s) {
+    const double w = image.Width, h = image.Height;
+    const double mx = 0.1 * w + 10, my = 0.1 * h + 10;
+    const double cx = mx + w / 2, cy = my + h / 2, k = s.Keystone * w / 2;
+    std::array<std::array<double, 2>, 4> corners{
+        {{-w / 2 + k, -h / 2}, {w / 2 - k, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}}};
+    const double a = s.Rotation * std::acos(-1.0) / 180;
+    for (auto& p : corners)
+        p = {cx + p[0] * std::cos(a) - p[1] * std::sin(a),
+             cy + p[0] * std::sin(a) + p[1] * std::cos(a)};
+    const TMatrix back = Inverse(RectangleTo(w, h, corners));
+    TImage out;
+    out.Width = static_cast<int>(std::ceil(w + 2 * mx));
+    out.Height = static_cast<int>(std::ceil(h + 2 * my));
+    out.Rgb.resize(static_cast<std::size_t>(out.Width) * out.Height * 3);
+    std::mt19937 rng(7);
+    std::normal_distribution<double> noise(0, std::max(1e-9, s.Noise));
+    for (int y = 0; y < out.Height; ++y)
+        for (int x = 0; x < out.Width; ++x) {
+            std::array<double, 3> sum{};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    const double px = x + (i + 0.5) / 3, py = y + (j + 0.5) / 3;
+                    const double q = back[6] * px + back[7] * py + back[8];
+                    const double sx = (back[0] * px + back[1] * py + back[2]) / q,
+                                 sy = (back[3] * px + back[4] * py + back[5]) / q;
+                    const int ix = static_cast<int>(std::floor(sx)),
+                              iy = static_cast<int>(std::floor(sy));
+                    for (std::size_t c = 0; c < 3; ++c)
+                        sum[c] +=
+                            ix >= 0 && iy >= 0 && ix < image.Width && iy < image.Height
+                                ? image.Rgb[(static_cast<std::size_t>(iy) * image.Width + ix) * 3 +
+                                            c]
+                                : 255;
+                }
+            for (std::size_t c = 0; c < 3; ++c) {
+                double v = sum[c] / 9 * s.Tint[c] / 255;
+                if (s.Noise > 0)
+                    v += noise(rng);
+                if (s.Inverted)
+                    v = 255 - v;
+                out.Rgb[(static_cast<std::size_t>(y) * out.Width + x) * 3 + c] =
+                    static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+            }
+        }
+    return out;
+}
 
 TImage RenderField(const TFieldStyle& s) {
     const double c = s.Cell * s.Scale;
@@ -140,7 +236,7 @@ TImage RenderField(const TFieldStyle& s) {
     TCanvas canvas(width, height);
 
     auto xLine = [&](int k) { return left + k * c + (k == s.ShiftedLine ? s.Shift : 0); };
-    auto yLine = [&](int k) { return top + k * c; };
+    auto yLine = [&](int k) { return top + k * c + (k == s.ShiftedRow ? s.RowShift : 0); };
     auto column = [](const std::string& cell) { return cell[0] - 'a'; };
     auto rowFromTop = [&](const std::string& cell) { return s.H - (cell[1] - '0'); };
 
@@ -176,7 +272,7 @@ TImage RenderField(const TFieldStyle& s) {
     for (int k = 1; k < s.H; ++k)
         gridLine(false, yLine(k), xLine(0), xLine(s.W));
 
-    const TColour black = Grey(0);
+    const TColour black{double(s.Ink[0]), double(s.Ink[1]), double(s.Ink[2])};
     canvas.Fill(xLine(0) - border / 2, yLine(0) - border / 2, xLine(s.W) + border / 2,
                 yLine(0) + border / 2, black);
     canvas.Fill(xLine(0) - border / 2, yLine(s.H) - border / 2, xLine(s.W) + border / 2,
@@ -209,6 +305,27 @@ TImage RenderField(const TFieldStyle& s) {
     for (const std::string& w : s.FaintWalls)
         side(w, wall, Grey(255 - 255 * (gridInk + 0.45 * (wall - gridInk)) / wall));
 
+    if (!s.RobotCell.empty()) {
+        // A figure in outline: head, body, arms and legs, in strokes of a tenth of the cell.
+        const int rc = column(s.RobotCell), rr = rowFromTop(s.RobotCell);
+        const double x0 = xLine(rc), y0 = yLine(rr), t = std::max(1.0, 0.06 * c);
+        const TColour dark = Grey(50);
+        auto box = [&](double l, double tp, double r, double b) {
+            canvas.Fill(x0 + l * c, y0 + tp * c, x0 + r * c, y0 + tp * c + t, dark);
+            canvas.Fill(x0 + l * c, y0 + b * c - t, x0 + r * c, y0 + b * c, dark);
+            canvas.Fill(x0 + l * c, y0 + tp * c, x0 + l * c + t, y0 + b * c, dark);
+            canvas.Fill(x0 + r * c - t, y0 + tp * c, x0 + r * c, y0 + b * c, dark);
+        };
+        box(0.38, 0.16, 0.62, 0.36); // head
+        box(0.32, 0.38, 0.68, 0.66); // body
+        canvas.Fill(x0 + 0.2 * c, y0 + 0.42 * c, x0 + 0.32 * c, y0 + 0.42 * c + t, dark);
+        canvas.Fill(x0 + 0.68 * c, y0 + 0.42 * c, x0 + 0.8 * c, y0 + 0.42 * c + t, dark);
+        canvas.Fill(x0 + 0.38 * c, y0 + 0.66 * c, x0 + 0.38 * c + t, y0 + 0.84 * c, dark);
+        canvas.Fill(x0 + 0.62 * c - t, y0 + 0.66 * c, x0 + 0.62 * c, y0 + 0.84 * c, dark);
+        canvas.Disc(x0 + 0.45 * c, y0 + 0.25 * c, 0.03 * c, dark);
+        canvas.Disc(x0 + 0.55 * c, y0 + 0.25 * c, 0.03 * c, dark);
+    }
+
     if (s.Target == TTargetMark::tmDisc || s.Target == TTargetMark::tmDot) {
         const double cx = (xLine(tc) + xLine(tc + 1)) / 2, cy = (yLine(tr) + yLine(tr + 1)) / 2;
         if (s.Target == TTargetMark::tmDisc)
@@ -238,7 +355,30 @@ TImage RenderField(const TFieldStyle& s) {
     }
     if (s.Blur > 0)
         canvas.Blur(s.Blur);
-    return canvas.Image();
+    return s.Rotation == 0 && s.Keystone == 0 && s.Noise == 0 && !s.Inverted &&
+                   s.Tint == std::array<int, 3>{255, 255, 255}
+               ? canvas.Image()
+               : Photographed(canvas.Image(), s);
+}
+
+TImage RenderFields(const TFieldStyle& First, const TFieldStyle& Second) {
+    TFieldStyle a = First, b = Second;
+    for (TFieldStyle* s : {&a, &b}) {
+        s->Rotation = s->Keystone = s->Noise = 0;
+        s->Inverted = false;
+        s->Tint = {255, 255, 255};
+    }
+    const TImage left = RenderField(a), right = RenderField(b);
+    TImage page;
+    page.Width = left.Width + right.Width;
+    page.Height = std::max(left.Height, right.Height);
+    page.Rgb.assign(static_cast<std::size_t>(page.Width) * page.Height * 3, 255);
+    for (const auto& [image, x0] : {std::pair{&left, 0}, std::pair{&right, left.Width}})
+        for (int y = 0; y < image->Height; ++y)
+            std::copy_n(&image->Rgb[static_cast<std::size_t>(y) * image->Width * 3],
+                        image->Width * 3,
+                        &page.Rgb[(static_cast<std::size_t>(y) * page.Width + x0) * 3]);
+    return Photographed(page, First);
 }
 
 std::string DrawField(const TFieldStyle& Style) {

@@ -7,6 +7,7 @@
 
 #include "robot_field_image.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,30 @@ struct TFieldStyle {
     // Equal distances are moved: the inner vertical line Index (1..W-1) by Shift pixels.
     int ShiftedLine = 0;
     double Shift = 0;
+    // The same for the inner horizontal line Index (1..H-1, from the top).
+    int ShiftedRow = 0;
+    double RowShift = 0;
+    // The colour of the frame and the walls (red, green, blue).
+    std::array<int, 3> Ink{0, 0, 0};
+    // A robot drawn in this cell (a head, a body, arms and legs in dark lines), or none.
+    std::string RobotCell;
+    // The picture as photographed or scanned: turned by Rotation degrees (clockwise), its
+    // top edge Keystone times its width shorter than the bottom one (a phone held below the
+    // page), paper tinted (each channel times Tint / 255), noise of this sigma per channel,
+    // and inverted (a dark-mode page). All after the blur and before the JPEG.
+    double Rotation = 0, Keystone = 0;
+    std::array<int, 3> Tint{255, 255, 255};
+    double Noise = 0;
+    bool Inverted = false;
 };
 
 // The picture's pixels.
 TImage RenderField(const TFieldStyle& Style);
+// The picture turned, in keystone, tinted, with noise and inverted as the style says.
+TImage Photographed(const TImage& Image, const TFieldStyle& Style);
+// Two pictures side by side on one page (the second to the right, tops level), then turned,
+// tinted and so on as the first style says.
+TImage RenderFields(const TFieldStyle& First, const TFieldStyle& Second);
 // The picture as a file's bytes (PNG, or JPEG of the style's quality).
 std::string EncodeImage(const TImage& Image, int JpegQuality = 0);
 std::string DrawField(const TFieldStyle& Style);

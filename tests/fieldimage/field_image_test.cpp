@@ -135,6 +135,139 @@ TEST(FieldImage, EachStyleReadsExactly) {
         EXPECT_EQ(Read(c.Style), Expected(c.Style)) << c.What;
 }
 
+std::string ReadPicture(const TImage& image, int jpeg, const TReadOptions& options = {}) {
+    return Summary(ReadFieldImage(EncodeImage(image, jpeg), options));
+}
+
+// Phone photos and scans: turned, in keystone, blurred, with noise, tinted, inverted, frames of
+// any colour and width, walls against a heavier frame, a robot drawn beside the target.
+TEST(FieldImage, PhotosAndScansReadExactly) {
+    struct TCase {
+        const char* What;
+        TFieldStyle Style;
+    };
+    auto with = [](auto change) {
+        TFieldStyle s = Style(6, 8, {"a2b2", "b5b4", "c7d7", "e3e2", "f8f7", "d5e5"});
+        s.Target = TTargetMark::tmGrey;
+        s.TargetCell = "c4";
+        s.Cell = 36;
+        change(s);
+        return s;
+    };
+    const std::vector<TCase> cases = {
+        {"turned 1.5 degrees", with([](TFieldStyle& s) { s.Rotation = 1.5; })},
+        {"turned 0.7 degrees", with([](TFieldStyle& s) { s.Rotation = 0.7; })},
+        {"turned -5 degrees", with([](TFieldStyle& s) { s.Rotation = -5; })},
+        {"turned 5 degrees, dotted grey grid", with([](TFieldStyle& s) {
+             s.Rotation = 5;
+             s.Dotted = true;
+             s.GridGrey = 150;
+         })},
+        {"8 % keystone", with([](TFieldStyle& s) { s.Keystone = 0.08; })},
+        {"phone photo: keystone, turn, blur, noise, tint, JPEG 70", with([](TFieldStyle& s) {
+             s.Keystone = 0.06;
+             s.Rotation = -2.5;
+             s.Blur = 0.9;
+             s.Noise = 6;
+             s.Tint = {235, 225, 200};
+             s.JpegQuality = 70;
+         })},
+        {"300-dpi scan turned 0.5 degrees", with([](TFieldStyle& s) {
+             s.W = 6;
+             s.H = 9;
+             s.Scale = 2.5;
+             s.Rotation = 0.5;
+             s.Labels = s.PageText = true;
+             s.JpegQuality = 85;
+         })},
+        {"light grey frame", with([](TFieldStyle& s) {
+             s.Ink = {170, 170, 170};
+             s.GridGrey = 215;
+         })},
+        {"dark grey frame, dotted grid", with([](TFieldStyle& s) {
+             s.Ink = {80, 80, 80};
+             s.Dotted = true;
+             s.GridGrey = 160;
+         })},
+        {"blue frame and walls", with([](TFieldStyle& s) {
+             s.Ink = {30, 60, 200};
+             s.Target = TTargetMark::tmDisc;
+         })},
+        {"inverted page", with([](TFieldStyle& s) {
+             s.Inverted = true;
+             s.Rotation = 1;
+         })},
+        {"frame 10, walls 3, grid 1.2", with([](TFieldStyle& s) {
+             s.BorderWidth = 10;
+             s.WallWidth = 3;
+             s.GridWidth = 1.2;
+         })},
+        {"frame 12, walls 2, grid 1, turned", with([](TFieldStyle& s) {
+             s.BorderWidth = 12;
+             s.WallWidth = 2.2;
+             s.Rotation = -1.2;
+         })},
+        {"3000 px picture", with([](TFieldStyle& s) {
+             s.Scale = 12;
+             s.JpegQuality = 90;
+         })},
+    };
+    for (const TCase& c : cases) {
+        const std::string got = ReadPicture(RenderField(c.Style), c.Style.JpegQuality);
+        EXPECT_EQ(got, Expected(c.Style)) << c.What << "\n  read " << got;
+    }
+}
+
+// A robot drawn in a cell is a note, not the target, when a cell is shaded as well; every side
+// a wall is read so, with a doubt.
+TEST(FieldImage, RobotFiguresAndAllWallFields) {
+    TFieldStyle robot = Style(5, 5, {"a1b1", "c3d3"});
+    robot.Target = TTargetMark::tmGrey;
+    robot.TargetCell = "d2";
+    robot.RobotCell = "b4";
+    const TFieldReading r = ReadFieldImage(DrawField(robot));
+    EXPECT_EQ(Summary(r), Expected(robot));
+    EXPECT_EQ(r.Notes, std::vector<std::string>{"в клетке b4 нарисована фигура (робот?); целью "
+                                                "взята закрашенная клетка d2"});
+
+    std::vector<std::string> all;
+    for (int c = 0; c < 3; ++c)
+        for (int row = 1; row <= 3; ++row) {
+            const std::string cell = std::string(1, char('a' + c)) + std::to_string(row);
+            if (c < 2)
+                all.push_back(cell + std::string(1, char('a' + c + 1)) + std::to_string(row));
+            if (row < 3)
+                all.push_back(std::string(1, char('a' + c)) + std::to_string(row + 1) + cell);
+        }
+    TFieldStyle walls = Style(3, 3, all);
+    const std::string got = Read(walls);
+    EXPECT_EQ(got.substr(0, Expected(walls).size()), Expected(walls));
+    EXPECT_NE(got.find("| grid все стороны клеток:"), std::string::npos) << got;
+}
+
+// Two fields on one page: the larger is read with a doubt naming the other; --field picks.
+TEST(FieldImage, TwoFieldsOnOnePage) {
+    TFieldStyle big = Style(6, 6, {"a2b2", "c4c3"});
+    big.Target = TTargetMark::tmGrey;
+    big.TargetCell = "e5";
+    TFieldStyle small = Style(4, 3, {"b1c1"});
+    small.Cell = 30;
+    small.Target = TTargetMark::tmDisc;
+    small.TargetCell = "a3";
+    const TImage page = RenderFields(small, big);
+    EXPECT_EQ(ReadPicture(page, 0),
+              Expected(big) +
+                  " | field поле 1 из 2: на картинке полей: 2; прочитано самое большое");
+    TReadOptions second;
+    second.Field = 2;
+    EXPECT_EQ(ReadPicture(page, 0, second), Expected(small));
+    second.Field = 3;
+    EXPECT_EQ(ReadPicture(page, 0, second), "error: на картинке полей: 2, поля 3 на ней нет");
+    const TFieldReading r = ReadFieldImage(EncodeImage(page, 0));
+    ASSERT_EQ(r.Fields.size(), 2u);
+    EXPECT_GT(r.Fields[0][1].X, r.Fields[1][1].X) << "the larger field is the right one";
+}
+
 // A style drawn at random from every range the reader is to cope with.
 TFieldStyle RandomStyle(std::mt19937& rng) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
