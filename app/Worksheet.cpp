@@ -14,6 +14,10 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cstdio>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -309,6 +313,17 @@ void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPa
         }
         DrawAnswers(writer, p, Variants);
     }
+    if (PdfPath == QLatin1String("-")) {
+        // Standard output, byte for byte.
+#ifdef _WIN32
+        _setmode(_fileno(stdout), _O_BINARY);
+#endif
+        const auto size = static_cast<std::size_t>(file.data().size());
+        if (std::fwrite(file.data().constData(), 1, size, stdout) != size ||
+            std::fflush(stdout) != 0)
+            throw ESheetError("стандартный вывод: не удаётся записать лист заданий");
+        return;
+    }
     std::string why;
     if (!robot::WriteFileSafely(
             robot::PathFromUtf8(Utf8(PdfPath)),
@@ -356,8 +371,17 @@ int RunSheetCommand(const QStringList& Args, QString& Err) {
         return bad(QStringLiteral("после --sheet нужен хотя бы один файл задачи"));
     if (!pdfGiven || pdf.isEmpty())
         return bad(QStringLiteral("нужен параметр --pdf с именем файла PDF"));
+    // Temporaries of a killed earlier run that the writer removes are told.
+    struct TPolicyScope {
+        ~TPolicyScope() { robot::SetWritePolicy({}); }
+    } policyScope;
+    robot::SetWritePolicy({false, [&Err](const std::string& notice) {
+                               Err += QStringLiteral("ege-robot: ") +
+                                      QString::fromStdString(notice) + QLatin1Char('\n');
+                           }});
     for (const QString& f : files)
-        if (robot::SameFile(robot::PathFromUtf8(Utf8(f)), robot::PathFromUtf8(Utf8(pdf))))
+        if (pdf != QLatin1String("-") &&
+            robot::SameFile(robot::PathFromUtf8(Utf8(f)), robot::PathFromUtf8(Utf8(pdf))))
             return bad(QStringLiteral("--pdf %1 — это файл задачи %2: лист заданий записал бы "
                                       "поверх него")
                            .arg(pdf, f));

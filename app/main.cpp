@@ -6,6 +6,7 @@
 #include "Translations.h"
 #include "Unit1.h"
 #include "Worksheet.h"
+#include "robot_file_io.h"
 
 #include <QtGlobal>
 #include <csignal>
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
     // A save past the file-size limit then fails with a message instead of killing the window.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // Ctrl+C, SIGTERM or the end of the session while a file is written: its temporary goes
+    // first.
+    robot::InstallInterruptCleanup();
     // "ege-robot --sheet FILE... --pdf OUT.pdf" prints a worksheet and shows no window.
     if (argc > 1 && IsSheetCommand({QString::fromLocal8Bit(argv[1])}))
         return SheetMain(argc, argv);

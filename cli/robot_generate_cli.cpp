@@ -197,6 +197,7 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
     // Variant files of an earlier, longer run would join this one in "variant-*" and on the
     // worksheet made from the folder: refuse before anything is written.
     std::error_code ec;
+    RemoveStaleSetTemporaries(dir);
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = PathToUtf8(entry.path().filename());
         if (IsVariantFileName(name) && std::find(names.begin(), names.end(), name) == names.end())

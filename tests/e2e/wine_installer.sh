@@ -67,6 +67,9 @@ e2e_solve_expect "$expected"
 "$wineserver" -w
 e2e_app_pid=""
 
+# The window's settings are taken away too (one is written here: the window may have
+# written none).
+"$wine" reg add 'HKCU\Software\ege-robot\ege-robot\StepRun' /v Speed /d 7 /f >/dev/null 2>&1
 # The uninstaller copies itself away and runs from there: wait for every process to end.
 timeout 120 "$wine" "$installed/Uninstall.exe" /S >"$e2e_out/uninstall.log" 2>&1
 timeout 120 "$wineserver" -w
@@ -80,5 +83,6 @@ fi
 [ -z "$(reg_value 'HKCU\Software\Classes\.json' @)" ] || { echo "the .json association is still there"; exit 1; }
 [ -z "$(reg_export 'HKCU\Software\Classes\.json\OpenWithProgids')" ] || { echo "the .json program list still names the window"; exit 1; }
 [ -z "$(reg_export 'HKCU\Software\Classes\EgeRobot.Task')" ] || { echo "the task file type is still there"; exit 1; }
+[ -z "$(reg_export 'HKCU\Software\ege-robot')" ] || { echo "the window's settings are still there"; exit 1; }
 echo "installer: installs, opens a task file, uninstalls without a trace"
 exit 0
