@@ -732,6 +732,7 @@ bool Move(const fs::path& from, const fs::path& to, std::error_code& ec) {
     return !ec;
 }
 
+#ifdef __linux__
 // True when every entry of Dir outside the set is a file or a link that the new folder can
 // hold too (a second name, a copy of the link), so that the folders can be exchanged whole.
 bool OthersCanJoin(const fs::path& dir,
@@ -748,7 +749,6 @@ bool OthersCanJoin(const fs::path& dir,
     return !ec;
 }
 
-#ifdef __linux__
 // The new folder Temp, beside Dir, takes Dir's other entries, permissions and owner; then the
 // two change places in one step. False with errno when that cannot be done.
 bool ExchangeFolders(const fs::path& dir, const fs::path& temp,
