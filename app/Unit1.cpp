@@ -98,6 +98,8 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     StepRun = std::make_unique<TStepRun>(Task, *this, BottomPanel, ProgramEditor, pairs, Keys);
     StepRun->OnSyntaxError = [this](const robot::ESyntaxError& e) { ShowSyntaxError(e); };
     Task.Observe([this](TTaskChanges What) { TaskChanged(What); });
+    // A task opened whole starts the editor's undo list afresh.
+    Task.OnOpened = [this] { ProgramEditor->ClearUndo(); };
     SetUpEditorStyles();
     ShowStartUpTask();
     setTabOrder(SolveButton, Analysis->CheckBox());
