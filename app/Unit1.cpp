@@ -3,11 +3,14 @@
 // MainFormPicture.cpp.
 #include "Unit1.h"
 
+#include "Practice.h"
+
 #include "AnalysisLayer.h"
 #include "Application.h"
 #include "ExamDialog.h"
 #include "FieldImageDialog.h"
 #include "FileVersion.h"
+#include "Practice.h"
 #include "StepRun.h"
 #include "StrayEnd.h"
 #include "TaskFiles.h"
@@ -97,6 +100,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
         pairs[k] = {SideBoxes[k], MoveBoxes[k]};
     StepRun = std::make_unique<TStepRun>(Task, *this, BottomPanel, ProgramEditor, pairs, Keys);
     StepRun->OnSyntaxError = [this](const robot::ESyntaxError& e) { ShowSyntaxError(e); };
+    Practice = std::make_unique<TPractice>(*this);
     Task.Observe([this](TTaskChanges What) { TaskChanged(What); });
     SetUpEditorStyles();
     ShowStartUpTask();
@@ -115,6 +119,7 @@ TMainForm::~TMainForm() {
     Field->OnMouseUp = nullptr;
     FieldPane->OnAlign = nullptr;
     ProgramEditor->OnChange = nullptr;
+    Practice.reset();
     StepRun.reset();
     TaskFiles.reset();
     StrayEnd.reset();

@@ -2,6 +2,7 @@
 // runs until it is closed.
 #include "Application.h"
 #include "MessageDlg.h"
+#include "Practice.h"
 #include "TaskFiles.h"
 #include "Translations.h"
 #include "Unit1.h"
@@ -65,7 +66,9 @@ int main(int argc, char** argv) {
     try {
         TMainForm form;
         form.show();
-        form.TaskFiles->OpenFromCommandLine(TApplication::arguments());
+        // "--practice ..." begins a practice series; otherwise a task file named opens.
+        if (!form.Practice->StartFromArguments(TApplication::arguments()))
+            form.TaskFiles->OpenFromCommandLine(TApplication::arguments());
         return app.exec();
     } catch (...) {
         ShowException(std::current_exception());
