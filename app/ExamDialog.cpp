@@ -207,17 +207,22 @@ void ApplyExamTranslation(TTaskModel& Task, const TExamDialog& Dialog) {
         return;
     const robot::TExamTranslation& t = Dialog.Translation();
     const bool to2013 = Dialog.Form() == robot::TExamForm::ef2013;
-    TTaskEdit edit(Task);
-    Task.SetIs2013(to2013);
-    if (to2013) {
-        Task.SetProgram2013(t.Lines, true);
-        const robot::TExamQuestion& q = t.Question;
-        if (q.HasTarget && q.TargetInside)
-            Task.SetTarget(q.TargetCol, q.TargetRow);
-    } else {
-        TPairs pairs = Task.Pairs2011();
-        for (std::size_t k = 0; k < 4 && k < t.Lines.size(); ++k)
-            pairs[k] = {robot::DirectionIndex(t.Lines[k][0]), robot::DirectionIndex(t.Lines[k][1])};
-        Task.SetPairs2011(pairs);
+    {
+        TTaskEdit edit(Task);
+        Task.SetIs2013(to2013);
+        if (to2013) {
+            // The task's text as a whole: a new task, not an edit of the old one's program.
+            Task.SetProgram2013(t.Lines);
+            const robot::TExamQuestion& q = t.Question;
+            if (q.HasTarget && q.TargetInside)
+                Task.SetTarget(q.TargetCol, q.TargetRow);
+        } else {
+            TPairs pairs = Task.Pairs2011();
+            for (std::size_t k = 0; k < 4 && k < t.Lines.size(); ++k)
+                pairs[k] = {robot::DirectionIndex(t.Lines[k][0]),
+                            robot::DirectionIndex(t.Lines[k][1])};
+            Task.SetPairs2011(pairs);
+        }
     }
+    Task.Opened();
 }

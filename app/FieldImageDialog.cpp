@@ -7,24 +7,30 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+using robot::fieldimage::TCorners;
 using robot::fieldimage::TDoubt;
 using robot::fieldimage::TDoubtKind;
 using robot::fieldimage::TFieldReading;
 using robot::fieldimage::TImage;
+using robot::fieldimage::TPoint;
 
 namespace {
 
 // The preview's largest size; a smaller picture is shown at most twice its size.
 constexpr int PreviewWidth = 640, PreviewHeight = 480;
+// The corner handles' radius, in pixels of the widget.
+constexpr double HandleRadius = 6;
 
 QImage QtImageOf(const TImage& Image) {
     QImage q(Image.Width, Image.Height, QImage::Format_RGB888);
@@ -64,6 +70,9 @@ QString PlaceInLabels(const std::string& Where, int H) {
 }
 
 QString DoubtText(const TDoubt& d, int H) {
+    if (d.What == TDoubtKind::dkField)
+        return QStringLiteral("%1: %2").arg(QString::fromStdString(d.Where),
+                                            QString::fromStdString(d.Why));
     const char* what = d.What == TDoubtKind::dkWall     ? "стенка"
                        : d.What == TDoubtKind::dkTarget ? "цель"
                                                         : "сетка";
@@ -92,12 +101,132 @@ TImage FieldImageOf(const QImage& Image) {
 
 // ---------------------------------------------------------------------------------------------
 
+TFieldImageFrame::TFieldImageFrame(QWidget* Parent, const QImage& Picture)
+    : QWidget(Parent), FPicture(Picture) {
+    setObjectName(QStringLiteral("FieldImageFrame"));
+    setMinimumSize(200, 150);
+    setToolTip(QStringLiteral("Рамка поля: углы можно перетащить, поле прочитается заново"));
+}
+
+void TFieldImageFrame::SetFrames(const TCorners& Corners, const std::vector<TCorners>& Fields,
+                                 int Current) {
+    FCorners = Corners;
+    FFields = Fields;
+    FCurrent = Current;
+    update();
+}
+
+QSize TFieldImageFrame::sizeHint() const {
+    const double s = std::min({2.0, double(PreviewWidth) / std::max(1, FPicture.width()),
+                               double(PreviewHeight) / std::max(1, FPicture.height())});
+    return QSize(static_cast<int>(FPicture.width() * s), static_cast<int>(FPicture.height() * s));
+}
+
+double TFieldImageFrame::Scale() const {
+    return std::min(double(width()) / std::max(1, FPicture.width()),
+                    double(height()) / std::max(1, FPicture.height()));
+}
+
+QPointF TFieldImageFrame::ToWidget(const TPoint& P) const {
+    return QPointF(P.X * Scale(), P.Y * Scale());
+}
+
+QPointF TFieldImageFrame::CornerPoint(int K) const {
+    return ToWidget(FCorners.at(static_cast<std::size_t>(K)));
+}
+
+QPointF TFieldImageFrame::FieldPoint(int I) const {
+    const TCorners& q = FFields.at(static_cast<std::size_t>(I));
+    return (ToWidget(q[0]) + ToWidget(q[1]) + ToWidget(q[2]) + ToWidget(q[3])) / 4;
+}
+
+void TFieldImageFrame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    const double scale = Scale();
+    p.drawImage(QRectF(0, 0, FPicture.width() * scale, FPicture.height() * scale), FPicture);
+    p.setRenderHint(QPainter::Antialiasing);
+    auto polygon = [this](const TCorners& q) {
+        return QPolygonF({ToWidget(q[0]), ToWidget(q[1]), ToWidget(q[2]), ToWidget(q[3])});
+    };
+    // The other fields, dashed: a click inside one reads it.
+    p.setPen(QPen(QColor(0, 150, 0), 2, Qt::DashLine));
+    for (std::size_t i = 0; i < FFields.size(); ++i)
+        if (static_cast<int>(i) != FCurrent)
+            p.drawPolygon(polygon(FFields[i]));
+    p.setPen(QPen(QColor(0, 90, 255), 2));
+    p.drawPolygon(polygon(FCorners));
+    p.setBrush(QColor(255, 255, 255, 200));
+    for (const TPoint& c : FCorners)
+        p.drawEllipse(ToWidget(c), HandleRadius, HandleRadius);
+}
+
+void TFieldImageFrame::mousePressEvent(QMouseEvent* Event) {
+    if (Event->button() != Qt::LeftButton)
+        return;
+    FDragged = -1;
+    double best = 2.0 * HandleRadius;
+    for (int k = 0; k < 4; ++k) {
+        const QPointF d = CornerPoint(k) - Event->position();
+        const double distance = std::hypot(d.x(), d.y());
+        if (distance <= best) {
+            best = distance;
+            FDragged = k;
+        }
+    }
+}
+
+void TFieldImageFrame::mouseMoveEvent(QMouseEvent* Event) {
+    const double scale = Scale();
+    if (FDragged < 0 || scale <= 0)
+        return;
+    const QPointF at = Event->position() / scale;
+    FCorners[static_cast<std::size_t>(FDragged)] = {
+        std::clamp(at.x(), 0.0, double(FPicture.width() - 1)),
+        std::clamp(at.y(), 0.0, double(FPicture.height() - 1))};
+    update();
+    if (OnCornersMoved) {
+        const TCorners corners = FCorners;
+        Guarded([&] { OnCornersMoved(corners); });
+    }
+}
+
+void TFieldImageFrame::mouseReleaseEvent(QMouseEvent* Event) {
+    if (Event->button() != Qt::LeftButton)
+        return;
+    const bool dragged = FDragged >= 0;
+    FDragged = -1;
+    if (dragged || !OnFieldClicked)
+        return;
+    const double scale = Scale();
+    if (scale <= 0)
+        return;
+    const QPointF at = Event->position() / scale;
+    for (std::size_t i = 0; i < FFields.size(); ++i) {
+        const TCorners& q = FFields[i];
+        if (static_cast<int>(i) != FCurrent &&
+            QPolygonF({QPointF(q[0].X, q[0].Y), QPointF(q[1].X, q[1].Y), QPointF(q[2].X, q[2].Y),
+                       QPointF(q[3].X, q[3].Y)})
+                .containsPoint(at, Qt::OddEvenFill)) {
+            Guarded([&] { OnFieldClicked(static_cast<int>(i)); });
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
 TFieldImagePreview::TFieldImagePreview(QWidget* Parent, const QImage& Picture,
                                        TFieldReading& Reading)
     : QWidget(Parent), FPicture(Picture), FReading(Reading) {
     setObjectName(QStringLiteral("FieldImagePreview"));
     setCursor(Qt::PointingHandCursor);
     setMinimumSize(200, 150);
+}
+
+void TFieldImagePreview::SetPicture(const QImage& Picture) {
+    FPicture = Picture;
+    update();
 }
 
 QSize TFieldImagePreview::sizeHint() const {
@@ -226,21 +355,31 @@ void TFieldImagePreview::mouseReleaseEvent(QMouseEvent* Event) {
 // ---------------------------------------------------------------------------------------------
 
 TFieldImageDialog::TFieldImageDialog(QWidget* Parent, TImage Picture, const QString& DecodeError)
-    : QDialog(Parent) {
+    : QDialog(Parent), FPicture(std::move(Picture)) {
     setObjectName(QStringLiteral("FieldImageDialog"));
     setWindowTitle(QStringLiteral("Поле с картинки"));
     setAttribute(Qt::WA_DeleteOnClose);
 
+    FOptions.KeepStraightened = true;
     if (DecodeError.isEmpty())
-        FReading = robot::fieldimage::ReadField(Picture);
+        FReading = robot::fieldimage::ReadField(FPicture, FOptions);
     else
         FReading.Error = DecodeError.toStdString();
+    FFields = FReading.Fields;
 
     auto* all = new QVBoxLayout(this);
+    auto* pictures = new QHBoxLayout;
+    all->addLayout(pictures, 1);
+    if (FPicture.Width > 0 && FPicture.Height > 0) {
+        FrameView = new TFieldImageFrame(this, QtImageOf(FPicture));
+        FrameView->OnCornersMoved = [this](const TCorners& c) { ReadInside(c); };
+        FrameView->OnFieldClicked = [this](int i) { ReadFieldNumber(i); };
+        pictures->addWidget(FrameView, 1);
+    }
     if (FReading.Found) {
-        Preview = new TFieldImagePreview(this, QtImageOf(Picture), FReading);
+        Preview = new TFieldImagePreview(this, QtImageOf(FReading.Straightened), FReading);
         Preview->OnSideClicked = [this](int side) { ToggleSide(side); };
-        all->addWidget(Preview, 1);
+        pictures->addWidget(Preview, 1);
     }
     SummaryLabel = new QLabel(this);
     SummaryLabel->setObjectName(QStringLiteral("FieldImageSummary"));
@@ -249,11 +388,46 @@ TFieldImageDialog::TFieldImageDialog(QWidget* Parent, TImage Picture, const QStr
     all->addWidget(SummaryLabel);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     OkButton = buttons->button(QDialogButtonBox::Ok);
-    OkButton->setEnabled(FReading.Found);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
     all->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    if (FrameView) {
+        // Without a field found the frame starts a tenth in from the picture's edges.
+        const double w = FPicture.Width - 1, h = FPicture.Height - 1;
+        FrameView->SetFrames(FReading.Found ? FReading.Corners
+                                            : TCorners{TPoint{0.1 * w, 0.1 * h},
+                                                       {0.9 * w, 0.1 * h},
+                                                       {0.9 * w, 0.9 * h},
+                                                       {0.1 * w, 0.9 * h}},
+                             FFields, FReading.Found ? FReading.Field : -1);
+    }
+    OkButton->setEnabled(FReading.Found);
+    ShowSummary();
+}
+
+void TFieldImageDialog::ReadInside(const TCorners& Corners) {
+    FOptions.CornersGiven = true;
+    FOptions.Corners = Corners;
+    FOptions.Field = 0;
+    Read();
+}
+
+void TFieldImageDialog::ReadFieldNumber(int I) {
+    FOptions.CornersGiven = false;
+    FOptions.Field = I + 1;
+    Read();
+    if (FrameView && FReading.Found)
+        FrameView->SetFrames(FReading.Corners, FFields, I);
+}
+
+void TFieldImageDialog::Read() {
+    FReading = robot::fieldimage::ReadField(FPicture, FOptions);
+    if (FReading.Found && Preview)
+        Preview->SetPicture(QtImageOf(FReading.Straightened));
+    if (Preview)
+        Preview->update();
+    OkButton->setEnabled(FReading.Found);
     ShowSummary();
 }
 
@@ -297,6 +471,8 @@ void TFieldImageDialog::ShowSummary() {
             text += QStringLiteral("\n  ") + DoubtText(d, FReading.H);
     }
     text += QStringLiteral("\nЩелчок по стороне клетки ставит или убирает стенку.");
+    if (FFields.size() > 1)
+        text += QStringLiteral("\nЩелчок по другому полю на картинке слева читает его.");
     SummaryLabel->setText(text);
 }
 
@@ -354,9 +530,12 @@ void ApplyFieldImage(TTaskModel& Task, const TFieldImageDialog& Dialog) {
     const TFieldReading& r = Dialog.Reading();
     if (!r.Found)
         return;
-    TTaskEdit edit(Task);
-    Task.SetSize(r.W, r.H);
-    Task.SetWalls(Dialog.Walls());
-    if (!r.Target.empty())
-        Task.SetTarget(static_cast<char16_t>(r.Target[0]), r.Target[1] - '0');
+    {
+        TTaskEdit edit(Task);
+        Task.SetSize(r.W, r.H);
+        Task.SetWalls(Dialog.Walls());
+        if (!r.Target.empty())
+            Task.SetTarget(static_cast<char16_t>(r.Target[0]), r.Target[1] - '0');
+    }
+    Task.Opened();
 }

@@ -1,6 +1,7 @@
 #include "StepRun.h"
 
 #include "Application.h"
+#include "Controls.h"
 #include "KeyTable.h"
 #include "OutcomePicture.h"
 #include "TextConvert.h"
@@ -34,6 +35,7 @@ const QString SpeedKey = QStringLiteral("StepRun/Speed");
 constexpr int DefaultSpeed = 5;
 // The run's strip: the bottom panel and one line of text above it.
 constexpr int StripHeight = 50;
+constexpr int SecondTextLine = 15; // what a second line of the sentence takes
 // The robot figure: an orange disc with two eyes, on the cell's centre.
 constexpr TColor clRobot = 0x0000A5FF;
 constexpr int RobotRadius = 11;
@@ -160,7 +162,9 @@ void TStepRun::CreateControls(QWidget* Panel) {
 
 void TStepRun::PlaceControls() {
     const QRect p = FPanel->geometry();
-    FControls->setGeometry(p.x(), p.bottom() + 1 - StripHeight, p.width(), StripHeight);
+    // A sentence of two lines takes one line more, upwards.
+    const int height = StripHeight + (FTwoLines ? SecondTextLine : 0);
+    FControls->setGeometry(p.x(), p.bottom() + 1 - height, p.width(), height);
     FControls->raise();
 }
 
@@ -290,7 +294,14 @@ QString TStepRun::FullText() const {
 void TStepRun::ShowText() {
     const QString full = FullText();
     const int room = std::max(10, FControls->width() - 14);
-    FText->setText(FText->fontMetrics().elidedText(full, Qt::ElideRight, room));
+    // The whole sentence where two lines hold it; cut with "…" only beyond the second.
+    const QString shown = TwoLines(full, FText->font(), room, room);
+    const bool two = shown.contains(QLatin1Char('\n'));
+    if (two != FTwoLines) {
+        FTwoLines = two;
+        PlaceControls();
+    }
+    FText->setText(shown);
     FText->setToolTip(full);
 }
 

@@ -152,13 +152,16 @@ robot::TTask TTaskFiles::CurrentTask() const {
 }
 
 void TTaskFiles::ShowTask(const robot::TTask& Task) {
-    TTaskEdit edit(FTask);
-    FTask.SetSize(Task.W, Task.H);
-    FTask.SetWalls(ToQStringList(Task.Walls)); // lower-cased by the task
-    FTask.SetTarget(robot::LowerChar(Task.TargetCol), Task.TargetRow);
-    FTask.SetProgram2013(Task.Program2013);
-    FTask.SetPairs2011(Task.Program2011);
-    FTask.SetIs2013(Task.Is2013);
+    {
+        TTaskEdit edit(FTask);
+        FTask.SetSize(Task.W, Task.H);
+        FTask.SetWalls(ToQStringList(Task.Walls)); // lower-cased by the task
+        FTask.SetTarget(robot::LowerChar(Task.TargetCol), Task.TargetRow);
+        FTask.SetProgram2013(Task.Program2013);
+        FTask.SetPairs2011(Task.Program2011);
+        FTask.SetIs2013(Task.Is2013);
+    }
+    FTask.Opened();
 }
 
 bool TTaskFiles::OpenTask() {

@@ -102,6 +102,8 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     StepRun->OnSyntaxError = [this](const robot::ESyntaxError& e) { ShowSyntaxError(e); };
     Practice = std::make_unique<TPractice>(*this);
     Task.Observe([this](TTaskChanges What) { TaskChanged(What); });
+    // A task opened whole starts the editor's undo list afresh.
+    Task.OnOpened = [this] { ProgramEditor->ClearUndo(); };
     SetUpEditorStyles();
     ShowStartUpTask();
     setTabOrder(SolveButton, Analysis->CheckBox());

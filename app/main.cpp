@@ -7,6 +7,7 @@
 #include "Translations.h"
 #include "Unit1.h"
 #include "Worksheet.h"
+#include "robot_file_io.h"
 
 #include <QtGlobal>
 #include <csignal>
@@ -48,6 +49,15 @@ int main(int argc, char** argv) {
     // A save past the file-size limit then fails with a message instead of killing the window.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // Ctrl+C, SIGTERM or the end of the session while a file is written: its temporary goes
+    // first.
+    robot::InstallInterruptCleanup();
+    // "ege-robot --help" prints the options and opens no window.
+    if (argc > 1 && IsHelpCommand({QString::fromLocal8Bit(argv[1])})) {
+        const QByteArray help = CommandLineHelp().toUtf8();
+        std::fwrite(help.data(), 1, static_cast<std::size_t>(help.size()), stdout);
+        return 0;
+    }
     // "ege-robot --sheet FILE... --pdf OUT.pdf" prints a worksheet and shows no window.
     if (argc > 1 && IsSheetCommand({QString::fromLocal8Bit(argv[1])}))
         return SheetMain(argc, argv);

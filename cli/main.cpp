@@ -4,6 +4,7 @@
 // written as UTF-16 (console_io.h).
 #include "console_io.h"
 #include "robot_cli.h"
+#include "robot_file_io.h"
 
 #include <csignal>
 #include <iostream>
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     // instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // Ctrl+C, SIGTERM or a closed terminal while a file is written: the temporaries go first.
+    robot::InstallInterruptCleanup();
     std::ios::sync_with_stdio(true);
     robot::cli::TStdStreams streams;
     return robot::cli::RunRobotSolve(args, streams.In(), streams.Out(), streams.Err(),

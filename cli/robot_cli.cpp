@@ -2,6 +2,7 @@
 #include "cell_names.h"
 #include "robot_exam_cli.h"
 #include "robot_field_image_cli.h"
+#include "robot_file_io.h"
 #include "robot_journal_cli.h"
 #include "robot_modes.h"
 #include "robot_text_file.h"
@@ -123,12 +124,19 @@ const char* const HelpFooter =
   записываются; подробно — в man robot-solve), ничего не выводит и завершается с кодом 0 без
   решения; с --with-answer решает задание и записывает
   ответ, или null, если программа останавливается на ошибке. Ответ файла --task
-  сохраняется, только пока задание остаётся тем же.
+  сохраняется, только пока задание остаётся тем же. "-" вместо имени файла — стандартный
+  ввод для --task, --program и --field-image (только у одного из них) и стандартный вывод
+  для --save-task. Файл, который пользователю нельзя записать, не заменяется (root
+  заменяет файл без прав на запись только с --force). Прерывание (Ctrl+C, SIGTERM,
+  закрытый терминал) не оставляет временных файлов, а набор --out — недоделанным.
 
 Варианты задания (--generate N):
   Составляет N (от 1 до 999) различных вариантов на поле --size в форме --form: случайные
   стенки, в форме 2013 конечная клетка и программа вроде экзаменационной, если --program
-  не задаёт одну на все. Ответ каждого варианта выбирается сначала, поровну по всему
+  не задаёт одну на все. Каждая часть составленной программы нужна на поле варианта:
+  каждый ход хоть раз выполняется без стены, каждое условие бывает и истинным, и ложным
+  (2011: условие каждой команды хоть раз истинно), условия — только через И или только
+  через ИЛИ. Ответ каждого варианта выбирается сначала, поровну по всему
   --answer, затем ищется вариант с этим ответом; вариант, решение которого
   останавливается на ошибке или который повторяет задание прежнего (в том числе
   отражённое или повёрнутое вместе с ходами и сторонами программы), отбрасывается. Одно
@@ -139,7 +147,8 @@ const char* const HelpFooter =
   "variants": [{"file": "...", "answer": 12}, ...], "error": null}). Без --out: по
   объекту задания на вариант и строку на stdout. Код 64, если N вариантов не найдено за
   отведённые попытки, код 2 для --program с синтаксической ошибкой. В терминале работа
-  дольше секунды показывает ход поиска на stderr.
+  дольше секунды показывает ход поиска на stderr. Лист заданий из папки печатает
+  ege-robot --sheet DIR --pdf лист.pdf.
 
 Примеры:
   robot-solve
@@ -445,8 +454,15 @@ bool ParseWalls(std::string_view S, int W, int H, TStrings& Walls, std::string& 
 
 int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out,
                   std::ostream& Err, bool ErrIsTerminal) {
-    std::string out, err;
+    std::string out, err, notices;
     int code = ExitCompleted;
+    // Temporaries of a killed earlier run that a writer removes are told on stderr.
+    struct TPolicyScope {
+        ~TPolicyScope() { SetWritePolicy({}); }
+    } policyScope;
+    SetWritePolicy({false, [&notices](const std::string& notice) {
+                        notices += std::string(ProgramName) + ": " + notice + "\n";
+                    }});
     try {
         bool help = false;
         const TArguments args = ParseArguments(Args, help);
@@ -457,6 +473,24 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
             return ExitCompleted;
         }
         const TMode& output = CheckModes(args);
+        // "-" is standard input for one input only.
+        const char* const inputs[] = {"--program", "--task", "--field-image", "--check-journal"};
+        const char* firstDash = nullptr;
+        for (const char* name : inputs) {
+            const std::string* v = args.Find(name);
+            if (v && *v == "-" && firstDash)
+                throw TBadArgument{std::string(name) + ": стандартный ввод уже читает " +
+                                   firstDash + " -"};
+            if (v && *v == "-")
+                firstDash = name;
+        }
+        if (args.Has("--force")) {
+            if (!args.Has("--save-task") && !args.Has("--out"))
+                throw TBadArgument{"--force: работает только вместе с --save-task или --out"};
+            SetWritePolicy({true, [&notices](const std::string& notice) {
+                                notices += std::string(ProgramName) + ": " + notice + "\n";
+                            }});
+        }
         TRun r{args, In, out, err, {}, {}, {}, {}, nullptr, ErrIsTerminal ? &Err : nullptr};
         auto value = [&args](std::string_view name, std::string& to, bool* given = nullptr) {
             if (const std::string* v = args.Find(name))
@@ -499,6 +533,7 @@ int RunRobotSolve(const std::vector<std::string>& Args, std::istream& In, std::o
     }
     Out.write(out.data(), static_cast<std::streamsize>(out.size()));
     Out.flush();
+    err.insert(0, notices);
     Err.write(err.data(), static_cast<std::streamsize>(err.size()));
     Err.flush();
     return code;

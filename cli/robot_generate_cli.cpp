@@ -2,7 +2,9 @@
 
 #include "json_layout.h"
 #include "robot_cli.h"
+#include "robot_exam_print.h"
 #include "robot_generate.h"
+#include "robot_sheet_layout.h"
 #include "robot_task_rules.h"
 #include "robot_taskfile.h"
 #include "run_report.h"
@@ -137,6 +139,21 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
             return ExitSyntaxError;
         }
     }
+    if (R.HasProgram) {
+        // Where the program cannot stand beside its field in half a page, the worksheet of the
+        // set gives every variant a page of its own: said now, before the set is made.
+        const TStrings exam = R.Is2013 ? ExamProgram2013(R.Program) : ExamProgram2011(R.Program);
+        if (!sheet::FitsAlone(exam, o.W, o.H))
+            Err += "robot-solve: --program: программа не помещается на страницу с полем " +
+                   SizeText(o.W, o.H) +
+                   " даже одна; лист заданий (ege-robot --sheet) из этих вариантов не "
+                   "напечатать\n";
+        else if (!sheet::FitsTwoUp(exam, o.W, o.H))
+            Err += "robot-solve: --program: программа не помещается рядом с полем " +
+                   SizeText(o.W, o.H) +
+                   " в половине страницы; на листе заданий (ege-robot --sheet) каждый вариант "
+                   "займёт целую страницу\n";
+    }
     std::optional<TProgressLine> progress;
     if (R.Progress) {
         progress.emplace(*R.Progress, o.Count);
@@ -181,6 +198,7 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
     // Variant files of an earlier, longer run would join this one in "variant-*" and on the
     // worksheet made from the folder: refuse before anything is written.
     std::error_code ec;
+    RemoveStaleSetTemporaries(dir);
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = PathToUtf8(entry.path().filename());
         if (IsVariantFileName(name) && std::find(names.begin(), names.end(), name) == names.end())

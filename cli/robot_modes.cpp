@@ -51,12 +51,18 @@ const std::vector<TOptionSpec>& OptionTable() {
         {"--out", "DIR",
          "С --generate: папка для файлов заданий и answers.txt (создаётся, если её нет; без "
          "неё — строки JSON на стандартный вывод)"},
+        {"--force", "",
+         "С --save-task или --out: заменять и файлы без прав на запись (для root; иначе такой "
+         "файл не заменяется)"},
         {"--exam", "",
          "Файл --program — задание в том виде, как его печатают на экзамене: перевести и решить"},
         {"--translate", "", "С --exam: вывести перевод вместо решения"},
         {"--field-image", "FILE",
          "Поле с картинки (PNG, JPEG или WebP; - для стандартного ввода): без --program, --exam "
          "и --task вывести его размер, стенки и цель, иначе решить задание на нём"},
+        {"--field", "K",
+         "С --field-image: какое из нескольких полей на картинке читать, 1 — самое большое (по "
+         "умолчанию оно, с сомнением о других)"},
         {"--check-journal", "FILE",
          "Вместо решения — сколько ответов журнала тренировки верны, по заданиям и всего"},
     };
@@ -190,7 +196,7 @@ int SaveTask(TRun& R, const TNext&) {
     SaveTaskOption(*R.Args.Find("--save-task"),
                    TaskToSave(R.Source, o.W, o.H, o.HasWalls ? &o.Walls : nullptr, o.TargetCol,
                               o.TargetRow, o.Is2013, o.HasProgram ? &R.Lines : nullptr),
-                   R.Args.Has("--with-answer"));
+                   R.Args.Has("--with-answer"), R.Out);
     return ExitCompleted;
 }
 
@@ -215,7 +221,7 @@ int Generate(TRun& R, const TNext&) {
 // Input modes
 
 void LoadTask(TRun& R) {
-    R.Source = ReadTaskOption(*R.Args.Find("--task"));
+    R.Source = ReadTaskOption(*R.Args.Find("--task"), R.In);
     TakeTaskValues(R.Source, R.Values);
 }
 
@@ -257,7 +263,7 @@ const std::vector<TMode>& ModeTable() {
     // Input modes run in this order, each around the ones below it; at most one output mode
     // is given.
     static const std::vector<TMode> modes = {
-        {"--field-image", true, {}, {}, {"--generate"}, LoadFieldImage, RunFieldImage},
+        {"--field-image", true, {"--field"}, {}, {"--generate"}, LoadFieldImage, RunFieldImage},
         {"--task", true, {}, {}, {}, LoadTask, RunTask},
         {"--exam",
          true,

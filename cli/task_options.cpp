@@ -1,5 +1,7 @@
 #include "task_options.h"
 
+#include <filesystem>
+
 namespace robot::cli {
 
 namespace {
@@ -17,10 +19,14 @@ std::string CellText(char16_t col, int row) {
 
 } // namespace
 
-TTaskSource ReadTaskOption(const std::string& FileName) {
+TTaskSource ReadTaskOption(const std::string& FileName, std::istream& In) {
     TTaskSource source;
     try {
-        source.Task = ReadTaskFile(PathFromUtf8(FileName), &source.Keys);
+        if (FileName == "-")
+            source.Task =
+                ReadTask(ReadOptionFile("--task", FileName, MaxTaskFileBytes, In), &source.Keys);
+        else
+            source.Task = ReadTaskFile(PathFromUtf8(FileName), &source.Keys);
     } catch (const ETaskFileError& e) {
         throw TBadArgument{"--task: " + std::string(e.what())};
     }
@@ -81,12 +87,32 @@ TTask TaskToSave(const TTaskSource& Source, int W, int H, const TStrings* Walls,
     return task;
 }
 
-void SaveTaskOption(const std::string& FileName, TTask Task, bool WithAnswer) {
+void SaveTaskOption(const std::string& FileName, TTask Task, bool WithAnswer, std::string& Out) {
     if (WithAnswer)
         Task.Answer = TaskAnswer(Task);
+    if (FileName == "-") {
+        Out += WriteTask(Task);
+        return;
+    }
+    // Folders missing on the way are made, and go again when the file cannot be written.
+    const std::filesystem::path path = PathFromUtf8(FileName);
+    std::error_code ec;
+    std::filesystem::path made;
+    if (path.has_filename())
+        for (std::filesystem::path p = path.parent_path();
+             !p.empty() && !std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+             p = p.parent_path()) {
+            made = p;
+            if (p == p.parent_path())
+                break;
+        }
+    if (!made.empty())
+        std::filesystem::create_directories(path.parent_path(), ec);
     try {
-        SaveTaskFile(PathFromUtf8(FileName), Task);
+        SaveTaskFile(path, Task);
     } catch (const ETaskFileError& e) {
+        if (!made.empty())
+            std::filesystem::remove_all(made, ec);
         throw TBadArgument{"--save-task: " + std::string(e.what())};
     }
 }

@@ -18,8 +18,8 @@ struct TTaskSource {
     TTaskKeys Keys;
 };
 
-// Reads the file of --task. Throws TBadArgument.
-TTaskSource ReadTaskOption(const std::string& FileName);
+// Reads the file of --task, "-" for In. Throws TBadArgument.
+TTaskSource ReadTaskOption(const std::string& FileName, std::istream& In);
 
 // The option values as typed; Given says which the command line gave.
 struct TTaskOptionValues {
@@ -43,8 +43,8 @@ TStrings TaskProgramLines(const TTaskSource& Source, bool Is2013);
 TTask TaskToSave(const TTaskSource& Source, int W, int H, const TStrings* Walls, char16_t TargetCol,
                  int TargetRow, bool Is2013, const TStrings* Program);
 
-// Writes the file of --save-task, with --with-answer after solving the task. Throws
-// TBadArgument.
-void SaveTaskOption(const std::string& FileName, TTask Task, bool WithAnswer);
+// Writes the file of --save-task ("-": the bytes go to Out), with --with-answer after solving
+// the task. Throws TBadArgument.
+void SaveTaskOption(const std::string& FileName, TTask Task, bool WithAnswer, std::string& Out);
 
 } // namespace robot::cli

@@ -72,6 +72,16 @@ struct TExamQuestion {
     bool TargetInside = false; // the label lies inside the W x H field of the options
     char16_t TargetCol = u'a'; // our cell, when TargetInside
     int TargetRow = 1;
+    // A sentence asks (holds "Сколько" or ends with "?"); without one the text's first cell
+    // or return phrase counts.
+    bool Asked = false;
+    int CellsNamed = 0; // the different cells the question names; two or more set no target
+    // The question asks for the cells that do not qualify ("НЕ окончит", "разрушится"): it is
+    // never answered with the count of those that do.
+    bool Opposite = false;
+    bool OppositeCountable = false; // the cells that do not end as asked: W·H minus the count
+    Text OppositeWords;             // the words that ask it, lower case
+    int OppositeLine = 0;
 };
 
 struct TExamOptions {

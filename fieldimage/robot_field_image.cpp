@@ -1188,7 +1188,7 @@ TFieldReading ReadField(const TImage& Image, const TReadOptions& Options) {
         doubts.push_back({TDoubtKind::dkField, "поле 1 из " + std::to_string(n),
                           "на картинке полей: " + std::to_string(n) + "; прочитано самое большое"});
     if (fields[static_cast<std::size_t>(index)].Frame.Coverage < 0.75)
-        doubts.push_back({TDoubtKind::dkField, "рамка",
+        doubts.push_back({TDoubtKind::dkField, "рамка поля",
                           "рамка поля видна не вся: то ли это поле и всё ли оно?"});
     r.Doubts.insert(r.Doubts.begin(), doubts.begin(), doubts.end());
     return r;

@@ -93,12 +93,9 @@ TEST_F(ExamDialogTest, CtrlShiftVInTheEditorOpensTheDialogWithTheClipboard) {
               QStringList({"ПОКА слева свободно ИЛИ сверху свободно", "  ЕСЛИ слева свободно ТО",
                            "    влево", "  ИНАЧЕ", "    вверх", "  КОНЕЦ", "КОНЕЦ"}));
     EXPECT_TRUE(Form->AnswerLabel->isHidden());
-    // Undone as a paste over a selection is: the insertion, then the removed text.
-    Form->ProgramEditor->Undo();
-    Form->ProgramEditor->Undo();
-    EXPECT_EQ(EditorLines(), before);
-    Form->ProgramEditor->Redo();
-    Form->ProgramEditor->Redo();
+    // A new task: the edits of the one before are not undone into it.
+    EXPECT_FALSE(Form->ProgramEditor->CanUndo());
+    QTest::keyClick(Form->ProgramEditor, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(EditorLines().size(), 7);
     Form->SolveClicked();
     EXPECT_EQ(Form->AnswerLabel->text(), QStringLiteral("Подходит клеток: 21"));
@@ -321,7 +318,7 @@ TEST(ExamOnTask, OkChangesFormProgramAndTargetAsOneChange) {
     ApplyExamTranslation(task, to2013);
     EXPECT_EQ(seen, std::vector<TTaskChanges>{tcProgram | tcTarget | tcResults});
     EXPECT_EQ(task.Program2013().size(), 7u);
-    EXPECT_TRUE(task.ProgramChangeUndoable()) << "taken back as a paste is";
+    EXPECT_FALSE(task.ProgramChangeUndoable()) << "a new task's text, replaced as a whole";
     EXPECT_EQ(task.TargetCol(), u'f');
     EXPECT_EQ(task.TargetRow(), 1);
     EXPECT_TRUE(solver.Results().empty()) << "as after a Ctrl+click: they were for the old target";

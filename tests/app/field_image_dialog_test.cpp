@@ -64,8 +64,11 @@ TEST(FieldImageDialog, OkSetsSizeWallsAndTargetAsOneChange) {
         ++announced;
         what |= w;
     });
+    int opened = 0; // a new task: the window's editor forgets what it could undo
+    task.OnOpened = [&] { opened += announced; };
     ApplyFieldImage(task, d);
     EXPECT_EQ(announced, 1);
+    EXPECT_EQ(opened, 1) << "told once, after the change was announced";
     EXPECT_EQ(what & (tcSize | tcWalls | tcTarget), tcSize | tcWalls | tcTarget);
     EXPECT_EQ(task.W(), 5);
     EXPECT_EQ(task.H(), 4);
@@ -111,6 +114,64 @@ TEST(FieldImageDialog, AClickOnASideTogglesItsWallAndSettlesItsDoubt) {
     EXPECT_EQ(task.WallTexts(), QStringList{"b3c3"});
     EXPECT_EQ(task.TargetCol(), u'd');
     EXPECT_EQ(task.TargetRow(), 3);
+}
+
+// A picture with two fields: the larger is read, a click on the other's frame reads that one,
+// and a corner of the frame dragged reads the field inside the frame as it now stands: pulled
+// in by one column, then out again.
+TEST(FieldImageDialog, CornersDraggedAndAnotherFieldClickedReadAgain) {
+    TFieldStyle small;
+    small.W = 3;
+    small.H = 2;
+    small.Walls = {"a1b1"};
+    TFieldStyle big;
+    big.W = 5;
+    big.H = 4;
+    big.Walls = {"c2c1", "d4e4"};
+    big.Target = TTargetMark::tmGrey;
+    big.TargetCell = "b3";
+    TFieldImageDialog d(nullptr, robot::fieldimage::testing::RenderFields(small, big));
+    d.resize(900, 500);
+    d.show();
+    ASSERT_NE(d.FrameView, nullptr);
+    ASSERT_NE(d.Preview, nullptr);
+    EXPECT_EQ(d.Reading().W, 5);
+    EXPECT_THAT(d.SummaryLabel->text().toStdString(),
+                ::testing::HasSubstr("Щелчок по другому полю на картинке слева читает его."));
+
+    QTest::mouseClick(d.FrameView, Qt::LeftButton, {}, d.FrameView->FieldPoint(1).toPoint());
+    EXPECT_EQ(d.Reading().W, 3);
+    EXPECT_EQ(d.Reading().Walls, std::vector<std::string>{"a1b1"});
+    QTest::mouseClick(d.FrameView, Qt::LeftButton, {}, d.FrameView->FieldPoint(0).toPoint());
+    ASSERT_EQ(d.Reading().W, 5);
+
+    // The top right and bottom right corners dragged onto the line between columns d and e,
+    // then back.
+    const QPointF tr = d.FrameView->CornerPoint(1), br = d.FrameView->CornerPoint(2);
+    const QPointF in((tr.x() - d.FrameView->CornerPoint(0).x()) / 5, 0);
+    auto drag = [&](QPointF from, QPointF to) {
+        QTest::mousePress(d.FrameView, Qt::LeftButton, {}, from.toPoint());
+        QMouseEvent move(QEvent::MouseMove, to, d.FrameView->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(d.FrameView, &move);
+        QTest::mouseRelease(d.FrameView, Qt::LeftButton, {}, to.toPoint());
+    };
+    drag(tr, tr - in);
+    drag(br, br - in);
+    EXPECT_EQ(d.Reading().W, 4) << d.SummaryLabel->text().toStdString();
+    EXPECT_EQ(d.Reading().Walls, std::vector<std::string>{"c2c1"});
+    drag(d.FrameView->CornerPoint(1), tr);
+    drag(d.FrameView->CornerPoint(2), br);
+    EXPECT_EQ(d.Reading().W, 5);
+    EXPECT_EQ(d.Reading().Walls, (std::vector<std::string>{"c2c1", "d4e4"}));
+    EXPECT_TRUE(d.OkButton->isEnabled());
+
+    // Dragged into nowhere: no field, no OK, and the frame can be fixed again.
+    drag(d.FrameView->CornerPoint(2), d.FrameView->CornerPoint(0) + QPointF(3, 3));
+    EXPECT_FALSE(d.Reading().Found);
+    EXPECT_FALSE(d.OkButton->isEnabled());
+    drag(d.FrameView->CornerPoint(2), br);
+    EXPECT_TRUE(d.Reading().Found);
 }
 
 TEST(FieldImageDialog, APictureWithoutAFieldSaysWhyAndOffersNoOk) {

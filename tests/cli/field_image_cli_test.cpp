@@ -153,6 +153,42 @@ TEST_F(RobotSolveFieldImage, AnExamTextAndATaskFileTakeTheirFieldFromThePicture)
               RunSolve(with({"--form", "2011"}, field)).Out);
 }
 
+// Two fields on one picture: the larger read with a doubt about the other, --field K picks one.
+TEST_F(RobotSolveFieldImage, FieldPicksOneOfSeveral) {
+    TFieldStyle small;
+    small.W = 3;
+    small.H = 2;
+    small.Walls = {"a1b1"};
+    const std::string page =
+        WriteFile("two.png", fieldimage::testing::EncodeImage(
+                                 fieldimage::testing::RenderFields(small, StartUpStyle()), 0));
+    TRun r = RunSolve({"--field-image", page});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out, "--size 6x6\n"
+                     "--walls \"a2b2, a3b3, a4b4, b5b4, d2e2, d4e4, d6e6\"\n"
+                     "--target a6\n"
+                     "# сомнение: поле 1 из 2: на картинке полей: 2; прочитано самое "
+                     "большое\n");
+    r = RunSolve({"--field-image", page, "--field", "2", "--json"});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out, "{\"size\": \"3x2\", \"walls\": [\"a1b1\"], \"target\": null, "
+                     "\"fields\": 2, \"uncertain\": []}\n");
+    struct TCase {
+        std::string Field, Message;
+    };
+    for (const TCase& c :
+         std::vector<TCase>{{"0", "--field: '0' — не номер поля: укажите целое число от 1"},
+                            {"x", "--field: 'x' — не номер поля"},
+                            {"3", "two.png': на картинке полей: 2, поля 3 на ней нет"}}) {
+        r = RunSolve({"--field-image", page, "--field", c.Field});
+        EXPECT_EQ(r.Code, 64) << c.Field;
+        EXPECT_THAT(r.Err, HasSubstr(c.Message)) << c.Field;
+    }
+    r = RunSolve({"--field", "2"});
+    EXPECT_EQ(r.Code, 64);
+    EXPECT_THAT(r.Err, HasSubstr("--field"));
+}
+
 TEST_F(RobotSolveFieldImage, FilesWithoutAFieldAndBadCombinationsAreBadArguments) {
     const std::string picture = Picture(StartUpStyle());
     const std::string text = WriteFile("notes.png", "ПОКА справа свободно\n");

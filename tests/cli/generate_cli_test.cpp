@@ -7,8 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <set>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace robot::test {
 namespace {
@@ -220,6 +225,64 @@ TEST_F(Generate, OutFolderAsUsersTypeIt) {
     std::filesystem::current_path(home);
 }
 
+#ifndef _WIN32
+// A variant file that is a second hard link or a symbolic link is refused before anything is
+// written: the swap would split the link or replace it. A read-only answers.txt likewise
+// (as root only with --force).
+TEST_F(Generate, LinkedOrReadOnlyFilesOfTheSetAreRefusedUntouched) {
+    const std::string d = PathToUtf8(Dir / "d");
+    ASSERT_EQ(RunSolve({"--generate", "2", "--out", d}).Code, 0);
+    std::filesystem::rename(Dir / "d" / "variant-01.robot.json", Dir / "kept.robot.json");
+    struct TCase {
+        const char* What;
+        std::function<void()> Make;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {"hard link",
+         [&] {
+             std::filesystem::create_hard_link(Dir / "kept.robot.json",
+                                               Dir / "d" / "variant-01.robot.json");
+         },
+         "«variant-01.robot.json»: у файла несколько жёстких ссылок, замена разделила бы их"},
+        {"symbolic link",
+         [&] {
+             std::filesystem::create_symlink("../kept.robot.json",
+                                             Dir / "d" / "variant-01.robot.json");
+         },
+         "«variant-01.robot.json»: это символическая ссылка; набор вариантов заменяет только "
+         "обычные файлы"},
+        {"read-only answers",
+         [&] {
+             std::filesystem::copy_file(Dir / "kept.robot.json",
+                                        Dir / "d" / "variant-01.robot.json");
+             ::chmod((Dir / "d" / "answers.txt").c_str(), 0444);
+         },
+         RunningAsRoot() ? "«answers.txt»: файл только для чтения (заменить его можно с --force)"
+                         : "«answers.txt»: нет прав на запись в этот файл"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::filesystem::remove(Dir / "d" / "variant-01.robot.json");
+        c.Make();
+        const auto before = FolderPicture(Dir / "d");
+        const auto kept = FolderPicture(Dir);
+        const TRun r = RunSolve({"--generate", "2", "--seed", "3", "--out", d});
+        EXPECT_EQ(r.Code, 64);
+        EXPECT_THAT(r.Err, ::testing::HasSubstr(c.Message));
+        EXPECT_EQ(FolderPicture(Dir / "d"), before);
+        EXPECT_EQ(FolderPicture(Dir), kept);
+    }
+    if (RunningAsRoot()) {
+        const TRun r = RunSolve({"--generate", "2", "--seed", "3", "--out", d, "--force"});
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(std::filesystem::status(Dir / "d" / "answers.txt").permissions() &
+                      std::filesystem::perms::all,
+                  std::filesystem::perms(0444));
+    }
+}
+#endif
+
 #ifdef __linux__
 // A set that does not fit on the disk: the folder stays exactly as it was, and no temporary
 // folder is left, whether the folder held an earlier set or did not exist.
@@ -244,6 +307,36 @@ TEST_F(Generate, SetThatDoesNotFitLeavesTheFolderAsItWas) {
     EXPECT_EQ(FolderPicture(mount).size(), 2u) << "a temporary folder was left"; // set, filler
 }
 #endif
+
+TEST_F(Generate, WarnsWhenTheGivenProgramCannotShareAPageOfTheSheet) {
+    // ЕСЛИ blocks, three lines each in the exam's notation: ten are more than half a page
+    // holds beside the field, twenty-five more than a whole page.
+    auto ifs = [](int n) {
+        std::string p;
+        for (int i = 0; i < n; ++i)
+            p += i % 2 ? "ЕСЛИ слева свободно ТО влево КОНЕЦ\n"
+                       : "ЕСЛИ справа свободно ТО вправо КОНЕЦ\n";
+        return p;
+    };
+    const struct {
+        int blocks;
+        const char* warning;
+    } cases[] = {
+        {10, "robot-solve: --program: программа не помещается рядом с полем 6x6 в половине "
+             "страницы; на листе заданий (ege-robot --sheet) каждый вариант займёт целую "
+             "страницу\n"},
+        {25, "robot-solve: --program: программа не помещается на страницу с полем 6x6 даже "
+             "одна; лист заданий (ege-robot --sheet) из этих вариантов не напечатать\n"},
+        {2, ""},
+    };
+    for (const auto& c : cases) {
+        const TRun r = RunSolve({"--generate", "1", "--program", WriteFile("p.txt", ifs(c.blocks)),
+                                 "--answer", "1..36"});
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(r.Err, c.warning) << c.blocks;
+        EXPECT_FALSE(r.Out.empty());
+    }
+}
 
 TEST_F(Generate, GivenProgramIsUsedForEveryVariant) {
     const std::string file = WriteFile("p.txt", Joined(StartUpProgramLines(), "\n"));

@@ -206,6 +206,30 @@ TEST_F(RobotSolveTask, ResavingKeepsTheFilesTextsAndKeysAndItsAnswerWhileUnchang
     EXPECT_EQ(ReadTaskFile(PathFromUtf8(in)).Answer, 16);
 }
 
+// Paths as users type them, and "-": a chain of missing folders is made, "./" and doubled
+// separators are fine, and "-" is standard output for --save-task, standard input for --task.
+TEST_F(RobotSolveTask, SaveTaskPathsAsTypedAndDash) {
+    for (const std::string name : {"a/b/c.robot.json", "./d.robot.json", "e//f.robot.json"}) {
+        const std::string path = PathIn(name);
+        std::filesystem::create_directories(Dir / "e");
+        const TRun r = RunSolve({"--size", "3x3", "--save-task", path});
+        EXPECT_EQ(r.Code, 0) << name << r.Err;
+        EXPECT_EQ(ReadTaskFile(PathFromUtf8(path)).W, 3) << name;
+    }
+    const TRun out = RunSolve({"--size", "3x3", "--save-task", "-"});
+    EXPECT_EQ(out.Code, 0);
+    EXPECT_EQ(out.Out, Slurp(PathIn("a/b/c.robot.json")));
+    EXPECT_FALSE(std::filesystem::exists("-"));
+    const TRun in = RunSolve({"--task", "-", "--json"}, out.Out);
+    EXPECT_EQ(in.Code, 0) << in.Err;
+    EXPECT_EQ(in.Out, RunSolve({"--size", "3x3", "--json"}).Out);
+    // A folder that cannot be made leaves nothing behind.
+    std::ofstream(Dir / "file") << "x";
+    const TRun bad = RunSolve({"--save-task", PathIn("file/x/y.robot.json")});
+    EXPECT_EQ(bad.Code, 64);
+    EXPECT_TRUE(std::filesystem::is_regular_file(Dir / "file"));
+}
+
 TEST_F(RobotSolveTask, SaveTaskRefusals) {
     const std::string out = PathIn("keep.robot.json");
     std::ofstream(PathFromUtf8(out)) << "old";
@@ -226,9 +250,14 @@ TEST_F(RobotSolveTask, SaveTaskRefusals) {
          "",
          "--save-task: Не удаётся записать файл задания «" + PathIn("folder.robot.json") +
              "»: это папка; записывается только обычный файл."},
-        {{"--save-task", PathIn("no/such/folder.robot.json")},
+        {{"--save-task", PathIn("new/")},
          "",
-         "--save-task: Не удаётся записать файл задания"},
+         "--save-task: Не удаётся записать файл задания «" + PathIn("new/") +
+             "»: имя кончается разделителем папок — это имя папки, а не файла."},
+        {{"--save-task", PathIn("folder.robot.json") + "//"}, "", "это папка"},
+        {{"--save-task", PathIn("keep.robot.json/x.robot.json")}, "", "часть пути — не папка"},
+        {{"--force"}, "", "--force: работает только вместе с --save-task или --out"},
+        {{"--program", "-", "--task", "-"}, "", "--task: стандартный ввод уже читает --program -"},
     };
     for (const auto& c : cases) {
         const TRun r = RunSolve(c.Args, c.In);

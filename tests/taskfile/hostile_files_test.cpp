@@ -17,6 +17,8 @@
 #include <sys/socket.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace robot::test {
@@ -120,6 +122,19 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveTo,
                                                                     07777,
                                                                 0600u);
                                                         }},
+                                           TDestination{"mode_0664_kept_under_umask_022",
+                                                        [](const fs::path& d, std::string&) {
+                                                            ::umask(022);
+                                                            return Old(d, "t.robot.json", 0664);
+                                                        },
+                                                        nullptr,
+                                                        [](const fs::path& d) {
+                                                            ExpectWritten(d, d / "t.robot.json", 1);
+                                                            EXPECT_EQ(
+                                                                Stat(d / "t.robot.json").st_mode &
+                                                                    07777,
+                                                                0664u);
+                                                        }},
                                            TDestination{
                                                "owner_kept",
                                                [](const fs::path& d, std::string& skip) {
@@ -219,26 +234,30 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveTo,
                                                    return d / "null";
                                                },
                                                "устройство", nullptr},
-                                           TDestination{
-                                               "socket",
-                                               [](const fs::path& d, std::string& skip) {
-                                                   const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-                                                   sockaddr_un a{};
-                                                   a.sun_family = AF_UNIX;
-                                                   const std::string name = (d / "s").string();
-                                                   if (name.size() >= sizeof a.sun_path)
-                                                       skip = "the temporary folder's path is too "
-                                                              "long for a socket";
-                                                   else
-                                                       name.copy(a.sun_path, name.size());
-                                                   if (skip.empty() &&
-                                                       ::bind(s, reinterpret_cast<sockaddr*>(&a),
-                                                              sizeof a) != 0)
-                                                       skip = "cannot make a socket here";
-                                                   ::close(s);
-                                                   return d / "s";
-                                               },
-                                               "сокет", nullptr},
+                                           TDestination{"socket",
+                                                        [](const fs::path& d, std::string& skip) {
+                                                            const int s =
+                                                                ::socket(AF_UNIX, SOCK_STREAM, 0);
+                                                            sockaddr_un a{};
+                                                            a.sun_family = AF_UNIX;
+                                                            const std::string name =
+                                                                (d / "s").string();
+                                                            if (name.size() >= sizeof a.sun_path)
+                                                                skip = "the temporary folder's "
+                                                                       "path is too "
+                                                                       "long for a socket";
+                                                            else
+                                                                name.copy(a.sun_path, name.size());
+                                                            if (skip.empty() &&
+                                                                ::bind(
+                                                                    s,
+                                                                    reinterpret_cast<sockaddr*>(&a),
+                                                                    sizeof a) != 0)
+                                                                skip = "cannot make a socket here";
+                                                            ::close(s);
+                                                            return d / "s";
+                                                        },
+                                                        "сокет", nullptr},
                                            TDestination{"folder",
                                                         [](const fs::path& d, std::string&) {
                                                             fs::create_directory(d /
@@ -401,6 +420,186 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "в ключе \"x\" больше 256 уровней скобок (строка " + LastLine + ")"}),
     [](const auto& info) { return std::string(info.param.What); });
+
+// ---------------------------------------------------------------------------------------------
+// Files the user may not write
+
+// Runs F as user nobody in a child process (when run as root) or as this ordinary user, and
+// returns what it returned; Skip says why it cannot.
+std::string AsOrdinaryUser(const std::function<std::string()>& f) {
+    if (!RunningAsRoot())
+        return f();
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "(no pipe)";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const std::string s = f();
+        (void)!::write(fds[1], s.data(), s.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : "(could not become nobody)";
+}
+
+TEST(SaveAsOrdinaryUser, ReadOnlyAndOtherUsersFilesAreRefusedUntouched) {
+    TScratchFolder scratch("robot-perm");
+    ::chmod(scratch.Path.c_str(), 0777);
+    const fs::path own = Old(scratch.Path, "own.robot.json", 0444);
+    if (RunningAsRoot())
+        (void)!::chown(own.c_str(), 65534, 65534);
+    const auto before = FolderPicture(scratch.Path);
+    const std::string saved =
+        AsOrdinaryUser([&] { return Message([&] { SaveTaskFile(own, NewTask()); }); });
+    EXPECT_THAT(saved, HasSubstr("«" + PathToUtf8(own) + "»: нет прав на запись в этот файл"));
+    EXPECT_EQ(FolderPicture(scratch.Path), before);
+
+    // A set whose answers.txt is not the user's to write.
+    const fs::path set = scratch.Path / "set";
+    fs::create_directory(set);
+    ::chmod(set.c_str(), 0777);
+    Old(set, "answers.txt", 0444);
+    if (RunningAsRoot())
+        (void)!::chown((set / "answers.txt").c_str(), 65534, 65534);
+    const auto setBefore = FolderPicture(set);
+    const std::string why = AsOrdinaryUser([&] {
+        std::string w;
+        return WriteFileSet(set, {{"answers.txt", "1 2\n"}}, w) ? std::string("(written)") : w;
+    });
+    EXPECT_EQ(why, "«answers.txt»: нет прав на запись в этот файл");
+    EXPECT_EQ(FolderPicture(set), setBefore);
+
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "another user's file needs root to make (the user's own read-only file "
+                        "was checked)";
+    // Root's 0644 file in a folder everyone may write: the rename would replace it.
+    const fs::path roots = Old(scratch.Path, "root.robot.json", 0644);
+    const auto rootBefore = FolderPicture(scratch.Path);
+    EXPECT_THAT(AsOrdinaryUser([&] { return Message([&] { SaveTaskFile(roots, NewTask()); }); }),
+                HasSubstr("нет прав на запись в этот файл"));
+    EXPECT_EQ(FolderPicture(scratch.Path), rootBefore);
+}
+
+TEST(SaveAsRoot, ReadOnlyFileOnlyWithForceAndAnotherOwnersFileKeepsItsOwner) {
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "the rules of root need root";
+    TScratchFolder scratch("robot-root");
+    const fs::path p = Old(scratch.Path, "t.robot.json", 0444);
+    (void)!::chown(p.c_str(), 4321, 4322);
+    const auto before = FolderPicture(scratch.Path);
+    EXPECT_THAT(Message([&] { SaveTaskFile(p, NewTask()); }),
+                HasSubstr("«" + PathToUtf8(p) +
+                          "»: файл только для чтения (заменить его можно с --force)"));
+    EXPECT_EQ(FolderPicture(scratch.Path), before);
+    SetWritePolicy({true, {}});
+    EXPECT_EQ(Message([&] { SaveTaskFile(p, NewTask()); }), "");
+    SetWritePolicy({});
+    ExpectWritten(scratch.Path, p, 1);
+    const struct stat st = Stat(p);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sets swapped into an existing folder
+
+// Every move of a swap file by file fails in turn: each time the old files are back, byte for
+// byte and inode for inode, and nothing of the new set or the temporaries is left.
+TEST(FileSetSwap, FailedMoveAtEachStepPutsTheOldFilesBack) {
+    const std::vector<std::pair<std::string, std::string>> set = {{"variant-1.robot.json", "new 1"},
+                                                                  {"variant-2.robot.json", "new 2"},
+                                                                  {"answers.txt", "new answers"}};
+    for (int k = 1; k <= 5; ++k) { // two files aside, three in
+        SCOPED_TRACE(k);
+        TScratchFolder scratch("robot-swap");
+        Spit(scratch.Path / "variant-1.robot.json", "old 1");
+        Spit(scratch.Path / "answers.txt", "old answers");
+        Spit(scratch.Path / "notes.txt", "the teacher's");
+        const auto before = FolderPicture(scratch.Path);
+        SetFileSetSeamForTests(k, true);
+        std::string why;
+        const bool written = WriteFileSet(scratch.Path, set, why);
+        SetFileSetSeamForTests(0, false);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(why, "ошибка ввода-вывода");
+        EXPECT_EQ(FolderPicture(scratch.Path), before);
+    }
+}
+
+// With and without the exchange in one step: the new set in place, the other files (and a
+// folder, which rules the exchange out) kept, no temporary left beside or inside.
+TEST(FileSetSwap, ReplacesTheSetAndKeepsEverythingElse) {
+    for (const bool withFolder : {false, true}) {
+        SCOPED_TRACE(withFolder);
+        TScratchFolder scratch("robot-swap");
+        const fs::path dir = scratch.Path / "d";
+        fs::create_directory(dir);
+        ::chmod(dir.c_str(), 0750);
+        Spit(dir / "answers.txt", "old answers");
+        Spit(dir / "notes.txt", "the teacher's");
+        fs::create_symlink("notes.txt", dir / "link");
+        if (withFolder)
+            fs::create_directory(dir / "sub");
+        std::string why;
+        ASSERT_TRUE(WriteFileSet(dir / "", {{"answers.txt", "new"}, {"v.robot.json", "v"}}, why))
+            << why;
+        EXPECT_EQ(Slurp(dir / "answers.txt"), "new");
+        EXPECT_EQ(Slurp(dir / "v.robot.json"), "v");
+        EXPECT_EQ(Slurp(dir / "notes.txt"), "the teacher's");
+        EXPECT_EQ(fs::read_symlink(dir / "link"), "notes.txt");
+        EXPECT_EQ(fs::hard_link_count(dir / "notes.txt"), 1u);
+        EXPECT_EQ(Stat(dir).st_mode & 07777, 0750u);
+        EXPECT_EQ(FolderPicture(dir).size(), withFolder ? 5u : 4u);
+        EXPECT_EQ(FolderPicture(scratch.Path).size(), 1u) << "a temporary folder was left";
+    }
+}
+
+// Temporaries that a killed run left (its process is gone) are removed by the next write to
+// the same place and told; those of a running process and look-alike names stay.
+TEST(StaleTemporaries, RemovedByTheNextWriteAndTold) {
+    TScratchFolder scratch("robot-stale");
+    const fs::path t = scratch.Path / "t.robot.json";
+    Spit(scratch.Path / "t.robot.json.~2147483646-5.tmp", "dead"); // no such process
+    Spit(scratch.Path / "t.robot.json.~123.tmp", "older version");
+    const std::string alive = "t.robot.json.~" + std::to_string(::getppid()) + "-7.tmp";
+    Spit(scratch.Path / alive, "running");
+    Spit(scratch.Path / "t.robot.json.~x.tmp", "not ours");
+    std::vector<std::string> told;
+    SetWritePolicy({false, [&told](const std::string& s) { told.push_back(s); }});
+    SaveTaskFile(t, NewTask());
+    SetWritePolicy({});
+    std::sort(told.begin(), told.end());
+    const std::string dir = PathToUtf8(scratch.Path);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "удалён временный файл «" + dir +
+                            "/t.robot.json.~123.tmp», оставшийся от прерванной записи",
+                        "удалён временный файл «" + dir +
+                            "/t.robot.json.~2147483646-5.tmp», оставшийся от прерванной записи"}));
+    EXPECT_EQ(FolderPicture(scratch.Path).size(), 3u); // the file, the running one, not ours
+
+    // A swap killed half-way: the old files it had put aside go back.
+    const fs::path set = scratch.Path / "set";
+    fs::create_directories(set / ".variants.~2147483646-1.old");
+    fs::create_directories(set / ".variants.~2147483646-2.tmp");
+    Spit(set / ".variants.~2147483646-1.old" / "answers.txt", "old answers");
+    Spit(set / ".variants.~2147483646-2.tmp" / "answers.txt", "new answers");
+    Spit(set / "v.robot.json", "new v");
+    RemoveStaleSetTemporaries(set);
+    EXPECT_EQ(Slurp(set / "answers.txt"), "old answers");
+    EXPECT_EQ(FolderPicture(set).size(), 2u);
+}
 
 #endif
 

@@ -221,6 +221,8 @@ TEST(TaskFile, BadFilesGiveOneMessageNamingTheKey) {
          "Ключ \"program2013\", элемент 2: ожидалась строка программы без переводов строки."},
         {File(R"(, "program2013": ["ВЛЕВО\nВПРАВО"])"),
          "Ключ \"program2013\", элемент 1: ожидалась строка программы без переводов строки."},
+        {File(R"(, "program2013": ["ВЛЕВО", "ВЛЕВО\r", "x"])"),
+         "Ключ \"program2013\", элемент 2: ожидалась строка программы без переводов строки."},
         {File(R"(, "program2011": ["ur", "rd", "dl"])"), program2011},
         {File(R"(, "program2011": "ur rd dl lu")"), program2011},
         {File(R"(, "program2011": ["ur", "rd", "dl", 1])"),
@@ -465,6 +467,12 @@ TEST_F(TaskFileOnDisk, UnreadableFilesNameThePath) {
     std::ofstream(big) << std::string(MaxTaskFileBytes + 1, ' ');
     EXPECT_EQ(message(big), "Файл «" + PathToUtf8(big) +
                                 "» слишком велик для файла задания: больше 1048576 байт.");
+    // Exactly the largest size is read: a task padded with blanks to 1,048,576 bytes.
+    const std::string task = WriteTask(DefaultTask(5, 5));
+    std::ofstream(big, std::ios::binary | std::ios::trunc)
+        << task << std::string(MaxTaskFileBytes - task.size(), ' ');
+    ASSERT_EQ(std::filesystem::file_size(big), MaxTaskFileBytes);
+    EXPECT_EQ(message(big), "(read)");
     const auto bad = Dir / "bad.robot.json";
     std::ofstream(bad) << "{\"format\": \"x\", \"version\": 1}";
     EXPECT_EQ(message(bad), "«" + PathToUtf8(bad) +
