@@ -54,7 +54,11 @@ int main(int argc, char** argv) {
     robot::InstallInterruptCleanup();
     // "ege-robot --help" prints the options and opens no window.
     if (argc > 1 && IsHelpCommand({QString::fromLocal8Bit(argv[1])})) {
-        const QByteArray help = CommandLineHelp().toUtf8();
+        const QByteArray help = (CommandLineHelp() +
+                                 QStringLiteral("\nТренировка (окно прячет ответ, ученик считает "
+                                                "сам, окно проверяет):\n") +
+                                 TPractice::OptionsHelp())
+                                    .toUtf8();
         std::fwrite(help.data(), 1, static_cast<std::size_t>(help.size()), stdout);
         return 0;
     }
