@@ -3,8 +3,12 @@
 #include "FieldPicture.h"
 #include "Fonts.h"
 #include "robot_exam_print.h"
+#include "robot_sheet_layout.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -12,8 +16,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -21,20 +27,8 @@
 
 namespace {
 
-// The page, in millimetres.
-constexpr double PageWidth = 210, PageHeight = 297;
-constexpr double MarginX = 15, MarginY = 12;
-constexpr double ContentWidth = PageWidth - 2 * MarginX;
-constexpr double SlotHeight = (PageHeight - 2 * MarginY) / 2; // two variants per page
-constexpr double FieldTop = 36;      // from the slot's top: heading and question above
-constexpr double FieldMaxWidth = 82; // the program goes to the right of the field
-constexpr double FieldMaxHeight = SlotHeight - FieldTop - 6;
-constexpr double FieldNaturalScale = 0.25; // millimetres per picture pixel: 10 mm cells
-constexpr double ProgramGap = 10;          // between the field and a program beside it
-constexpr double ProgramBelow = 4;         // between the field and a program under it
-// The program is printed at 11 points, or smaller down to 9 where it would not fit; never
-// smaller, and never cut.
-constexpr double ProgramPoints = 11, ProgramMinPoints = 9;
+using namespace robot::sheet;
+
 constexpr int Resolution = 1200; // dots per inch of the PDF's coordinates
 // The exam's picture shades the target cell; the sheet does so in this grey.
 constexpr TColor TargetShade = clSilver;
@@ -55,6 +49,14 @@ QStringList ToQStrings(const robot::TStrings& lines) {
     return out;
 }
 
+robot::TStrings ToTexts(const QStringList& lines) {
+    robot::TStrings out;
+    for (const QString& l : lines)
+        out.push_back(robot::Text(reinterpret_cast<const char16_t*>(l.utf16()),
+                                  static_cast<std::size_t>(l.size())));
+    return out;
+}
+
 std::string Utf8(const QString& s) {
     return s.toStdString();
 }
@@ -65,6 +67,10 @@ double Units(double mm) {
 
 QRectF UnitsRect(double left, double top, double width, double height) {
     return QRectF(Units(left), Units(top), Units(width), Units(height));
+}
+
+QRectF Mm(const TBox& b) {
+    return QRectF(b.Left, b.Top, b.Width, b.Height);
 }
 
 QFont Font(const QString& face, double points, bool bold = false) {
@@ -87,63 +93,73 @@ void DrawFitted(QPainter& p, const QRectF& box, const QString& text, QFont font,
     p.drawText(r, flags, text);
 }
 
+// The robot's commands as the exam describes them, at the top of every page: the 2013 form's
+// text on a page with a variant of that form, the 2011 form's otherwise.
+const QString Commands2013 = QStringLiteral(
+    "Система команд исполнителя РОБОТ, «живущего» в прямоугольном лабиринте на клетчатой "
+    "плоскости: вверх, вниз, влево, вправо. При выполнении любой из этих команд РОБОТ "
+    "перемещается на одну клетку соответственно: вверх ↑, вниз ↓, влево ←, вправо →. Четыре "
+    "команды проверяют истинность условия отсутствия стены у каждой стороны той клетки, где "
+    "находится РОБОТ: сверху свободно, снизу свободно, слева свободно, справа свободно. Цикл "
+    "ПОКА <условие> последовательность команд КОНЕЦ ПОКА выполняется, пока условие истинно. В "
+    "конструкции ЕСЛИ <условие> ТО команда1 ИНАЧЕ команда2 КОНЕЦ ЕСЛИ выполняется команда1 "
+    "(если условие истинно) или команда2 (если условие ложно). Если РОБОТ начнёт движение в "
+    "сторону стены, то он разрушится и программа прервётся.");
+const QString Commands2011 = QStringLiteral(
+    "Система команд исполнителя РОБОТ, «живущего» в прямоугольном лабиринте на клетчатой "
+    "плоскости: вверх, вниз, влево, вправо. При выполнении любой из этих команд РОБОТ "
+    "перемещается на одну клетку соответственно: вверх ↑, вниз ↓, влево ←, вправо →. Четыре "
+    "команды проверяют истинность условия отсутствия стены у каждой стороны той клетки, где "
+    "находится РОБОТ: сверху свободно, снизу свободно, слева свободно, справа свободно. Цикл "
+    "ПОКА <условие> команда выполняется, пока условие истинно, иначе происходит переход на "
+    "следующую строку. Если РОБОТ начнёт движение в сторону стены, то он разрушится и "
+    "программа прервётся.");
+
 // Where a variant goes: its page (from 0), its half of the page (0 upper, 1 lower; 0 for a
-// variant on a page of its own), and the box (millimetres) and size of its program.
+// variant on a page of its own), and the box (millimetres), size and lines of its program.
 struct TPlacement {
     int Page = 0;
     int Slot = 0;
     QRectF Program;
     double Points = ProgramPoints;
+    QStringList Lines;
 };
 
-const int ProgramFlags = Qt::AlignLeft | Qt::AlignTop;
-
-// The largest size from ProgramPoints down to ProgramMinPoints, in half points, at which the
-// program fits the box (millimetres); 0 when it fits at none.
-double FittingPoints(const QPaintDevice& device, const QRectF& box, const QString& program) {
-    const QRectF r = UnitsRect(box.left(), box.top(), box.width(), box.height());
-    for (double size = ProgramPoints; size >= ProgramMinPoints; size -= 0.5) {
-        const QRectF used =
-            QFontMetricsF(Font(ProgramFace, size), &device).boundingRect(r, ProgramFlags, program);
-        if (used.height() <= r.height() && used.width() <= r.width())
-            return size;
-    }
-    return 0;
-}
-
-// The program's place with the field in Slot and the variant's part of the page ending at
-// Bottom (millimetres from the top): beside the field, or else under it across the whole
-// width. False when it fits neither.
-bool PlaceProgram(const QPaintDevice& device, const TSheetVariant& v, int slot, double bottom,
-                  TPlacement& placement) {
-    const QRectF field = SheetFieldRect(slot, v.Task.W, v.Task.H);
-    const double left = field.right() + ProgramGap;
-    const QString program = v.ExamProgram.join(QLatin1Char('\n'));
-    for (const QRectF& box :
-         {QRectF(left, field.top(), MarginX + ContentWidth - left, bottom - field.top()),
-          QRectF(MarginX, field.bottom() + ProgramBelow, ContentWidth,
-                 bottom - field.bottom() - ProgramBelow)}) {
-        if (const double points = FittingPoints(device, box, program); points > 0) {
+// The program's place with the field in Slot: beside the field, or, where Under allows,
+// under it across the whole width. False when it fits neither; TooWide then tells whether a
+// line was too wide even wrapped.
+bool PlaceProgram(const TSheetVariant& v, int slot, bool alone, bool under, TPlacement& placement,
+                  bool& tooWide) {
+    const robot::TStrings exam = ToTexts(v.ExamProgram);
+    std::vector<TBox> boxes = {ProgramBeside(slot, v.Task.W, v.Task.H, alone)};
+    if (under)
+        boxes.push_back(ProgramUnder(slot, v.Task.W, v.Task.H, alone));
+    tooWide = true;
+    for (const TBox& box : boxes) {
+        const TFit fit = FitProgram(exam, box);
+        if (fit.Points > 0) {
             placement.Slot = slot;
-            placement.Program = box;
-            placement.Points = points;
+            placement.Program = Mm(box);
+            placement.Points = fit.Points;
+            placement.Lines = ToQStrings(fit.Lines);
             return true;
         }
+        tooWide = tooWide && fit.TooWide;
     }
     return false;
 }
 
-// Two variants a page, in order; a variant whose program fits neither beside nor under its
-// field in a half page gets a page of its own. Raises ESheetError naming the first
-// variant whose program does not fit even there.
-std::vector<TPlacement> PlanSheet(const std::vector<TSheetVariant>& variants,
-                                  const QPaintDevice& device) {
+// Two variants a page, in order, each program beside its field (under it only on a field
+// nine columns wide, where no room is left beside it); a variant whose program fits in no
+// half page gets a page of its own. Raises ESheetError naming the first variant whose
+// program does not fit even there.
+std::vector<TPlacement> PlanSheet(const std::vector<TSheetVariant>& variants) {
     std::vector<TPlacement> plan;
     int page = 0, slot = 0;
-    for (std::size_t i = 0; i < variants.size(); ++i) {
-        const TSheetVariant& v = variants[i];
+    bool tooWide = false;
+    for (const TSheetVariant& v : variants) {
         TPlacement placement;
-        if (PlaceProgram(device, v, slot, MarginY + (slot + 1) * SlotHeight - 6, placement)) {
+        if (PlaceProgram(v, slot, false, v.Task.W >= 9, placement, tooWide)) {
             placement.Page = page;
             plan.push_back(placement);
             if (++slot == 2) {
@@ -155,32 +171,58 @@ std::vector<TPlacement> PlanSheet(const std::vector<TSheetVariant>& variants,
         if (slot != 0)
             ++page;
         slot = 0;
-        if (!PlaceProgram(device, v, 0, PageHeight - MarginY, placement))
-            throw ESheetError(
-                Utf8(QStringLiteral("вариант %1 (%2): программа (строк: %3) не помещается на "
-                                    "страницу даже шрифтом %4 пт, а обрезать её нельзя")
-                         .arg(i + 1)
-                         .arg(v.FileName)
-                         .arg(v.ExamProgram.size())
-                         .arg(ProgramMinPoints)));
+        if (!PlaceProgram(v, 0, true, true, placement, tooWide))
+            throw ESheetError(Utf8(
+                QStringLiteral("вариант %1 (%2): ").arg(v.Number).arg(v.FileName) +
+                (tooWide ? QStringLiteral("строка программы не помещается по ширине страницы "
+                                          "даже шрифтом %1 пт и не переносится")
+                               .arg(ProgramMinPoints)
+                         : QStringLiteral("программа (строк: %1) не помещается на страницу даже "
+                                          "шрифтом %2 пт, а обрезать её нельзя")
+                               .arg(v.ExamProgram.size())
+                               .arg(ProgramMinPoints))));
         placement.Page = page++;
         plan.push_back(placement);
     }
     return plan;
 }
 
-void DrawVariant(QPainter& p, const TSheetVariant& v, int number, const TPlacement& placement) {
+void DrawDescription(QPainter& p, bool is2013) {
+    p.setPen(Qt::black);
+    DrawFitted(p, QRectF(MarginX, MarginY, ContentWidth, DescriptionHeight - 3),
+               is2013 ? Commands2013 : Commands2011, Font(TextFace, 8.5),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+}
+
+void DrawPageNumber(QPainter& p, int page, int pages) {
+    p.setPen(Qt::black);
+    p.setFont(Font(TextFace, 9));
+    p.drawText(
+        UnitsRect(MarginX, PageHeight - MarginY - FooterHeight + 2, ContentWidth, FooterHeight - 2),
+        Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,
+        QStringLiteral("стр. %1 из %2").arg(page).arg(pages));
+}
+
+void DrawVariant(QPainter& p, const TSheetVariant& v, const TPlacement& placement) {
     const int slot = placement.Slot;
-    const double top = MarginY + slot * SlotHeight;
+    const double top = SlotsTop + slot * SlotHeight;
     const robot::TTask& t = v.Task;
     p.setPen(Qt::black);
-    QString heading = QStringLiteral("Вариант %1").arg(number);
+    // The pupil's name and class on the heading's line, at its right end.
+    const QString pupil = QStringLiteral("Фамилия, имя ____________________  Класс ______");
+    const QFont pupilFont = Font(TextFace, 10);
+    const double pupilWidth =
+        QFontMetricsF(pupilFont, p.device()).horizontalAdvance(pupil) * 25.4 / Resolution;
+    QString heading = QStringLiteral("Вариант %1").arg(v.Number);
     if (!t.Title.empty())
         heading += QStringLiteral(". ") + Q(t.Title);
-    DrawFitted(p, QRectF(MarginX, top, ContentWidth, 8), heading, Font(TextFace, 14, true),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
-    DrawFitted(p, QRectF(MarginX, top + 9, ContentWidth, FieldTop - 11), v.Question,
-               Font(TextFace, 11), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+    DrawFitted(p, QRectF(MarginX, top, ContentWidth - pupilWidth - 4, 8), heading,
+               Font(TextFace, 14, true), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
+    p.setFont(pupilFont);
+    p.drawText(UnitsRect(MarginX + ContentWidth - pupilWidth, top + 1.5, pupilWidth, 7),
+               Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, pupil);
+    DrawFitted(p, QRectF(MarginX, top + QuestionTop, ContentWidth, FieldTop - QuestionTop - 2),
+               v.Question, Font(TextFace, 10.5), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
 
     // The field as the window composes it, without marked cells, and with the target cell
     // shaded as the exam's picture has it instead of the window's red disc: pixels of the
@@ -201,20 +243,25 @@ void DrawVariant(QPainter& p, const TSheetVariant& v, int number, const TPlaceme
         FieldPicture::TExtraLayers shade;
         if (t.Is2013)
             shade.Beneath = [&t](TCanvas& c) {
-                const QPoint centre = FieldPicture::CellCenter(t.TargetCol, t.TargetRow, t.H);
                 c.Brush = {TargetShade, bsSolid};
-                c.FillRect(centre.x() - 20, centre.y() - 20, centre.x() + 20, centre.y() + 20);
+                c.FillRect(FieldGeometry::CellRect(t.TargetCol, t.TargetRow, t.H));
             };
         const FieldPicture::TExtraLayers* layers[] = {&shade};
         FieldPicture::Compose(canvas, picture, state, walls, layers);
     }
     p.restore();
 
+    // The program line by line at the pitch the layout counted with.
     p.setPen(Qt::black);
-    p.setFont(Font(ProgramFace, placement.Points));
+    const QFont font = Font(ProgramFace, placement.Points);
+    p.setFont(font);
+    const double ascent = QFontMetricsF(font, p.device()).ascent();
     const QRectF& box = placement.Program;
-    p.drawText(UnitsRect(box.left(), box.top(), box.width(), box.height()), ProgramFlags,
-               v.ExamProgram.join(QLatin1Char('\n')));
+    for (qsizetype i = 0; i < placement.Lines.size(); ++i)
+        p.drawText(QPointF(Units(box.left()), Units(box.top() + static_cast<double>(i) *
+                                                                    LineHeight(placement.Points)) +
+                                                  ascent),
+                   placement.Lines[i]);
 }
 
 void DrawCutLine(QPainter& p) {
@@ -222,42 +269,106 @@ void DrawCutLine(QPainter& p) {
     pen.setStyle(Qt::DashLine);
     pen.setWidthF(Units(0.2));
     p.setPen(pen);
-    const double y = MarginY + SlotHeight - 3;
+    const double y = SlotsTop + SlotHeight - SlotGap / 2;
     p.drawLine(QPointF(Units(MarginX), Units(y)), QPointF(Units(PageWidth - MarginX), Units(y)));
 }
 
 // The answer key: "Вариант k: N" in columns, on pages of their own.
-void DrawAnswers(QPdfWriter& writer, QPainter& p, const std::vector<TSheetVariant>& variants) {
-    constexpr double RowHeight = 7, ColumnWidth = 60, ListTop = MarginY + 16;
-    const int rows = static_cast<int>((PageHeight - MarginY - ListTop) / RowHeight);
-    const int perPage = 3 * rows;
-    for (std::size_t first = 0; first < variants.size(); first += perPage) {
+constexpr double KeyRowHeight = 7, KeyColumnWidth = 60, KeyListTop = MarginY + 16;
+constexpr int KeyRows = static_cast<int>((SlotsBottom - KeyListTop) / KeyRowHeight);
+constexpr std::size_t KeyPerPage = 3 * KeyRows;
+
+int KeyPages(std::size_t variants) {
+    return static_cast<int>((variants + KeyPerPage - 1) / KeyPerPage);
+}
+
+void DrawAnswers(QPdfWriter& writer, QPainter& p, const std::vector<TSheetVariant>& variants,
+                 int firstPage, int pages) {
+    int page = firstPage;
+    for (std::size_t first = 0; first < variants.size(); first += KeyPerPage) {
         writer.newPage();
         p.setPen(Qt::black);
         DrawFitted(p, QRectF(MarginX, MarginY, ContentWidth, 10),
                    QStringLiteral("Ответы (количество клеток)"), Font(TextFace, 16, true),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
         p.setFont(Font(TextFace, 12));
-        for (std::size_t i = first; i < std::min(variants.size(), first + perPage); ++i) {
+        for (std::size_t i = first; i < std::min(variants.size(), first + KeyPerPage); ++i) {
             const int k = static_cast<int>(i - first);
-            const QRectF r = UnitsRect(MarginX + (k / rows) * ColumnWidth,
-                                       ListTop + (k % rows) * RowHeight, ColumnWidth, RowHeight);
-            p.drawText(r, Qt::AlignLeft | Qt::AlignTop,
-                       QStringLiteral("Вариант %1: %2").arg(i + 1).arg(variants[i].Answer));
+            const QRectF r =
+                UnitsRect(MarginX + (k / KeyRows) * KeyColumnWidth,
+                          KeyListTop + (k % KeyRows) * KeyRowHeight, KeyColumnWidth, KeyRowHeight);
+            p.drawText(
+                r, Qt::AlignLeft | Qt::AlignTop,
+                QStringLiteral("Вариант %1: %2").arg(variants[i].Number).arg(variants[i].Answer));
         }
+        DrawPageNumber(p, ++page, pages);
     }
 }
 
-const QString Usage = QStringLiteral("Запуск: ege-robot --sheet ФАЙЛ.robot.json... --pdf ЛИСТ.pdf");
+const QString Usage = QStringLiteral(
+    "Запуск: ege-robot --sheet ФАЙЛ.robot.json... | ПАПКА --pdf ЛИСТ.pdf [--duplex]");
+
+// "variant-" followed by digits and ".robot.json", as robot-solve --generate --out names its
+// files; the number, or 0 for any other name.
+int VariantFileNumber(const QString& name) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^variant-([0-9]{1,6})\\.robot\\.json$"));
+    const QRegularExpressionMatch m = pattern.match(name);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// The number the variant of a task file keeps on any sheet: the file's own "variant" key (a
+// whole number from 1), or else the number of its name; 0 when it has neither.
+int VariantNumber(const robot::TTask& t, const QString& fileName) {
+    for (const auto& [key, value] : t.OtherKeys)
+        if (key == "variant") {
+            bool ok = false;
+            const int n = QString::fromStdString(value).toInt(&ok);
+            if (ok && n >= 1)
+                return n;
+        }
+    return VariantFileNumber(QFileInfo(fileName).fileName());
+}
+
+// True for the answer list robot-solve writes beside the variants: answers.txt, or lines of
+// two whole numbers.
+bool LooksLikeAnswerList(const QString& fileName) {
+    if (QFileInfo(fileName).fileName() == QLatin1String("answers.txt"))
+        return true;
+    QFile f(fileName);
+    if (!QFileInfo(fileName).isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(4096);
+    static const QRegularExpression lines(QStringLiteral("^([0-9]+ [0-9]+\\r?\\n)+$"));
+    return !head.isEmpty() && lines.match(QString::fromLatin1(head)).hasMatch();
+}
+
+// The answer list of a set: variant number → count; false when a line is not "k n".
+bool ReadAnswerList(const QString& fileName, std::map<int, int>& answers) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = f.read(1 << 20).split('\n');
+    for (const QByteArray& raw : lines) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> parts = line.split(' ');
+        bool okK = false, okN = false;
+        if (parts.size() != 2)
+            return false;
+        const int k = parts[0].toInt(&okK), n = parts[1].toInt(&okN);
+        if (!okK || !okN)
+            return false;
+        answers[k] = n;
+    }
+    return true;
+}
 
 } // namespace
 
 QRectF SheetFieldRect(int Slot, int W, int H) {
-    const QSize picture = FieldPicture::PictureSize(W, H);
-    const double scale = std::min(
-        {FieldNaturalScale, FieldMaxWidth / picture.width(), FieldMaxHeight / picture.height()});
-    return QRectF(MarginX, MarginY + Slot * SlotHeight + FieldTop, picture.width() * scale,
-                  picture.height() * scale);
+    return Mm(FieldBox(Slot, W, H));
 }
 
 TSheetVariant ReadSheetVariant(const QString& FileName) {
@@ -282,13 +393,20 @@ TSheetVariant ReadSheetVariant(const QString& FileName) {
     } catch (const robot::EInOutError& e) {
         throw ESheetError(Utf8(name + QStringLiteral("у задачи нет ответа: ") + Q(e.Message())));
     }
+    v.Number = VariantNumber(t, FileName);
     v.Question = t.Question.empty()
                      ? Q(robot::ExamQuestion(t.Is2013, t.H, t.TargetCol, t.TargetRow))
                      : Q(t.Question);
     return v;
 }
 
-void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPath) {
+void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPath, bool Duplex) {
+    const std::vector<TPlacement> plan = PlanSheet(Variants);
+    const int variantPages = plan.empty() ? 0 : plan.back().Page + 1;
+    // Printed on both sides, the key starts on a sheet of its own: an empty page before it
+    // when the variants end on the front of a sheet.
+    const int blank = Duplex && variantPages % 2 == 1 ? 1 : 0;
+    const int pages = variantPages + blank + KeyPages(Variants.size());
     // The whole PDF is made in memory and then written as every file of the program is
     // (robot_file_io.h).
     QBuffer file;
@@ -303,15 +421,26 @@ void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPa
         QPainter p(&writer);
         if (!p.isActive())
             throw ESheetError(Utf8(QStringLiteral("%1: не удаётся записать файл").arg(PdfPath)));
-        const std::vector<TPlacement> plan = PlanSheet(Variants, writer);
         for (std::size_t i = 0; i < Variants.size(); ++i) {
-            if (i > 0 && plan[i].Page != plan[i - 1].Page)
-                writer.newPage();
+            const bool newPage = i == 0 || plan[i].Page != plan[i - 1].Page;
+            if (newPage) {
+                if (i > 0)
+                    writer.newPage();
+                bool is2013 = false;
+                for (std::size_t k = i; k < Variants.size() && plan[k].Page == plan[i].Page; ++k)
+                    is2013 = is2013 || Variants[k].Task.Is2013;
+                DrawDescription(p, is2013);
+                DrawPageNumber(p, plan[i].Page + 1, pages);
+            }
             if (plan[i].Slot == 1) // a page with two variants
                 DrawCutLine(p);
-            DrawVariant(p, Variants[i], static_cast<int>(i) + 1, plan[i]);
+            DrawVariant(p, Variants[i], plan[i]);
         }
-        DrawAnswers(writer, p, Variants);
+        if (blank) {
+            writer.newPage();
+            DrawPageNumber(p, variantPages + 1, pages);
+        }
+        DrawAnswers(writer, p, Variants, variantPages + blank, pages);
     }
     if (PdfPath == QLatin1String("-")) {
         // Standard output, byte for byte.
@@ -335,13 +464,43 @@ void WriteSheet(const std::vector<TSheetVariant>& Variants, const QString& PdfPa
 
 bool IsSheetCommand(const QStringList& Args) {
     return !Args.isEmpty() &&
-           (Args[0] == QLatin1String("--sheet") || Args[0] == QLatin1String("--pdf"));
+           (Args[0] == QLatin1String("--sheet") || Args[0] == QLatin1String("--pdf") ||
+            Args[0] == QLatin1String("--duplex"));
+}
+
+bool IsHelpCommand(const QStringList& Args) {
+    return !Args.isEmpty() &&
+           (Args[0] == QLatin1String("--help") || Args[0] == QLatin1String("-h"));
+}
+
+QString CommandLineHelp() {
+    return QStringLiteral(
+        "Запуск: ege-robot [ФАЙЛ.robot.json]\n"
+        "        ege-robot --sheet ФАЙЛ.robot.json... | ПАПКА --pdf ЛИСТ.pdf [--duplex]\n"
+        "\n"
+        "Без параметров открывается окно задачи о роботе; с файлом задания окно открывает его.\n"
+        "\n"
+        "  --sheet ФАЙЛ... | ПАПКА  напечатать варианты листом заданий, окно не открывается\n"
+        "                          (дисплей не нужен). ПАПКА — набор, сделанный командой\n"
+        "                          robot-solve --generate N --out ПАПКА: берутся её файлы\n"
+        "                          variant-NN.robot.json по порядку, а ответы проверяются\n"
+        "                          по answers.txt. Каждый вариант сохраняет свой номер: из\n"
+        "                          ключа \"variant\" файла или из его имени (variant-05 —\n"
+        "                          «Вариант 5»).\n"
+        "  --pdf ЛИСТ.pdf          куда записать лист: A4, два варианта на странице, номера\n"
+        "                          страниц, в конце ключ ответов.\n"
+        "  --duplex                для двусторонней печати: ключ ответов начинается с нового\n"
+        "                          листа (перед ним при необходимости пустая страница).\n"
+        "  --help                  эта справка.\n"
+        "\n"
+        "Коды выхода: 0 — лист записан, 64 — неверный параметр, файл задания, который нельзя\n"
+        "прочитать или напечатать, или PDF, который нельзя записать; 70 — внутренняя ошибка.\n");
 }
 
 int RunSheetCommand(const QStringList& Args, QString& Err) {
-    QStringList files;
+    QStringList sources;
     QString pdf;
-    bool inFiles = false, pdfGiven = false;
+    bool inFiles = false, pdfGiven = false, duplex = false;
     auto bad = [&Err](const QString& message) {
         Err +=
             QStringLiteral("ege-robot: ") + message + QLatin1Char('\n') + Usage + QLatin1Char('\n');
@@ -359,18 +518,53 @@ int RunSheetCommand(const QStringList& Args, QString& Err) {
             pdf = Args[++i];
             pdfGiven = true;
             inFiles = false;
+        } else if (a == QLatin1String("--duplex")) {
+            duplex = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             return bad(QStringLiteral("неизвестный параметр %1").arg(a));
         } else if (inFiles) {
-            files << a;
+            sources << a;
         } else {
             return bad(QStringLiteral("лишний аргумент %1").arg(a));
         }
     }
-    if (files.isEmpty())
-        return bad(QStringLiteral("после --sheet нужен хотя бы один файл задачи"));
+    if (sources.isEmpty())
+        return bad(QStringLiteral("после --sheet нужен хотя бы один файл задачи или папка"));
     if (!pdfGiven || pdf.isEmpty())
         return bad(QStringLiteral("нужен параметр --pdf с именем файла PDF"));
+
+    // A folder stands for its variant files in the order of their numbers, with its
+    // answers.txt to check them against.
+    struct TSource {
+        QString File;
+        QString Answers; // the folder's answer list, if it has one
+    };
+    std::vector<TSource> files;
+    for (const QString& s : sources) {
+        if (!QFileInfo(s).isDir()) {
+            if (LooksLikeAnswerList(s))
+                return bad(QStringLiteral("%1 — это список ответов, а не задание; чтобы "
+                                          "напечатать набор из папки, укажите саму папку: "
+                                          "--sheet %2")
+                               .arg(s, QDir::toNativeSeparators(QFileInfo(s).path())));
+            files.push_back({s, {}});
+            continue;
+        }
+        const QDir dir(s);
+        std::vector<std::pair<int, QString>> numbered;
+        for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot))
+            if (const int n = VariantFileNumber(name); n > 0)
+                numbered.push_back({n, name});
+        if (numbered.empty())
+            return bad(QStringLiteral("в папке %1 нет файлов вариантов variant-NN.robot.json "
+                                      "(их делает robot-solve --generate N --out ПАПКА)")
+                           .arg(s));
+        std::sort(numbered.begin(), numbered.end());
+        const QString answers = dir.filePath(QStringLiteral("answers.txt"));
+        for (const auto& [n, name] : numbered)
+            files.push_back(
+                {dir.filePath(name), QFileInfo(answers).isFile() ? answers : QString()});
+    }
     // Temporaries of a killed earlier run that the writer removes are told.
     struct TPolicyScope {
         ~TPolicyScope() { robot::SetWritePolicy({}); }
@@ -379,22 +573,44 @@ int RunSheetCommand(const QStringList& Args, QString& Err) {
                                Err += QStringLiteral("ege-robot: ") +
                                       QString::fromStdString(notice) + QLatin1Char('\n');
                            }});
-    for (const QString& f : files)
+    for (const TSource& f : files)
         if (pdf != QLatin1String("-") &&
-            robot::SameFile(robot::PathFromUtf8(Utf8(f)), robot::PathFromUtf8(Utf8(pdf))))
+            robot::SameFile(robot::PathFromUtf8(Utf8(f.File)), robot::PathFromUtf8(Utf8(pdf))))
             return bad(QStringLiteral("--pdf %1 — это файл задачи %2: лист заданий записал бы "
                                       "поверх него")
-                           .arg(pdf, f));
+                           .arg(pdf, f.File));
     std::vector<TSheetVariant> variants;
+    std::map<QString, std::map<int, int>> lists; // answer lists read, by file
     try {
-        for (const QString& f : files) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const QString& f = files[i].File;
             variants.push_back(ReadSheetVariant(f));
-            const TSheetVariant& v = variants.back();
+            TSheetVariant& v = variants.back();
+            if (v.Number == 0) // neither a "variant" key nor a variant file name
+                v.Number = static_cast<int>(i) + 1;
             if (v.Task.Answer && *v.Task.Answer != v.Answer)
                 Err += QStringLiteral("ege-robot: %1: в файле ответ %2, решение даёт %3; в "
                                       "ключе ответов %3\n")
                            .arg(f)
                            .arg(*v.Task.Answer)
+                           .arg(v.Answer);
+            if (files[i].Answers.isEmpty())
+                continue;
+            auto list = lists.find(files[i].Answers);
+            if (list == lists.end()) {
+                list = lists.emplace(files[i].Answers, std::map<int, int>{}).first;
+                if (!ReadAnswerList(files[i].Answers, list->second))
+                    Err += QStringLiteral("ege-robot: %1: не список ответов (строки «номер "
+                                          "ответ»), варианты по нему не проверены\n")
+                               .arg(files[i].Answers);
+            }
+            const auto listed = list->second.find(v.Number);
+            if (listed != list->second.end() && listed->second != v.Answer)
+                Err += QStringLiteral("ege-robot: %1: у варианта %2 ответ %3, решение даёт %4; "
+                                      "в ключе ответов %4\n")
+                           .arg(files[i].Answers)
+                           .arg(v.Number)
+                           .arg(listed->second)
                            .arg(v.Answer);
         }
     } catch (const ESheetError& e) {
@@ -402,7 +618,7 @@ int RunSheetCommand(const QStringList& Args, QString& Err) {
         return 64;
     }
     try {
-        WriteSheet(variants, pdf);
+        WriteSheet(variants, pdf, duplex);
     } catch (const ESheetError& e) {
         Err += QStringLiteral("ege-robot: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n');
         return 64;
@@ -410,7 +626,22 @@ int RunSheetCommand(const QStringList& Args, QString& Err) {
     return 0;
 }
 
+namespace {
+
+// Qt's own notes (an unset XDG_RUNTIME_DIR on a machine without a desktop session, say) are
+// English and tell a teacher nothing: the command's messages are its own. Only Qt's critical
+// and fatal messages still reach standard error.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        const QByteArray bytes = (message + QLatin1Char('\n')).toUtf8();
+        std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    }
+}
+
+} // namespace
+
 int SheetMain(int argc, char** argv) {
+    qInstallMessageHandler(QuietQtMessages);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt's hashes would otherwise be seeded anew in every process, and the order of the

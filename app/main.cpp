@@ -51,6 +51,12 @@ int main(int argc, char** argv) {
     // Ctrl+C, SIGTERM or the end of the session while a file is written: its temporary goes
     // first.
     robot::InstallInterruptCleanup();
+    // "ege-robot --help" prints the options and opens no window.
+    if (argc > 1 && IsHelpCommand({QString::fromLocal8Bit(argv[1])})) {
+        const QByteArray help = CommandLineHelp().toUtf8();
+        std::fwrite(help.data(), 1, static_cast<std::size_t>(help.size()), stdout);
+        return 0;
+    }
     // "ege-robot --sheet FILE... --pdf OUT.pdf" prints a worksheet and shows no window.
     if (argc > 1 && IsSheetCommand({QString::fromLocal8Bit(argv[1])}))
         return SheetMain(argc, argv);

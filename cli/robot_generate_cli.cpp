@@ -2,7 +2,9 @@
 
 #include "json_layout.h"
 #include "robot_cli.h"
+#include "robot_exam_print.h"
 #include "robot_generate.h"
+#include "robot_sheet_layout.h"
 #include "robot_task_rules.h"
 #include "robot_taskfile.h"
 #include "run_report.h"
@@ -149,9 +151,24 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
         try {
             compiler.CompileProgram(R.Program, compiled);
         } catch (const ESyntaxError& e) {
-            Err += ErrorText(SyntaxError(e));
-            return ExitSyntaxError;
+            std::string unused;
+            return ReportProgramError(SyntaxError(e), false, Json(), unused, Err);
         }
+    }
+    if (R.HasProgram) {
+        // Where the program cannot stand beside its field in half a page, the worksheet of the
+        // set gives every variant a page of its own: said now, before the set is made.
+        const TStrings exam = R.Is2013 ? ExamProgram2013(R.Program) : ExamProgram2011(R.Program);
+        if (!sheet::FitsAlone(exam, o.W, o.H))
+            Err += "robot-solve: --program: программа не помещается на страницу с полем " +
+                   SizeText(o.W, o.H) +
+                   " даже одна; лист заданий (ege-robot --sheet) из этих вариантов не "
+                   "напечатать\n";
+        else if (!sheet::FitsTwoUp(exam, o.W, o.H))
+            Err += "robot-solve: --program: программа не помещается рядом с полем " +
+                   SizeText(o.W, o.H) +
+                   " в половине страницы; на листе заданий (ege-robot --sheet) каждый вариант "
+                   "займёт целую страницу\n";
     }
     std::optional<TProgressLine> progress;
     if (R.Progress) {

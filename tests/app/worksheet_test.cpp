@@ -1,6 +1,8 @@
 // The worksheet: the PDF the real program writes without a window, rendered back to pixels
 // and read as text, and the command's errors.
 #include "Worksheet.h"
+#include "robot_generate.h"
+#include "robot_sheet_layout.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,7 +169,7 @@ TEST_F(Worksheet, RealProgramWritesPagesWithBorderWallsTextAndAnswerKey) {
                     c.red() > 150 && c.red() < 230)
             << x << "," << y << ": " << c.name().toStdString();
     }
-    EXPECT_GT(page.Grey(110, 110, 130, 130), 240);
+    EXPECT_GT(page.Grey(130, 130, 160, 160), 240);
     EXPECT_GT(page.Grey(48, 8, 82, 42), 240) << "the cell beside the target stays white";
     // The 2011 field below: its border and its one wall b1 c1 (x = 85 in the bottom row), no
     // target.
@@ -205,8 +207,8 @@ robot::TStrings TenIfs() {
 TEST_F(Worksheet, ProgramsAreNeverCutNorSmallerThanNinePoints) {
     if (!HavePoppler())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not on PATH";
-    // 1: beside its field; 2: 42 lines, a page of its own; 3: a line too wide to go beside
-    // the field, under it across the page; 4: beside again, in the lower half.
+    // 1: beside its field; 2: 42 lines, a page of its own; 3: a line too wide for the room
+    // beside the field, wrapped there; 4: beside again, in the lower half.
     const QString pdf = Dir.filePath("long.pdf");
     QStringList files;
     const robot::TTask tasks[] = {
@@ -243,12 +245,21 @@ TEST_F(Worksheet, ProgramsAreNeverCutNorSmallerThanNinePoints) {
         R"re(xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]+)<)re");
     const QStringList programWords = {"НАЧАЛО", "КОНЕЦ", "ЕСЛИ", "ИНАЧЕ", "вверх", "вправо"};
     int measured = 0;
-    double wideLineTop = 0;
+    double wideLineTop = 0, wideLineLeft = 0, continuationLeft = 0;
+    // Points of the page: the variants start under the description of the commands.
+    const double variantsTop = robot::sheet::SlotsTop * 72 / 25.4;
     for (int k = 1; k <= 3; ++k)
         for (auto m = word.globalMatch(pageBoxes[k]); m.hasNext();) {
             const auto w = m.next();
-            if (w.captured(4) == QStringLiteral("&lt;справа")) // pdftotext escapes the bracket
+            if (w.captured(2).toDouble() < variantsTop)
+                continue;
+            if (w.captured(4) == QStringLiteral("&lt;справа")) { // pdftotext escapes "<"
                 wideLineTop = w.captured(2).toDouble();
+                wideLineLeft = w.captured(1).toDouble();
+            }
+            if (k == 3 && w.captured(4) == QStringLiteral("слева") && wideLineTop > 0 &&
+                continuationLeft == 0)
+                continuationLeft = w.captured(1).toDouble();
             if (!programWords.contains(w.captured(4)))
                 continue;
             const double points = (w.captured(3).toDouble() - w.captured(1).toDouble()) /
@@ -257,8 +268,12 @@ TEST_F(Worksheet, ProgramsAreNeverCutNorSmallerThanNinePoints) {
             ++measured;
         }
     EXPECT_GT(measured, 40);
-    // The wide line stands below the field of the upper half (in points of the page).
-    EXPECT_GT(wideLineTop, SheetFieldRect(0, 6, 6).bottom() * 72 / 25.4);
+    // The wide line stands beside the field of the upper half, and its continuation one
+    // character inside the bracket (in points of the page).
+    EXPECT_LT(wideLineTop, SheetFieldRect(0, 6, 6).bottom() * 72 / 25.4);
+    EXPECT_GT(wideLineLeft, SheetFieldRect(0, 6, 6).right() * 72 / 25.4);
+    EXPECT_GT(continuationLeft, wideLineLeft + 4) << "the continuation inside the bracket";
+    EXPECT_LT(continuationLeft, wideLineLeft + 8);
 }
 
 TEST_F(Worksheet, SameVariantsGiveTheSameBytesButTheCreationDate) {
@@ -397,6 +412,177 @@ TEST_F(Worksheet, StoredAnswerThatDiffersIsReportedAndTheKeyHoldsTheSolvedOne) {
     EXPECT_EQ(RunSheetCommand({"--sheet", file, "--pdf", pdf}, err), 0);
     EXPECT_TRUE(err.contains("в файле ответ 20, решение даёт 21")) << err.toStdString();
     EXPECT_TRUE(QString::fromUtf8(Tool("pdftotext", {pdf, "-"})).contains("Вариант 1: 21"));
+}
+
+// A set as robot-solve --generate N --out DIR writes it with the defaults: variant-01.robot.json
+// ... with the answer filled, and answers.txt.
+QString WriteDefaultSet(const QString& dir, int count) {
+    robot::TGenerateOptions o;
+    o.Count = count;
+    const robot::TGenerateResult g = robot::GenerateVariants(o);
+    EXPECT_EQ(g.Variants.size(), static_cast<std::size_t>(count));
+    QDir().mkpath(dir);
+    QString answers;
+    for (std::size_t i = 0; i < g.Variants.size(); ++i) {
+        const robot::TVariant& v = g.Variants[i];
+        robot::TTask t = robot::DefaultTask(o.W, o.H);
+        t.Walls = v.Walls;
+        t.TargetCol = v.TargetCol;
+        t.TargetRow = v.TargetRow;
+        t.Program2013 = v.Program;
+        t.Answer = v.Answer;
+        std::ofstream(QStringLiteral("%1/variant-%2.robot.json")
+                          .arg(dir)
+                          .arg(i + 1, 2, 10, QLatin1Char('0'))
+                          .toStdString(),
+                      std::ios::binary)
+            << robot::WriteTask(t);
+        answers += QStringLiteral("%1 %2\n").arg(i + 1).arg(v.Answer);
+    }
+    std::ofstream(QStringLiteral("%1/answers.txt").arg(dir).toStdString(), std::ios::binary)
+        << answers.toStdString();
+    return dir;
+}
+
+TEST_F(Worksheet, DefaultSetOfThirtyTakesFifteenPagesAndTheKeyEveryPageNumbered) {
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not on PATH";
+    const QString set = WriteDefaultSet(Dir.filePath("set"), 30);
+    const QString pdf = Dir.filePath("set.pdf");
+    QString err;
+    ASSERT_EQ(RunSheetCommand({"--sheet", set, "--pdf", pdf}, err), 0) << err.toStdString();
+    EXPECT_EQ(err, "") << "answers.txt agrees with every solved count";
+    const QString text = QString::fromUtf8(Tool("pdftotext", {"-layout", pdf, "-"}));
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 16);
+    for (int k = 0; k < 16; ++k) {
+        SCOPED_TRACE("page " + std::to_string(k + 1));
+        EXPECT_EQ(pages[k].count(QStringLiteral("стр. %1 из 16").arg(k + 1)), 1);
+        if (k == 15)
+            break;
+        // Two variants in order, each with the name line, under the robot's commands.
+        EXPECT_TRUE(pages[k].contains(QStringLiteral("Вариант %1\n").arg(2 * k + 1)) ||
+                    pages[k].contains(QStringLiteral("Вариант %1 ").arg(2 * k + 1)));
+        EXPECT_TRUE(pages[k].contains(QStringLiteral("Вариант %1 ").arg(2 * k + 2)));
+        EXPECT_EQ(pages[k].count("Фамилия, имя"), 2);
+        EXPECT_EQ(pages[k].count("Система команд исполнителя РОБОТ"), 1);
+        EXPECT_EQ(pages[k].count("РОБОТ уцелеет и остановится в закрашенной клетке"), 2);
+    }
+    QFile answers(set + "/answers.txt");
+    ASSERT_TRUE(answers.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : answers.readAll().split('\n'))
+        if (!line.isEmpty()) {
+            EXPECT_TRUE(pages[15].contains(
+                QStringLiteral("Вариант %1: %2")
+                    .arg(QString(line.split(' ')[0]), QString(line.split(' ')[1]))))
+                << line.toStdString();
+        }
+}
+
+TEST_F(Worksheet, SubsetKeepsItsNumbersAndDuplexStartsTheKeyOnANewSheet) {
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not on PATH";
+    const QString set = WriteDefaultSet(Dir.filePath("class6"), 12);
+    // A reprint of two variants, and a file that names its number itself.
+    robot::TTask own = robot::DefaultTask(6, 6);
+    own.OtherKeys.push_back({"variant", "27"});
+    const QString ownFile = WriteTaskFile("lost.robot.json", own);
+    const QString pdf = Dir.filePath("subset.pdf");
+    for (const bool duplex : {false, true}) {
+        SCOPED_TRACE(duplex ? "duplex" : "one side");
+        QStringList args = {"--sheet",
+                            set + "/variant-05.robot.json",
+                            set + "/variant-12.robot.json",
+                            ownFile,
+                            set + "/variant-01.robot.json",
+                            set + "/variant-02.robot.json",
+                            "--pdf",
+                            pdf};
+        if (duplex)
+            args << "--duplex";
+        QString err;
+        ASSERT_EQ(RunSheetCommand(args, err), 0) << err.toStdString();
+        const QString text = QString::fromUtf8(Tool("pdftotext", {"-layout", pdf, "-"}));
+        const QStringList pages = text.split(QLatin1Char('\f'));
+        // Variants 5 and 12 on page 1, 27 and 1 on page 2, 2 on page 3; with duplex an empty
+        // page 4, so that the key starts on the front of a new sheet.
+        const int total = duplex ? 5 : 4;
+        ASSERT_GE(pages.size(), total);
+        EXPECT_TRUE(pages[0].contains("Вариант 5 ") && pages[0].contains("Вариант 12 "));
+        EXPECT_TRUE(pages[1].contains("Вариант 27 ") && pages[1].contains("Вариант 1 "));
+        EXPECT_TRUE(pages[2].contains("Вариант 2 "));
+        EXPECT_FALSE(text.contains("Вариант 3 ") || text.contains("Вариант 4 "));
+        if (duplex) {
+            EXPECT_EQ(pages[3].trimmed(), QStringLiteral("стр. 4 из 5"));
+        }
+        const QString& key = pages[total - 1];
+        EXPECT_TRUE(key.contains("Ответы") && key.contains("Вариант 5: ") &&
+                    key.contains("Вариант 12: ") && key.contains("Вариант 27: 21") &&
+                    key.contains("Вариант 2: "));
+        EXPECT_TRUE(key.contains(QStringLiteral("стр. %1 из %1").arg(total)));
+    }
+}
+
+TEST_F(Worksheet, FolderIsReadAsItsSetAndTheAnswerListIsNamedAsSuch) {
+    const QString set = WriteDefaultSet(Dir.filePath("set"), 3);
+    const QString pdf = Dir.filePath("out.pdf");
+    QString err;
+    // The list given as a task, as "--sheet DIR/*" would.
+    EXPECT_EQ(
+        RunSheetCommand(
+            {"--sheet", set + "/variant-01.robot.json", set + "/answers.txt", "--pdf", pdf}, err),
+        64);
+    EXPECT_TRUE(err.contains("answers.txt — это список ответов, а не задание"))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains("--sheet " + QDir::toNativeSeparators(set))) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    // A folder without variant files.
+    err.clear();
+    QDir().mkpath(Dir.filePath("empty"));
+    EXPECT_EQ(RunSheetCommand({"--sheet", Dir.filePath("empty"), "--pdf", pdf}, err), 64);
+    EXPECT_TRUE(err.contains("нет файлов вариантов")) << err.toStdString();
+    // An answer of the list that the solve run does not give is reported; the key holds the
+    // solved count.
+    QFile list(set + "/answers.txt");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QByteArray lines = list.readAll();
+    list.close();
+    const int second = lines.split('\n')[1].split(' ')[1].toInt();
+    lines.replace(QByteArray("\n2 ") + QByteArray::number(second) + "\n",
+                  QByteArray("\n2 ") + QByteArray::number(second + 1) + "\n");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(lines);
+    list.close();
+    err.clear();
+    EXPECT_EQ(RunSheetCommand({"--sheet", set, "--pdf", pdf}, err), 0);
+    EXPECT_EQ(err, QStringLiteral("ege-robot: %1/answers.txt: у варианта 2 ответ %2, решение даёт "
+                                  "%3; в ключе ответов %3\n")
+                       .arg(set)
+                       .arg(second + 1)
+                       .arg(second));
+}
+
+TEST_F(Worksheet, HelpIsPrintedInRussianWithoutAWindowAndNoQtNotes) {
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("XDG_RUNTIME_DIR");
+    run.setProcessEnvironment(env);
+    run.start(QStringLiteral(EGE_ROBOT_PATH), {"--help"});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0);
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    for (const char* part : {"Запуск: ege-robot", "--sheet", "--pdf", "--duplex", "answers.txt"})
+        EXPECT_TRUE(out.contains(QString::fromUtf8(part))) << part;
+    EXPECT_EQ(run.readAllStandardError(), "");
+    // The sheet without a desktop session: nothing on stderr but the command's own messages.
+    const QString task = WriteTaskFile("a.robot.json", robot::DefaultTask(6, 6));
+    run.start(QStringLiteral(EGE_ROBOT_PATH), {"--sheet", task, "--pdf", Dir.filePath("a.pdf")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_EQ(run.readAllStandardError(), "");
 }
 
 } // namespace

@@ -308,6 +308,36 @@ TEST_F(Generate, SetThatDoesNotFitLeavesTheFolderAsItWas) {
 }
 #endif
 
+TEST_F(Generate, WarnsWhenTheGivenProgramCannotShareAPageOfTheSheet) {
+    // ЕСЛИ blocks, three lines each in the exam's notation: ten are more than half a page
+    // holds beside the field, twenty-five more than a whole page.
+    auto ifs = [](int n) {
+        std::string p;
+        for (int i = 0; i < n; ++i)
+            p += i % 2 ? "ЕСЛИ слева свободно ТО влево КОНЕЦ\n"
+                       : "ЕСЛИ справа свободно ТО вправо КОНЕЦ\n";
+        return p;
+    };
+    const struct {
+        int blocks;
+        const char* warning;
+    } cases[] = {
+        {10, "robot-solve: --program: программа не помещается рядом с полем 6x6 в половине "
+             "страницы; на листе заданий (ege-robot --sheet) каждый вариант займёт целую "
+             "страницу\n"},
+        {25, "robot-solve: --program: программа не помещается на страницу с полем 6x6 даже "
+             "одна; лист заданий (ege-robot --sheet) из этих вариантов не напечатать\n"},
+        {2, ""},
+    };
+    for (const auto& c : cases) {
+        const TRun r = RunSolve({"--generate", "1", "--program", WriteFile("p.txt", ifs(c.blocks)),
+                                 "--answer", "1..36"});
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(r.Err, c.warning) << c.blocks;
+        EXPECT_FALSE(r.Out.empty());
+    }
+}
+
 TEST_F(Generate, GivenProgramIsUsedForEveryVariant) {
     const std::string file = WriteFile("p.txt", Joined(StartUpProgramLines(), "\n"));
     const TRun r = RunSolve({"--generate", "5", "--program", file, "--answer", "3..30"});

@@ -47,10 +47,12 @@ protected:
     }
 
     // robot-solve in Dir under strace with Strace's options; the exit code, 128 + the signal
-    // for a process ended by one.
+    // for a process ended by one. The leak checker of a sanitized build cannot work under
+    // ptrace and is turned off.
     int Run(const std::string& strace, const std::vector<std::string>& args) {
-        std::string command = "cd " + Quoted(Dir.string()) + " && strace -f -o /dev/null " +
-                              strace + " " + Quoted(ROBOT_SOLVE_PATH);
+        std::string command = "cd " + Quoted(Dir.string()) +
+                              " && ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null " + strace +
+                              " " + Quoted(ROBOT_SOLVE_PATH);
         for (const auto& a : args) {
             command += ' ';
             command += Quoted(a);
