@@ -1,6 +1,7 @@
 #include "AnalysisLayer.h"
 
 #include "Application.h"
+#include "Controls.h"
 #include "FieldGeometry.h"
 #include "FieldView.h"
 #include "KeyTable.h"
@@ -17,24 +18,6 @@
 #include <QTimer>
 
 namespace {
-
-// Text in at most two lines, the first First pixels wide and the second Second, broken at
-// spaces; a rest that does not fit the second line ends with "…".
-QString TwoLines(const QString& Text, const QFont& Font, int First, int Second) {
-    QTextLayout layout(Text, Font);
-    QStringList lines;
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) {
-        line.setLineWidth(First);
-        lines << Text.mid(line.textStart(), line.textLength()).trimmed();
-        if (line.textStart() + line.textLength() < Text.size())
-            lines << QFontMetrics(Font).elidedText(
-                Text.mid(line.textStart() + line.textLength()).trimmed(), Qt::ElideRight, Second);
-    }
-    layout.endLayout();
-    return lines.join(QLatin1Char('\n'));
-}
 
 constexpr int OneLinePanel = 25; // the bottom panel as designed
 constexpr int SecondLine = 15;   // what a second line of its text takes

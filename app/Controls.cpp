@@ -69,3 +69,19 @@ void TWrapLabel::paintEvent(QPaintEvent* Event) {
     p.setPen(palette().color(foregroundRole()));
     layout.draw(&p, QPointF(0, 0));
 }
+
+QString TwoLines(const QString& Text, const QFont& Font, int First, int Second) {
+    QTextLayout layout(Text, Font);
+    QStringList lines;
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(First);
+        lines << Text.mid(line.textStart(), line.textLength()).trimmed();
+        if (line.textStart() + line.textLength() < Text.size())
+            lines << QFontMetrics(Font).elidedText(
+                Text.mid(line.textStart() + line.textLength()).trimmed(), Qt::ElideRight, Second);
+    }
+    layout.endLayout();
+    return lines.join(QLatin1Char('\n'));
+}

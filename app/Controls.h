@@ -74,3 +74,7 @@ protected:
 private:
     QWidget* FClient;
 };
+
+// Text in at most two lines, the first First pixels wide and the second Second, broken at
+// spaces; a rest that does not fit the second line ends with "…". One line when it fits.
+QString TwoLines(const QString& Text, const QFont& Font, int First, int Second);

@@ -530,9 +530,12 @@ void ApplyFieldImage(TTaskModel& Task, const TFieldImageDialog& Dialog) {
     const TFieldReading& r = Dialog.Reading();
     if (!r.Found)
         return;
-    TTaskEdit edit(Task);
-    Task.SetSize(r.W, r.H);
-    Task.SetWalls(Dialog.Walls());
-    if (!r.Target.empty())
-        Task.SetTarget(static_cast<char16_t>(r.Target[0]), r.Target[1] - '0');
+    {
+        TTaskEdit edit(Task);
+        Task.SetSize(r.W, r.H);
+        Task.SetWalls(Dialog.Walls());
+        if (!r.Target.empty())
+            Task.SetTarget(static_cast<char16_t>(r.Target[0]), r.Target[1] - '0');
+    }
+    Task.Opened();
 }

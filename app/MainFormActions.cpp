@@ -46,6 +46,9 @@ void TMainForm::ShowStartUpTask() {
     WindowCols = WindowRows = 6;
     ShowFieldSize();
     ShowAnswer();
+    // The lines the form put into the editor are records of its list; they are no edit of
+    // the pupil's to undo.
+    ProgramEditor->ClearUndo();
 }
 
 // ---------------------------------------------------------------------------------------------

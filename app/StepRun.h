@@ -103,6 +103,7 @@ private:
 
     QWidget* FControls = nullptr;
     QLabel* FText = nullptr;
+    bool FTwoLines = false; // the sentence takes two lines
     QPushButton* FStepButton = nullptr;
     QPushButton* FPlayButton = nullptr;
     QPushButton* FStopButton = nullptr;

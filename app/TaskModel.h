@@ -91,6 +91,15 @@ public:
     // tcSolved), sent by the solve run.
     void Announce(TTaskChanges What);
 
+    // A task taken whole from outside (a task file, the exam dialog, the picture dialog), once
+    // its changes are announced: OnOpened hears of it, so that no edit of the task before it
+    // can be undone into it.
+    void Opened() const {
+        if (OnOpened)
+            OnOpened();
+    }
+    std::function<void()> OnOpened;
+
 private:
     friend class TTaskEdit;
     void Changed(TTaskChanges What);

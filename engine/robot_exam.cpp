@@ -1,14 +1,58 @@
 #include "robot_exam_internal.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace robot {
 
 using namespace exam_detail;
 
-TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& Options) {
+namespace {
+
+// The text without the invisible characters a copy leaves inside words, and the note that
+// names them at the first line that held one.
+Text WithoutInvisible(std::u16string_view Source, std::vector<TExamNote>& notes) {
+    Text clean;
+    clean.reserve(Source.size());
+    std::vector<char16_t> found;
+    int line = 1, first = 0;
+    for (std::size_t i = 0; i < Source.size(); ++i) {
+        const char16_t c = Source[i];
+        if (c == u'\n' || (c == u'\r' && (i + 1 == Source.size() || Source[i + 1] != u'\n')))
+            ++line;
+        if (!IsRemovedInvisible(c)) {
+            clean += c;
+            continue;
+        }
+        if (!first)
+            first = line;
+        if (std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
+    }
+    if (first) {
+        std::sort(found.begin(), found.end());
+        Text which;
+        for (const char16_t c : found)
+            which +=
+                (which.empty() ? u"" : u", ") + CharCode(c) + u" (" + Text(InvisibleName(c)) + u")";
+        notes.push_back({u"Из текста убраны невидимые знаки: " + which + u".", first});
+    }
+    return clean;
+}
+
+// The program's place in the text: "вторая" for 1.
+Text OrdinalName(int place) {
+    static constexpr std::array<std::u16string_view, 4> Names = {u"первая", u"вторая", u"третья",
+                                                                 u"четвёртая"};
+    return Text(Names[static_cast<std::size_t>(place)]);
+}
+
+} // namespace
+
+TExamTranslation TranslateExam(std::u16string_view Original, const TExamOptions& Options) {
     TExamTranslation t;
+    const Text Source = WithoutInvisible(Original, t.Notes);
     std::vector<TToken> tokens;
     std::vector<TLine> lines;
     ReadLines(Source, tokens, lines);
@@ -16,21 +60,25 @@ TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& O
 
     // The program: the one the question names (by its label; without labels, Б is the
     // second), otherwise the first.
-    const char16_t named = NamedProgram(tokens, lines);
+    // "второй программы" names the place whatever the labels.
+    const TNamedProgram namedProgram = NamedProgram(tokens, lines);
+    const char16_t named = namedProgram.Letter;
     std::optional<TSection> section;
     bool found = false;
     if (!sections.empty()) {
         section = sections.front();
         const bool labelled = std::any_of(sections.begin(), sections.end(),
                                           [](const TSection& s) { return s.Label != 0; });
-        const std::size_t place = std::u16string_view(u"АБВГДЕ").find(named);
+        const std::size_t place = namedProgram.Place >= 0
+                                      ? static_cast<std::size_t>(namedProgram.Place)
+                                      : std::u16string_view(u"АБВГДЕ").find(named);
         for (const TSection& s : sections)
             if (named && s.Label == named) {
                 section = s;
                 found = true;
                 break;
             }
-        if (named && !labelled && place < sections.size()) {
+        if ((namedProgram.Place >= 0 || (named && !labelled)) && place < sections.size()) {
             section = sections[place];
             found = true;
         }
@@ -57,7 +105,7 @@ TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& O
         q.TargetInside = q.LabelColumn < Options.W && q.LabelRow <= Options.H;
         if (q.TargetInside) {
             q.TargetCol = static_cast<char16_t>(u'a' + q.LabelColumn);
-            q.TargetRow = ExamRowToRow(q.LabelRow, Options.H);
+            q.TargetRow = FlipRow(q.LabelRow, Options.H);
         }
     }
     t.Form = Options.Form != TExamForm::efNone ? Options.Form
@@ -81,10 +129,19 @@ TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& O
                                    u" это " + Text(1, q.TargetCol) + IntToText(q.TargetRow) +
                                    u") — форма ЕГЭ-2013.",
                                q.Line});
-        else
+        else if (q.HasTarget)
             t.Notes.push_back(
                 {u"Вопрос задачи: клетка " + label + u" лежит вне поля " + size + u".", q.Line});
     }
+    if (q.CellsNamed > 1 && t.Form == TExamForm::ef2013)
+        t.Notes.push_back({u"В вопросе задачи названо несколько клеток: конечная клетка из "
+                           u"вопроса не взята, она осталась прежней.",
+                           q.Line});
+    else if (q.Asked && q.CellsNamed == 0 && q.Form != TExamForm::ef2011 &&
+             t.Form == TExamForm::ef2013)
+        t.Notes.push_back({u"В вопросе задачи не названа клетка: конечная клетка осталась "
+                           u"прежней.",
+                           q.Line});
     if (q.Form != TExamForm::efNone && q.Form != t.Form)
         t.Notes.push_back({u"Вопрос задачи относится к форме " + FormName(q.Form) +
                                u", а программа переведена для формы " + FormName(t.Form) + u".",
@@ -102,15 +159,24 @@ TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& O
             Text which;
             for (const TSection& s : sections)
                 which += (which.empty() ? u"" : u", ") + IntToText(s.FirstLine);
-            t.Notes.push_back(
-                {u"В тексте несколько программ (строки " + which + u"): переведена " +
-                     (!named ? Text(u"первая.")
-                      : found ? u"программа " + Text(1, named) + u", о которой вопрос."
-                              : u"первая: программы " + Text(1, named) +
-                                    u", о которой вопрос, в "
-                                    u"тексте нет."),
-                 t.ProgramFirstLine});
+            const Text asked = namedProgram.Place >= 0 ? OrdinalName(namedProgram.Place)
+                                                       : u"программа " + Text(1, named);
+            const Text missing =
+                namedProgram.Place >= 0
+                    ? Text(u"первая: программ в тексте меньше, чем в вопросе.")
+                    : u"первая: программы " + Text(1, named) + u", о которой вопрос, в тексте нет.";
+            t.Notes.push_back({u"В тексте несколько программ (строки " + which + u"): переведена " +
+                                   (!named && namedProgram.Place < 0 ? Text(u"первая.")
+                                    : found ? asked + u", о которой вопрос."
+                                            : missing),
+                               t.ProgramFirstLine});
         }
+        // The robot's list of commands just before or after the program is not in it.
+        for (const int l : {t.ProgramFirstLine - 1, t.ProgramLastLine + 1})
+            if (l >= 1 && l <= static_cast<int>(lines.size()) &&
+                lines[static_cast<std::size_t>(l - 1)].CommandList)
+                t.Notes.push_back(
+                    {u"Строка — список команд исполнителя, а не программа: она не переведена.", l});
         bool numbered = false;
         for (int l = t.ProgramFirstLine; l <= t.ProgramLastLine; ++l) {
             const TLine& line = lines[static_cast<std::size_t>(l - 1)];
@@ -127,6 +193,22 @@ TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& O
                 t.Notes.push_back({u"Латинские буквы в слове «" + tokens[i].Original +
                                        u"» прочитаны как русские.",
                                    tokens[i].Line});
+        if (parsed->Framed && parsed->Closed) {
+            // Program text after the closing КОНЕЦ is not translated: say so.
+            for (int l = t.ProgramLastLine + 1; l < section->Limit; ++l) {
+                const TLine& line = lines[static_cast<std::size_t>(l - 1)];
+                if (line.Kind != lkProgram && !line.ProgramLike)
+                    continue;
+                t.Notes.push_back(
+                    {line.EndFirst && line.End - line.First == 1
+                         ? u"Второе слово КОНЕЦ: программа закончилась словом КОНЕЦ на строке " +
+                               IntToText(t.ProgramLastLine) + u", дальше ничего не переведено."
+                         : u"После завершающего КОНЕЦ (строка " + IntToText(t.ProgramLastLine) +
+                               u") стоят команды программы: они не переведены.",
+                     l});
+                break;
+            }
+        }
         if (parsed->Framed && !parsed->Closed)
             t.Notes.push_back({u"Нет завершающего слова КОНЕЦ: программа закончена на строке " +
                                    IntToText(t.ProgramLastLine) + u".",
@@ -137,6 +219,19 @@ TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& O
             t.Ok = true;
         } else {
             t.Ok = Write2011(parsed->Program, t.ProgramFirstLine, t);
+        }
+        if (t.Ok && q.Opposite) {
+            // Never the count of the cells that qualify for a question about the others.
+            t.Ok = false;
+            const int cells = Options.W * Options.H;
+            t.ErrorMessage =
+                u"Вопрос задачи спрашивает о клетках, которые не подходят («" + q.OppositeWords +
+                u"»), а решение считает клетки, которые подходят. " +
+                (q.OppositeCountable
+                     ? u"Ответ на такой вопрос — число всех клеток поля без подходящих: " +
+                           IntToText(cells) + u" минус число подходящих клеток."
+                     : Text(u"Такой вопрос решение не считает."));
+            t.ErrorLine = q.OppositeLine;
         }
         if (!t.Ok) {
             t.Lines.clear();

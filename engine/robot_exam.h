@@ -72,6 +72,16 @@ struct TExamQuestion {
     bool TargetInside = false; // the label lies inside the W x H field of the options
     char16_t TargetCol = u'a'; // our cell, when TargetInside
     int TargetRow = 1;
+    // A sentence asks (holds "Сколько" or ends with "?"); without one the text's first cell
+    // or return phrase counts.
+    bool Asked = false;
+    int CellsNamed = 0; // the different cells the question names; two or more set no target
+    // The question asks for the cells that do not qualify ("НЕ окончит", "разрушится"): it is
+    // never answered with the count of those that do.
+    bool Opposite = false;
+    bool OppositeCountable = false; // the cells that do not end as asked: W·H minus the count
+    Text OppositeWords;             // the words that ask it, lower case
+    int OppositeLine = 0;
 };
 
 struct TExamOptions {
@@ -111,15 +121,7 @@ struct TExamTranslation {
 TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& Options = {});
 
 // The exam's picture labels columns A, B … from the left and rows 1, 2 … from the top, as our
-// field picture does (robot_labels.h); our cell addresses count rows from the bottom.
-inline int ExamRowToRow(int LabelRow, int H) {
-    return FlipRow(LabelRow, H);
-}
-inline int RowToExamRow(int Row, int H) {
-    return FlipRow(Row, H);
-}
-// "F6" for our f1 on a field 6 rows high: the column as a capital Latin letter, the label row.
-Text CellToExamLabel(char16_t Col, int Row, int H);
+// field picture does: its labels are robot_labels.h's (CellLabel, FlipRow).
 // A label such as "F6", "f6" or "А1" (the Cyrillic letters А, В, С, Е, Н stand for A, B, C,
 // E, H) to our cell on a W x H field; false when it is no label or lies outside the field.
 bool ExamLabelToCell(std::u16string_view Label, int W, int H, char16_t& Col, int& Row);

@@ -41,11 +41,22 @@ struct TLine {
     bool MoveFirst = false;   // the first word is a move
     bool ProgramLike = false; // see ProgramLikeOf; a numbered line of the listing too
     bool LoopLike = false;    // starts a loop or a test, or program-like with a condition
+    bool CommandList = false; // the robot's list of commands: the task's text
     char16_t Label = 0;       // "Программа Б", "Б)": the letter
     std::size_t First = 0, End = 0; // its words [First, End) in the token list
 };
 
 bool IsCyrillic(char16_t c);
+// The first character of w that cannot be seen (a format or control character), or 0.
+char16_t InvisibleIn(std::u16string_view w);
+// "U+00AD".
+Text CharCode(char16_t c);
+// The characters a copy from a PDF or a page leaves inside words and that the text is read
+// without: the soft hyphen U+00AD, the zero-width non-joiner and joiner U+200C and U+200D,
+// the direction marks U+200E and U+200F and the word joiner U+2060.
+bool IsRemovedInvisible(char16_t c);
+// Its name for a note ("мягкий перенос").
+std::u16string_view InvisibleName(char16_t c);
 // The Cyrillic letter a Latin letter is mistaken for, or 0.
 char16_t CyrillicLookAlike(char16_t c);
 // A line break at s[i] (CR LF, LF or CR): steps i past it and says so.
@@ -77,7 +88,9 @@ struct TStatement {
     std::vector<std::pair<char16_t, char16_t>> Terms; // (operator or 0, side)
     bool OneLine = false;                             // skWhile
     bool HasElse = false;                             // skIf
-    bool Negated = false; // skIf: НЕ before the whole condition, the branches to exchange
+    bool Negated = false;   // skIf: НЕ before the whole condition, the branches to exchange
+    Text ExpandedFrom;      // the condition as written when its brackets were multiplied out
+    char16_t MoveAfter = 0; // skWhile, OneLine: the move that follows the body on its line
     std::vector<TStatement> Then, Else; // the body of a loop is Then
     int Line = 1, ElseLine = 1, EndLine = 1;
 };
@@ -109,19 +122,35 @@ TParsed ParseSection(const std::vector<TToken>& tokens, const std::vector<TLine>
 // one program from the first loop or test (misspelt ones too), or from the first line of
 // moves, with the program lines just before it.
 std::vector<TSection> FindSections(const std::vector<TLine>& lines);
-// "программы Б", "программе Б": the letter of the program the task's text names, or 0.
-char16_t NamedProgram(const std::vector<TToken>& tokens, const std::vector<TLine>& lines);
+// The program the task's text names: "программы Б", "программе Б" by its label (Letter),
+// "второй программы" by its place (Place, 0 = the first); neither: Letter 0 and Place -1.
+struct TNamedProgram {
+    char16_t Letter = 0;
+    int Place = -1;
+};
+TNamedProgram NamedProgram(const std::vector<TToken>& tokens, const std::vector<TLine>& lines);
 
 struct TQuestionWord {
     Text Word; // lower case, ё as е, look-alike Latin letters in Cyrillic words read as such
     int Line;
+    int Sentence; // its sentence, counted from 0
 };
 
-// The words of the lines outside the program: runs of letters and digits.
-std::vector<TQuestionWord> QuestionWords(std::u16string_view s, int skipFirst, int skipLast);
-// "в той же клетке" (also "в ту же клетку") selects the 2011 form; "в клетке X", "(клетка X)",
-// "клетку X" the 2013 form with the target X; the first of them in the text counts.
-TExamQuestion ReadQuestion(const std::vector<TQuestionWord>& words);
+// The words of the lines outside the program, runs of letters and digits, and per sentence
+// whether it ends with "?". A sentence ends at . ! ? …, at an empty line and where the
+// program stands.
+struct TQuestionText {
+    std::vector<TQuestionWord> Words;
+    std::vector<bool> Asks;
+};
+TQuestionText QuestionWords(std::u16string_view s, int skipFirst, int skipLast);
+
+// The question is the first sentence with "Сколько", otherwise the last that ends with "?";
+// only its cell sets the target, and it selects the 2011 form when it asks for the return to
+// the start cell ("в той же клетке", "в ту же клетку", "в исходную клетку"). НЕ before its
+// verb ("не окончит", "не уцелеет") or "разрушится" asks for the opposite. A text without
+// such a sentence takes the first return phrase or cell it names.
+TExamQuestion ReadQuestion(const TQuestionText& text);
 
 // ---------------------------------------------------------------------------------------------
 // Writing the translation (robot_exam_write.cpp)

@@ -50,6 +50,43 @@ bool IsCyrillic(char16_t c) {
     return c >= 0x0400 && c <= 0x04FF;
 }
 
+char16_t InvisibleIn(std::u16string_view w) {
+    for (const char16_t c : w)
+        if ((c >= 0x7F && c <= 0x9F) || c == 0x00AD || c == 0x034F || c == 0x061C || c == 0x180E ||
+            (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+            (c >= 0x2060 && c <= 0x206F) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF ||
+            (c >= 0xFFF9 && c <= 0xFFFB))
+            return c;
+    return 0;
+}
+
+Text CharCode(char16_t c) {
+    static constexpr std::u16string_view Hex = u"0123456789ABCDEF";
+    Text r = u"U+";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        r += Hex[(c >> shift) & 0xF];
+    return r;
+}
+
+bool IsRemovedInvisible(char16_t c) {
+    return c == 0x00AD || (c >= 0x200C && c <= 0x200F) || c == 0x2060;
+}
+
+std::u16string_view InvisibleName(char16_t c) {
+    switch (c) {
+    case 0x00AD:
+        return u"мягкий перенос";
+    case 0x200C:
+    case 0x200D:
+        return u"знак нулевой ширины";
+    case 0x200E:
+    case 0x200F:
+        return u"знак направления письма";
+    default:
+        return u"соединитель слов";
+    }
+}
+
 char16_t CyrillicLookAlike(char16_t c) {
     if (c < u'A' || c > u'z')
         return 0;
@@ -323,6 +360,23 @@ TLeadNumber LeadNumberOf(const std::vector<TToken>& t, std::size_t b, std::size_
     return lead;
 }
 
+// The moves of a line that lists moves and nothing else, with blanks, commas or semicolons
+// between them ("вверх вниз влево вправо", "вверх, вниз; влево"); 0 for any other line.
+std::size_t ListedMoves(const std::vector<TToken>& t, std::size_t b, std::size_t e) {
+    std::size_t moves = 0;
+    for (std::size_t k = b; k < e; ++k) {
+        Text w = t[k].Word;
+        while (!w.empty() && (w.back() == u',' || w.back() == u';'))
+            w.pop_back();
+        if (w.empty())
+            continue;
+        if (MoveLetter(w) == 0)
+            return 0;
+        ++moves;
+    }
+    return moves;
+}
+
 } // namespace
 
 std::size_t AfterCondition(const std::vector<TToken>& t, std::size_t i, std::size_t e) {
@@ -434,6 +488,11 @@ void ReadLines(std::u16string_view s, std::vector<TToken>& tokens, std::vector<T
             line.Kind = text ? lkText : lkProgram;
             line.ProgramLike = line.Numbered || ProgramLikeOf(raw, b, e);
             line.LoopLike = line.Anchor || (line.ProgramLike && HasConditionOf(raw, b, e));
+            if (!line.Numbered && !line.Label && ListedMoves(raw, b, e) >= 2) {
+                line.CommandList = true;
+                line.Kind = lkText;
+                line.ProgramLike = line.LoopLike = false;
+            }
         }
         line.First = tokens.size();
         if (line.Kind == lkText || line.Kind == lkProgram)
@@ -443,6 +502,42 @@ void ReadLines(std::u16string_view s, std::vector<TToken>& tokens, std::vector<T
             }
         line.End = tokens.size();
         lines.push_back(line);
+    }
+
+    // The lines of moves under a heading that introduces the commands ("Система команд
+    // исполнителя РОБОТ:", "Команды:"), one command a line or several, are its list too.
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const TLine& heading = lines[l];
+        if (heading.Kind != lkText || heading.End == heading.First ||
+            !tokens[heading.End - 1].Original.ends_with(u':'))
+            continue;
+        if (std::none_of(tokens.begin() + static_cast<std::ptrdiff_t>(heading.First),
+                         tokens.begin() + static_cast<std::ptrdiff_t>(heading.End),
+                         [](const TToken& t) { return t.Word.starts_with(u"КОМАНД"); }))
+            continue;
+        std::size_t moves = 0, last = l;
+        for (std::size_t k = l + 1; k < lines.size(); ++k) {
+            const TLine& x = lines[k];
+            if (x.Kind == lkEmpty)
+                continue;
+            const std::size_t listed =
+                x.Numbered || x.Label || (x.Kind != lkText && x.Kind != lkProgram)
+                    ? 0
+                    : ListedMoves(tokens, x.First, x.End);
+            if (listed == 0)
+                break;
+            moves += listed;
+            last = k;
+        }
+        if (moves < 2)
+            continue;
+        for (std::size_t k = l + 1; k <= last; ++k)
+            if (lines[k].Kind != lkEmpty) {
+                lines[k].CommandList = true;
+                lines[k].Kind = lkText;
+                lines[k].ProgramLike = lines[k].LoopLike = false;
+            }
+        l = last;
     }
 }
 

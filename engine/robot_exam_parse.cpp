@@ -1,7 +1,6 @@
 #include "robot_exam_internal.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace robot::exam_detail {
 
@@ -86,7 +85,15 @@ private:
         Fail(std::move(Message), std::min(FPos, FEnd - 1));
     }
 
-    Text Quoted(std::size_t at) const { return u"«" + FTokens[at].Original + u"»"; }
+    // The word as typed; when it holds a character that cannot be seen, its code is named, so
+    // that a message never shows two words that look the same.
+    Text Quoted(std::size_t at) const {
+        const Text& w = FTokens[at].Original;
+        Text r = u"«" + w + u"»";
+        if (const char16_t c = InvisibleIn(w))
+            r += u" (в слове невидимый знак " + CharCode(c) + u")";
+        return r;
+    }
 
     // A word that cannot stand where it stands.
     [[noreturn]] void Unexpected(std::size_t at) const {
@@ -240,114 +247,174 @@ private:
         }
     }
 
-    // condition = [ "НЕ" ] ( "<" inner ">" | inner )
-    // inner = [ "НЕ" ] term { ( "И" | "ИЛИ" ) term }
-    // term = [ "<" ] side "СВОБОДНО" [ ">" ]
-    // The brackets (any of < ‹ « ( and their pairs) stand around the whole condition or around
-    // single terms. НЕ is read only where it negates the whole condition: before a bracketed
-    // condition, or before (or just inside the bracket of) a condition of one term; only ЕСЛИ
-    // takes it (Negated), a loop with НЕ is an error.
-    void ParseCondition(TStatement& s, bool Loop) {
-        auto need = [&](const char16_t* what) {
-            if (AtEnd())
-                Fail(Text(u"Условие не закончено: нет ") + what + u".", FEnd - 1);
-        };
-        std::optional<std::size_t> notAt;
-        bool partial = false;
-        auto takeNot = [&](bool wholeCandidate) {
-            if (notAt)
-                partial = true;
-            else
-                notAt = FPos;
-            partial = partial || !wholeCandidate;
+    // condition = or
+    // or = and { "ИЛИ" and }
+    // and = factor { "И" factor }
+    // factor = "НЕ" factor | "<" or ">" | "(" or ")" | side [ "НЕ" ] "СВОБОДНО"
+    // The robot language has no brackets, but И binds tighter than ИЛИ there too, so a
+    // condition is written as its terms multiplied out: (A ИЛИ B) И C becomes A И C ИЛИ B И C
+    // (with a note), at most MaxConditionSides sides. Angle brackets (< ‹ « ⟨ 〈) pair with
+    // any closing angle bracket, round ones with round ones. НЕ is read only where it negates
+    // the whole condition, once; only ЕСЛИ takes it (Negated), a loop with НЕ is an error.
+    static constexpr std::size_t MaxConditionSides = 48;
+    static constexpr int MaxConditionBrackets = 32;
+
+    using TConjunction = std::vector<char16_t>;     // sides joined by И
+    using TDisjunction = std::vector<TConjunction>; // joined by ИЛИ
+
+    struct TConditionNode {
+        TDisjunction Terms;
+        bool Negated = false;  // the node is НЕ and a factor
+        bool Expanded = false; // brackets were multiplied out
+        std::size_t Sides = 0; // the sides of Terms
+    };
+
+    struct TConditionState {
+        std::vector<std::size_t> Nots; // the НЕ read
+        bool PartialNot = false;       // a НЕ that cannot be the whole condition's
+        bool First = true;             // no side read yet
+        int Depth = 0;                 // brackets open
+        bool Loop = false;             // the condition of a ПОКА
+    };
+
+    static bool IsRoundBracket(const TToken& t) { return t.Original == u"(" || t.Original == u")"; }
+
+    void NeedCondition(const TConditionState& st, const char16_t* what) const {
+        if (AtEnd())
+            Fail(Text(u"Условие не закончено: нет ") + (st.First ? u"условия" : what) + u".",
+                 FEnd - 1);
+    }
+
+    TConditionNode ParseOr(TConditionState& st, std::size_t condStart) {
+        TConditionNode r = ParseAnd(st, condStart);
+        while (!AtEnd() && Word() == u"ИЛИ") {
             ++FPos;
-        };
-        need(u"условия");
-        bool notBefore = false, notInside = false;
+            TConditionNode b = ParseAnd(st, condStart);
+            r.Terms.insert(r.Terms.end(), b.Terms.begin(), b.Terms.end());
+            r.Sides += b.Sides;
+            r.Expanded = r.Expanded || b.Expanded;
+            r.Negated = false;
+        }
+        return r;
+    }
+
+    TConditionNode ParseAnd(TConditionState& st, std::size_t condStart) {
+        TConditionNode r = ParseFactor(st, condStart);
+        while (!AtEnd() && Word() == u"И") {
+            const std::size_t at = FPos++;
+            TConditionNode b = ParseFactor(st, condStart);
+            // Every term of r with every term of b.
+            const std::size_t sides = r.Sides * b.Terms.size() + b.Sides * r.Terms.size();
+            const bool expands = r.Terms.size() > 1 || b.Terms.size() > 1;
+            if (expands && sides > MaxConditionSides)
+                Fail(u"Условие слишком длинное: без скобок в нём было бы больше " +
+                         IntToText(static_cast<int>(MaxConditionSides)) +
+                         u" проверок сторон. Запишите его короче.",
+                     at);
+            if (!expands) { // A И B: one term longer
+                r.Terms.front().insert(r.Terms.front().end(), b.Terms.front().begin(),
+                                       b.Terms.front().end());
+                r.Sides = sides;
+                r.Expanded = r.Expanded || b.Expanded;
+                r.Negated = false;
+                continue;
+            }
+            TDisjunction product;
+            product.reserve(r.Terms.size() * b.Terms.size());
+            for (const TConjunction& x : r.Terms)
+                for (const TConjunction& y : b.Terms) {
+                    TConjunction c = x;
+                    c.insert(c.end(), y.begin(), y.end());
+                    product.push_back(std::move(c));
+                }
+            r.Terms = std::move(product);
+            r.Sides = sides;
+            r.Expanded = r.Expanded || b.Expanded || expands;
+            r.Negated = false;
+        }
+        return r;
+    }
+
+    TConditionNode ParseFactor(TConditionState& st, std::size_t condStart) {
+        NeedCondition(st, u"стороны");
         if (Word() == u"НЕ") {
-            notBefore = true;
-            takeNot(true);
-            need(u"условия");
+            st.Nots.push_back(FPos++);
+            if (st.Nots.size() > static_cast<std::size_t>(MaxConditionBrackets))
+                FailNot(st); // НЕ НЕ НЕ …: never read, and no deeper
+            TConditionNode r = ParseFactor(st, condStart);
+            r.Negated = true;
+            return r;
         }
-        bool outer = false, demoted = false;
         if (Word() == OpenWord) {
-            outer = true;
-            ++FPos;
-            need(u"условия");
-            if (Word() == u"НЕ") {
-                notInside = true;
-                takeNot(!notBefore);
+            const std::size_t open = FPos++;
+            if (++st.Depth > MaxConditionBrackets)
+                Fail(u"Слишком много вложенных скобок в условии.", open);
+            TConditionNode r = ParseOr(st, condStart);
+            if (AtEnd() || Word() != CloseWord ||
+                IsRoundBracket(FTokens[FPos]) != IsRoundBracket(FTokens[open])) {
+                if (open == condStart)
+                    Fail(u"Нет закрывающей скобки условия.", std::min(FPos, FEnd - 1));
+                Fail(u"Нет закрывающей скобки к " + Quoted(open) + u", открытой перед " +
+                         Quoted(open + 1) + u".",
+                     std::min(FPos, FEnd - 1));
             }
+            ++FPos;
+            --st.Depth;
+            return r;
         }
-        char16_t op = 0;
-        for (;;) {
-            need(u"стороны");
-            bool inner = false;
-            if (Word() == OpenWord) {
-                inner = true;
-                ++FPos;
-                need(u"стороны");
-            }
-            if (Word() == u"НЕ") {
-                takeNot(false);
-                need(u"стороны");
-            }
-            const char16_t side = SideLetter(Word());
-            if (side == 0)
-                Fail(u"Ожидается сторона (сверху, снизу, слева или справа) вместо " + Quoted(FPos) +
-                     u".");
-            const std::size_t sideAt = FPos++;
-            need(u"слова «свободно»");
-            if (Word() == u"НЕ") {
-                takeNot(false);
-                need(u"слова «свободно»");
-            }
-            if (Word() != u"СВОБОДНО")
-                Fail(u"После " + Quoted(sideAt) + u" ожидается слово «свободно» вместо " +
-                     Quoted(FPos) + u".");
-            ++FPos;
-            s.Terms.emplace_back(op, side);
-            if (inner) {
-                if (AtEnd() || Word() != CloseWord)
-                    Fail(u"Нет закрывающей скобки после " + Quoted(sideAt) + u" свободно.",
-                         std::min(FPos, FEnd - 1));
-                ++FPos;
-            } else if (outer && Word() == CloseWord &&
-                       (Word(FPos + 1) == u"И" || Word(FPos + 1) == u"ИЛИ")) {
-                outer = false; // the bracket was the first term's own
-                demoted = true;
-                ++FPos;
-            }
-            if (Word() == u"И")
-                op = u'&';
-            else if (Word() == u"ИЛИ")
-                op = u'|';
-            else
-                break;
-            ++FPos;
+        const char16_t side = SideLetter(Word());
+        if (side == 0)
+            Fail(u"Ожидается сторона (сверху, снизу, слева или справа) вместо " + Quoted(FPos) +
+                 u".");
+        st.First = false;
+        const std::size_t sideAt = FPos++;
+        NeedCondition(st, u"слова «свободно»");
+        if (Word() == u"НЕ") {
+            st.Nots.push_back(FPos++);
+            st.PartialNot = true;
+            NeedCondition(st, u"слова «свободно»");
         }
-        if (outer) {
-            if (AtEnd() || Word() != CloseWord)
-                Fail(u"Нет закрывающей скобки условия.", std::min(FPos, FEnd - 1));
-            ++FPos;
-        } else if (!AtEnd() && Word() == CloseWord) {
+        if (Word() != u"СВОБОДНО")
+            Fail(u"После " + Quoted(sideAt) + u" ожидается слово «свободно» вместо " +
+                 Quoted(FPos) + u".");
+        ++FPos;
+        TConditionNode r;
+        r.Terms = {{side}};
+        r.Sides = 1;
+        return r;
+    }
+
+    void ParseCondition(TStatement& s, bool Loop) {
+        TConditionState st;
+        st.Loop = Loop;
+        const std::size_t start = FPos;
+        NeedCondition(st, u"условия");
+        TConditionNode c = ParseOr(st, start);
+        if (!AtEnd() && Word() == CloseWord)
             Fail(u"Лишняя закрывающая скобка " + Quoted(FPos) + u".");
-        }
-        if (!notAt)
+        for (std::size_t i = 0; i < c.Terms.size(); ++i)
+            for (std::size_t j = 0; j < c.Terms[i].size(); ++j)
+                s.Terms.emplace_back(j > 0 ? u'&' : i > 0 ? u'|' : char16_t(0), c.Terms[i][j]);
+        if (c.Expanded)
+            for (std::size_t k = start; k < FPos; ++k) {
+                const bool glued =
+                    k == start || FTokens[k - 1].Word == OpenWord || FTokens[k].Word == CloseWord;
+                s.ExpandedFrom += (glued ? u"" : u" ") + FTokens[k].Original;
+            }
+        if (st.Nots.empty())
             return;
-        const bool several = s.Terms.size() > 1;
-        if (notBefore && (demoted || (several && !outer)))
-            partial = true;
-        if (notInside && (demoted || several))
-            partial = true;
-        if (Loop)
-            Fail(u"Отрицания НЕ в языке робота нет: цикл ПОКА с условием НЕ перевести нельзя.",
-                 *notAt);
-        if (partial)
-            Fail(u"НЕ относится только к части условия: так условие перевести нельзя, "
-                 u"перепишите его без НЕ.",
-                 *notAt);
+        if (st.Loop || st.PartialNot || st.Nots.size() > 1 || !c.Negated)
+            FailNot(st);
         s.Negated = true;
+    }
+
+    [[noreturn]] void FailNot(const TConditionState& st) const {
+        if (st.Loop)
+            Fail(u"Отрицания НЕ в языке робота нет: цикл ПОКА с условием НЕ перевести нельзя.",
+                 st.Nots.front());
+        Fail(u"НЕ относится только к части условия: так условие перевести нельзя, "
+             u"перепишите его без НЕ.",
+             st.Nots.front());
     }
 
     // while = "ПОКА" condition ( move | list "КОНЕЦ" "ПОКА" )
@@ -384,6 +451,8 @@ private:
         move.Line = move.EndLine = FTokens[FPos].Line;
         s.Then.push_back(std::move(move));
         ++FPos;
+        if (SameLineAfter(FPos - 1))
+            s.MoveAfter = MoveLetter(Word()); // ПОКА <c> вниз вправо: вправо follows the loop
         return s;
     }
 

@@ -59,6 +59,17 @@ void StatementNotes(const std::vector<TStatement>& list, std::vector<TExamNote>&
         if (s.Negated)
             notes.push_back(
                 {u"ЕСЛИ НЕ … переведено без НЕ: ветви ТО и ИНАЧЕ обменялись местами.", s.Line});
+        if (!s.ExpandedFrom.empty())
+            notes.push_back({u"Скобки в условии «" + s.ExpandedFrom +
+                                 u"» раскрыты (И выполняется раньше ИЛИ): «" + ConditionText(s) +
+                                 u"».",
+                             s.Line});
+        if (s.MoveAfter)
+            notes.push_back({u"Цикл ПОКА повторяет одну команду «" +
+                                 Text(MoveWord(s.Then.front().Move)) + u"»; «" +
+                                 Text(MoveWord(s.MoveAfter)) +
+                                 u"» в той же строке выполняется один раз, после цикла.",
+                             s.Line});
         StatementNotes(s.Then, notes);
         StatementNotes(s.Else, notes);
     }

@@ -65,6 +65,16 @@ constexpr const char16_t* Words[] = {
     u"\u00A0",
     u"@",
     u"",
+    u"(",
+    u")",
+    u"\u00AD",
+    u"\u2061",
+    u"?",
+    u"НЕ окончит",
+    u"разрушится",
+    u"Система команд:",
+    u"вверх, вниз",
+    u"второй программы",
 };
 constexpr int WordCount = sizeof Words / sizeof Words[0];
 
@@ -129,11 +139,13 @@ bool HasMoveWord(const Text& line) {
     return false;
 }
 
-// A line that may be skipped: blanks, or the words of a page footer.
+// A line that may be skipped: blanks, or the words of a page footer (the invisible characters
+// read away).
 bool MaySkip(const Text& line) {
     for (const char16_t c : UpperCase(line))
         if (!(c <= u' ' || (c >= u'0' && c <= u'9') ||
-              Text(u"-‐‑‒–—―−СТРАНИЦЗ.\u00A0").find(c) != Text::npos))
+              Text(u"-‐‑‒–—―−СТРАНИЦЗ.\u00A0\u00AD\u200C\u200D\u200E\u200F\u2060").find(c) !=
+                  Text::npos))
             return false;
     return true;
 }

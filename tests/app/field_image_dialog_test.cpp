@@ -64,8 +64,11 @@ TEST(FieldImageDialog, OkSetsSizeWallsAndTargetAsOneChange) {
         ++announced;
         what |= w;
     });
+    int opened = 0; // a new task: the window's editor forgets what it could undo
+    task.OnOpened = [&] { opened += announced; };
     ApplyFieldImage(task, d);
     EXPECT_EQ(announced, 1);
+    EXPECT_EQ(opened, 1) << "told once, after the change was announced";
     EXPECT_EQ(what & (tcSize | tcWalls | tcTarget), tcSize | tcWalls | tcTarget);
     EXPECT_EQ(task.W(), 5);
     EXPECT_EQ(task.H(), 4);

@@ -166,6 +166,13 @@ TEST_F(StepRunTest, AMoveIntoAWallStopsAtTheWallMarkedRed) {
 TEST_F(StepRunTest, ALoopEndsWithItsRoundAndABadProgramStartsNothing) {
     RunToEnd(QStringLiteral("ПОКА СПРАВА СВОБОДНО ВПРАВО ВЛЕВО КОНЕЦ"), "c1");
     EXPECT_TRUE(Run().TextLabel()->toolTip().startsWith(QStringLiteral("C6: зацикливается")));
+    // The whole sentence in two lines, nothing cut; the strip a line taller, over the panel.
+    const QString shown = Run().TextLabel()->text();
+    EXPECT_EQ(QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+              Run().TextLabel()->toolTip());
+    EXPECT_TRUE(shown.contains(QLatin1Char('\n'))) << shown.toStdString();
+    EXPECT_EQ(Run().Controls()->geometry().bottom(), F().BottomPanel->geometry().bottom());
+    EXPECT_GE(Run().Controls()->height(), 65);
     EXPECT_EQ(Pixel(120, Centre("c1").y()), 0xFF00FFu) << "the round c1 → d1 → c1";
     EXPECT_EQ(At("c1"), Orange);
     QTest::keyClick(F().Field, Qt::Key_Escape);

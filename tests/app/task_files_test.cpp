@@ -180,6 +180,42 @@ TEST_F(TaskFilesTest, TitleNamesTheFileWithAStarWhileTheTaskHasChanges) {
     EXPECT_TRUE(Questions.empty());
 }
 
+// The editor's undo list belongs to one task: it starts empty with the window and with every
+// task opened, and undoing back to the saved text takes the title's star away.
+TEST_F(TaskFilesTest, UndoStaysWithinTheTaskAndTheStarFollowsIt) {
+    TqxSyntaxMemo& memo = *F().ProgramEditor;
+    EXPECT_FALSE(memo.CanUndo()) << "the start-up program is no edit";
+    const QString caption = F().windowTitle();
+    Answer = Path(QStringLiteral("a.robot.json"));
+    Press(F().ProgramEditor, Qt::ControlModifier); // saved
+    const QStringList saved = memo.LinesText();
+    memo.setFocus();
+    memo.PlaceCaret(0, 0);
+    QTest::keyClicks(&memo, "x");
+    QTest::keyClick(&memo, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(F().windowTitle(), "a.robot.json* — " + caption);
+    QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo.LinesText(), saved);
+    EXPECT_EQ(F().windowTitle(), "a.robot.json — " + caption) << "undone to the saved text";
+    QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(F().windowTitle(), "a.robot.json* — " + caption);
+
+    // Another task opened: nothing of the first one can be undone into it.
+    QTest::keyClicks(&memo, "y");
+    ASSERT_TRUE(memo.CanUndo());
+    QuestionAnswer = 1; // "Не сохранять"
+    robot::TTask other = robot::DefaultTask(4, 3);
+    other.Program2013 = {u"ВВЕРХ"};
+    ASSERT_NO_THROW(
+        robot::SaveTaskFile(robot::PathFromUtf8(Path("b.robot.json").toStdString()), other));
+    ASSERT_TRUE(F().TaskFiles->OpenTaskFile(Path(QStringLiteral("b.robot.json"))));
+    EXPECT_EQ(memo.LinesText(), QStringList{"ВВЕРХ"});
+    EXPECT_FALSE(memo.CanUndo());
+    QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo.LinesText(), QStringList{"ВВЕРХ"});
+}
+
 // Closing, Ctrl+O and a drop over a file's task with changes: each answer of the question.
 TEST_F(TaskFilesTest, ChangesAreNeverLostWithoutAQuestion) {
     const QString a = Path(QStringLiteral("a.robot.json")),

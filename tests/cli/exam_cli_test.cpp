@@ -22,6 +22,12 @@ const std::string FourLoops = "НАЧАЛО\n"
                               "ПОКА <сверху свободно> влево\n"
                               "КОНЕЦ\n";
 
+// The last line of the error output.
+std::string LastLine(const std::string& err) {
+    const std::string body = err.substr(0, err.empty() ? 0 : err.size() - 1);
+    return body.substr(body.rfind('\n') == std::string::npos ? 0 : body.rfind('\n') + 1);
+}
+
 TEST(RobotSolveExam, SolvesExactlyAsTheTranslatedProgram) {
     // Plain and JSON output of the start-up program given in the exam's notation; the JSON
     // object gains the translation and the notes.
@@ -114,6 +120,15 @@ TEST(RobotSolveExam, UntranslatableTextIsASyntaxErrorOnItsLine) {
     EXPECT_EQ(r.Out, "{\"form\": \"2013\", \"count\": null, \"results\": [], \"error\": " + error +
                          ", \"translation\": null, \"notes\": []}\n");
 
+    // A question for the cells that do not qualify is never answered with those that do.
+    r = RunSolve({"--exam", "--program", "-"},
+                 FourLoops + "Сколько клеток, что\nРОБОТ НЕ окончит движение в клетке F6?\n");
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_THAT(r.Err, ::testing::HasSubstr("Ошибка: Вопрос задачи спрашивает о клетках, которые "
+                                            "не подходят («не окончит»)"));
+    EXPECT_EQ(LastLine(r.Err), "строка 8");
+
     // The 2011 form refuses a program it cannot hold, saying why.
     r = RunSolve({"--exam", "--form", "2011", "--program", "-"}, StartUpExam);
     EXPECT_EQ(r.Code, 2);
@@ -133,6 +148,8 @@ TEST(RobotSolveExam, BadCombinationsAreBadArguments) {
         {{"--exam", "--translate", "--what-if", "--program", "-"},
          "--what-if: не сочетается с --translate"},
         {{"--exam", "--generate", "3", "--program", "-"}, "--exam: не сочетается с --generate"},
+        {{"--exam", "--save-task", "t.robot.json", "--program", "-"},
+         "--exam: не сочетается с --save-task"},
         {{"--exam", "--exam", "--program", "-"}, "--exam: параметр указан больше одного раза"},
         {{"--exam=1", "--program", "-"}, "--exam: параметр без значения, а дано '1'"},
     };
@@ -159,12 +176,6 @@ TEST(RobotSolveExam, HelpDescribesTheOptionsWithAnExample) {
 
 namespace robot::test {
 namespace {
-
-// The last line of the error output.
-std::string LastLine(const std::string& err) {
-    const std::string body = err.substr(0, err.empty() ? 0 : err.size() - 1);
-    return body.substr(body.rfind('\n') == std::string::npos ? 0 : body.rfind('\n') + 1);
-}
 
 TEST(RobotSolveExam, EveryProgramLineIsTranslatedOrTheErrorNamesIt) {
     // Texts a pupil pastes: each exits 2 naming the line that cannot be read.
@@ -236,6 +247,13 @@ TEST(RobotSolveExam, EveryProgramLineIsTranslatedOrTheErrorNamesIt) {
     }
     EXPECT_THAT(RunSolve({"--exam", "--walls", "", "--program", "-"}, solved[1].text).Out,
                 ::testing::EndsWith("Подходит клеток: 36\n"));
+
+    // What is left after the closing КОНЕЦ is named on the error output, as the window shows it.
+    const TRun after =
+        RunSolve({"--exam", "--translate", "--program", "-"}, "НАЧАЛО\nвниз\nКОНЕЦ\nвверх\n");
+    EXPECT_EQ(after.Out, "вниз\n");
+    EXPECT_EQ(after.Err, "Примечание, строка 4: После завершающего КОНЕЦ (строка 3) стоят команды "
+                         "программы: они не переведены.\n");
 }
 
 } // namespace

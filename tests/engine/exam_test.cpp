@@ -149,6 +149,31 @@ TEST(ExamTranslator, TranslatesEveryVariantOfTheNotation) {
         {"Latin look-alikes inside Cyrillic words",
          u"ПOКА <cнизу свобoдно> BНИЗ",
          {"ПОКА снизу свободно", "  вниз", "КОНЕЦ"}},
+        {"a one-line unframed program with КОНЕЦ",
+         u"ПОКА снизу свободно вниз КОНЕЦ",
+         {"ПОКА снизу свободно", "  вниз", "КОНЕЦ"}},
+        {"a bracketed part of two terms, multiplied out",
+         u"ПОКА ‹(снизу свободно ИЛИ слева свободно) И справа свободно> вниз",
+         {"ПОКА снизу свободно И справа свободно ИЛИ слева свободно И справа свободно", "  вниз",
+          "КОНЕЦ"}},
+        {"a bracketed part on the right, of three terms",
+         u"ЕСЛИ сверху свободно И (снизу свободно ИЛИ слева свободно ИЛИ справа свободно) ТО "
+         u"вверх КОНЕЦ ЕСЛИ",
+         {"ЕСЛИ сверху свободно И снизу свободно ИЛИ сверху свободно И слева свободно ИЛИ сверху "
+          "свободно И справа свободно ТО",
+          "  вверх", "КОНЕЦ"}},
+        {"two bracketed parts",
+         u"ПОКА (снизу свободно ИЛИ слева свободно) И (сверху свободно ИЛИ справа свободно) вниз",
+         {"ПОКА снизу свободно И сверху свободно ИЛИ снизу свободно И справа свободно ИЛИ слева "
+          "свободно И сверху свободно ИЛИ слева свободно И справа свободно",
+          "  вниз", "КОНЕЦ"}},
+        {"nested brackets",
+         u"ПОКА <(снизу свободно И (слева свободно ИЛИ сверху свободно))> вниз",
+         {"ПОКА снизу свободно И слева свободно ИЛИ снизу свободно И сверху свободно", "  вниз",
+          "КОНЕЦ"}},
+        {"brackets that change nothing",
+         u"ПОКА снизу свободно ИЛИ (слева свободно И сверху свободно) вниз",
+         {"ПОКА снизу свободно ИЛИ слева свободно И сверху свободно", "  вниз", "КОНЕЦ"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,6 +234,24 @@ TEST(ExamTranslator, ErrorsNameTheirLine) {
         {"no side", u"ПОКА <свободно> влево",
          "Ожидается сторона (сверху, снизу, слева или справа) вместо «свободно».", 1},
         {"unclosed bracket", u"ПОКА <слева свободно влево", "Нет закрывающей скобки условия.", 1},
+        {"unclosed inner bracket",
+         u"ПОКА ‹(снизу свободно ИЛИ слева свободно И справа свободно> вниз",
+         "Нет закрывающей скобки к «(», открытой перед «снизу».", 1},
+        {"unclosed bracket of the second term",
+         u"вниз\nПОКА <слева свободно> И <сверху свободно вниз",
+         "Нет закрывающей скобки к «<», открытой перед «сверху».", 2},
+        {"a round bracket closed by an angle one", u"ПОКА (слева свободно> вниз",
+         "Нет закрывающей скобки условия.", 1},
+        {"stray closing bracket after a group", u"ПОКА (слева свободно ИЛИ снизу свободно)) вниз",
+         "Лишняя закрывающая скобка «)».", 1},
+        {"too long once multiplied out", nullptr,
+         "Условие слишком длинное: без скобок в нём было бы больше 48 проверок сторон. Запишите "
+         "его короче.",
+         1},
+        {"too many brackets inside each other", nullptr,
+         "Слишком много вложенных скобок в условии.", 1},
+        {"НЕ a hundred thousand times", nullptr,
+         "Отрицания НЕ в языке робота нет: цикл ПОКА с условием НЕ перевести нельзя.", 1},
         {"stray closing bracket", u"ПОКА слева свободно> влево", "Лишняя закрывающая скобка «>».",
          1},
         {"a block on the loop's line, cut off", u"ПОКА <слева свободно> ЕСЛИ",
@@ -220,7 +263,21 @@ TEST(ExamTranslator, ErrorsNameTheirLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectError(Translate(c.text), c);
+        Text text = c.text ? Text(c.text) : Text();
+        if (!c.text && std::string(c.what).starts_with("too long")) {
+            text = u"ПОКА (слева свободно ИЛИ справа свободно)";
+            for (int i = 0; i < 5; ++i)
+                text += u" И (сверху свободно ИЛИ снизу свободно)";
+            text += u" вниз";
+        } else if (!c.text && std::string(c.what).starts_with("НЕ")) {
+            text = u"ПОКА ";
+            for (int i = 0; i < 100'000; ++i)
+                text += u"НЕ ";
+            text += u"слева свободно вниз";
+        } else if (!c.text) {
+            text = u"ПОКА " + Text(1000, u'(') + u"слева свободно" + Text(1000, u')') + u" вниз";
+        }
+        ExpectError(Translate(text), c);
     }
 }
 
@@ -245,6 +302,8 @@ TEST(ExamTranslator, AnUnreadableLineInsideTheProgramIsAnErrorOnThatLine) {
          "Неизвестное слово «ПОКК».", 3},
         {"misspelt move", u"НАЧАЛО\nПОКА <справа свободно> вверз\nКОНЕЦ",
          "Неизвестное слово «вверз».", 2},
+        {"two letters swapped", u"ПОКА <справа свободно> вправо\nВНЗИ", "Неизвестное слово «ВНЗИ».",
+         2},
         {"misspelt move of an unframed program, last line", u"ПОКА <справа свободно> вправо\nвверз",
          "Неизвестное слово «вверз».", 2},
         {"misspelt ТО", u"НАЧАЛО\nЕСЛИ слева свободно\nТОО влево\nКОНЕЦ ЕСЛИ\nКОНЕЦ",
@@ -384,6 +443,17 @@ TEST(ExamTranslator, SkipsFootersAndLineNumbersWithANote) {
          u"ПОКА <слева свободно> вниз",
          {"ПОКА слева свободно", "  вниз", "КОНЕЦ"},
          {"1: Цикл ПОКА в одну строку записан блоком ПОКА … КОНЕЦ."}},
+        {"footers of one digit: dashes, hyphens, Страница and стр. without из N",
+         u"ПОКА снизу свободно\n— 7 —\nвниз\n- 8 -\nвлево\nСтраница 9\nвправо\nстр. 10\nКОНЕЦ ПОКА",
+         {"ПОКА снизу свободно", "  вниз", "  влево", "  вправо", "КОНЕЦ"},
+         {"2: Строка пропущена: это номер страницы, а не текст программы.",
+          "4: Строка пропущена: это номер страницы, а не текст программы.",
+          "6: Строка пропущена: это номер страницы, а не текст программы.",
+          "8: Строка пропущена: это номер страницы, а не текст программы."}},
+        {"a page number between the moves before the first loop and the loop",
+         u"Программа:\nвлево\n7\nЕСЛИ снизу свободно ТО вниз КОНЕЦ ЕСЛИ",
+         {"влево", "ЕСЛИ снизу свободно ТО", "  вниз", "КОНЕЦ"},
+         {"3: Строка пропущена: это номер страницы, а не текст программы."}},
         {"an unframed program followed by task text and a lone КОНЕЦ",
          u"ПОКА справа свободно\nвправо\nКОНЕЦ ПОКА\nОтвет запишите числом.\nКОНЕЦ",
          {"ПОКА справа свободно", "  вправо", "КОНЕЦ"},
@@ -684,6 +754,12 @@ TEST(ExamTranslator, ReadsTheQuestion) {
         {"Cyrillic В", u"в клетке В6", TExamForm::ef2013, 1, 6, u'b', 1},
         {"Cyrillic Е", u"в клетке Е1", TExamForm::ef2013, 4, 1, u'e', 6},
         {"Cyrillic Н", u"в клетке Н3", TExamForm::ef2013, 7, 3, u'h', 4},
+        {"returns to the same cell", u"Сколько клеток, из которых РОБОТ вернётся в ту же клетку?",
+         TExamForm::ef2011, 0, 0, 0, 0},
+        {"ends in the same cell", u"РОБОТ окажется в той же клетке.", TExamForm::ef2011, 0, 0, 0,
+         0},
+        {"returns to the start cell", u"Сколько клеток, что РОБОТ вернётся в исходную клетку?",
+         TExamForm::ef2011, 0, 0, 0, 0},
         {"no question", u"Сколько клеток в лабиринте?", TExamForm::efNone, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -733,11 +809,11 @@ TEST(ExamTranslator, QuestionAgainstTheGivenFormOrOutsideTheFieldIsANote) {
 }
 
 TEST(ExamLabels, ConvertBetweenLabelsAndCells) {
-    EXPECT_EQ(ExamRowToRow(6, 6), 1);
-    EXPECT_EQ(ExamRowToRow(1, 6), 6);
-    EXPECT_EQ(RowToExamRow(3, 9), 7);
-    EXPECT_EQ(U8(CellToExamLabel(u'f', 1, 6)), "F6");
-    EXPECT_EQ(U8(CellToExamLabel(u'a', 2, 2)), "A1");
+    EXPECT_EQ(FlipRow(6, 6), 1);
+    EXPECT_EQ(FlipRow(1, 6), 6);
+    EXPECT_EQ(FlipRow(3, 9), 7);
+    EXPECT_EQ(U8(CellLabel(u'f', 1, 6)), "F6");
+    EXPECT_EQ(U8(CellLabel(u'a', 2, 2)), "A1");
     char16_t col = 0;
     int row = 0;
     ASSERT_TRUE(ExamLabelToCell(u"F6", 6, 6, col, row));
@@ -766,14 +842,25 @@ namespace {
 TEST(ExamTranslator, ReadsBackWhatTheExamPrinterWrites) {
     // Random programs printed in the exam's notation, with the exam's question in front,
     // translate back into programs that compile into the same command list.
+    // Every other one as the whole task: the list of commands and an example naming another
+    // cell before the question, the program without its frame, the list again after it.
     TRandom random(12);
     for (int i = 0; i < 300; ++i) {
         const TStrings source = DrawProgram2013(random);
         const Text question = ExamQuestion(true, 7, u'c', 2);
         TExamOptions o;
         o.W = o.H = 7;
-        const auto t = TranslateExam(question + u"\n" + JoinLines(ExamProgram2013(source)), o);
-        SCOPED_TRACE(U8(JoinLines(ExamProgram2013(source))));
+        TStrings printed = ExamProgram2013(source);
+        Text text = question + u"\n" + JoinLines(printed);
+        if (i % 2 == 1) {
+            const TStrings bare(printed.begin() + 1, printed.end() - 1);
+            const Text example = i % 4 == 1 ? u"Например, начав в клетке B2, РОБОТ разобьётся. "
+                                            : u"Робот стоит в клетке G7.\n";
+            text = u"Система команд исполнителя РОБОТ:\nвверх вниз влево вправо\n" + example +
+                   question + u"\n" + JoinLines(bare) + u"\nвверх вниз влево вправо\nОтвет: 3";
+        }
+        const auto t = TranslateExam(text, o);
+        SCOPED_TRACE(U8(text));
         ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
         EXPECT_EQ(t.Form, TExamForm::ef2013);
         EXPECT_EQ(Text(1, t.Question.TargetCol) + IntToText(t.Question.TargetRow), u"c2");
@@ -887,6 +974,224 @@ TEST(ExamTranslator, ACorruptedLineOfAPrintedProgramIsTheErrorLine) {
         SCOPED_TRACE(U8(printed[k]));
         EXPECT_FALSE(bad.Ok);
         EXPECT_EQ(bad.ErrorLine, static_cast<int>(k) + 2) << U8(bad.ErrorMessage);
+    }
+}
+
+} // namespace
+} // namespace robot::test
+
+namespace robot::test {
+namespace {
+
+// The target as the exam labels it ("F6"), "" without one.
+std::string TargetLabel(const TExamTranslation& t) {
+    return t.Question.HasTarget ? U8(Text(1, static_cast<char16_t>(u'A' + t.Question.LabelColumn)) +
+                                     IntToText(t.Question.LabelRow))
+                                : "";
+}
+
+TEST(ExamQuestion, OnlyTheSentenceThatAsksSetsTheTarget) {
+    const Text program = u"\nПОКА <снизу свободно> вниз\n";
+    const char* const none =
+        "В вопросе задачи не названа клетка: конечная клетка осталась прежней.";
+    const char* const two = "В вопросе задачи названо несколько клеток: конечная клетка из "
+                            "вопроса не взята, она осталась прежней.";
+    const struct {
+        const char* what;
+        const char16_t *before, *after;
+        const char* target;
+        const char* note; // a note the question gives, or nullptr
+    } cases[] = {
+        {"an example before the question, on its line",
+         u"Например, если РОБОТ начнёт движение в клетке B2, он разобьётся. Сколько клеток "
+         u"лабиринта соответствуют требованию, что РОБОТ уцелеет и окончит движение в клетке F6?",
+         u"", "F6", nullptr},
+        {"the robot's start before the program, the question after", u"Робот стоит в клетке B2.",
+         u"Сколько клеток … окончит движение в клетке F6?", "F6", nullptr},
+        {"an example of survival before the program",
+         u"Так, начав движение в клетке C3, РОБОТ уцелеет.",
+         u"В какой клетке … Сколько клеток, что РОБОТ окажется в клетке (клетка F6)?", "F6",
+         nullptr},
+        {"an example after the question",
+         u"Сколько клеток, что РОБОТ окончит движение в клетке А1?",
+         u"Например, из клетки B2 он разобьётся.", "A1", nullptr},
+        {"a question over two lines, т. е. inside",
+         u"Сколько клеток, что РОБОТ, т. е. исполнитель,\nокончит движение в клетке\nF 6?", u"",
+         "F6", nullptr},
+        {"a question naming two cells",
+         u"Сколько клеток, что РОБОТ, начав в клетке B2, окажется в клетке F6?", u"", "", two},
+        {"the same cell twice is one",
+         u"Сколько клеток, что РОБОТ окажется в клетке F6 (клетка F6)?", u"", "F6", nullptr},
+        {"a question without a cell, an example with one", u"Например, в клетке B2 он разобьётся.",
+         u"Сколько клеток, что РОБОТ окажется в правом нижнем углу?", "", none},
+        {"without a question the first cell counts", u"Робот окажется в клетке C3.", u"", "C3",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto t = Translate(c.before + program + c.after);
+        ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage);
+        EXPECT_EQ(TargetLabel(t), c.target);
+        for (const char* note : {none, two})
+            if (note == c.note)
+                EXPECT_THAT(Notes(t), ::testing::Contains(::testing::EndsWith(note)));
+            else
+                EXPECT_THAT(Notes(t),
+                            ::testing::Not(::testing::Contains(::testing::EndsWith(note))));
+    }
+    // The 2011 form needs no cell: no note.
+    const auto back = Translate(u"Сколько клеток, что РОБОТ вернётся в ту же клетку?" + program,
+                                TExamForm::efNone);
+    EXPECT_EQ(back.Form, TExamForm::ef2011);
+    EXPECT_EQ(Notes(back), (std::vector<std::string>{"1: Вопрос задачи: Робот возвращается в ту же "
+                                                     "клетку — форма ЕГЭ-2011."}));
+}
+
+TEST(ExamQuestion, AQuestionForTheOppositeIsAnErrorOnItsLine) {
+    const Text program = u"НАЧАЛО\nПОКА <снизу свободно> вниз\nКОНЕЦ\n";
+    const char* const countable = "Вопрос задачи спрашивает о клетках, которые не подходят («…";
+    const struct {
+        const char* what;
+        const char16_t* question;
+        const char* message; // nullptr: a question for the cells that qualify
+    } cases[] = {
+        {"НЕ before the verb", u"Сколько клеток, что\nРОБОТ НЕ окончит движение в клетке F6?",
+         "Вопрос задачи спрашивает о клетках, которые не подходят («не окончит»), а решение "
+         "считает клетки, которые подходят. Ответ на такой вопрос — число всех клеток поля без "
+         "подходящих: 36 минус число подходящих клеток."},
+        {"НЕ in the 2011 form", u"Сколько клеток, что\nРОБОТ не вернётся в ту же клетку?",
+         countable},
+        {"не уцелеет", u"Сколько клеток, что\nРОБОТ не уцелеет?",
+         "Вопрос задачи спрашивает о клетках, которые не подходят («не уцелеет»), а решение "
+         "считает клетки, которые подходят. Такой вопрос решение не считает."},
+        {"разрушится", u"Сколько клеток, начав в которых,\nРОБОТ разрушится?", countable},
+        {"не разрушится asks for the survivors",
+         u"Сколько клеток, что РОБОТ не разрушится и окончит движение в клетке F6?", nullptr},
+        {"разрушится outside the question",
+         u"Если РОБОТ начнёт движение в сторону стены, то он разрушится. Сколько клеток, что "
+         u"РОБОТ окажется в клетке F6?",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto t = Translate(program + c.question);
+        if (!c.message) {
+            EXPECT_TRUE(t.Ok) << U8(t.ErrorMessage);
+            continue;
+        }
+        ExpectError(t, {c.what, nullptr, c.message, 5});
+        EXPECT_TRUE(t.Question.Opposite);
+    }
+}
+
+TEST(ExamTranslator, TheListOfCommandsIsTaskTextNextToTheProgram) {
+    const struct {
+        const char* what;
+        const char16_t* text;
+        int first, last;
+    } cases[] = {
+        {"before an unframed program",
+         u"Система команд исполнителя РОБОТ:\nвверх вниз влево вправо\nПОКА <снизу свободно> вниз",
+         3, 3},
+        {"after an unframed program", u"ПОКА <снизу свободно> вниз\nвверх вниз влево вправо", 1, 1},
+        {"with commas and semicolons", u"вверх, вниз; влево, вправо\nПОКА <снизу свободно> вниз", 2,
+         2},
+        {"one a line under its heading",
+         u"Система команд исполнителя РОБОТ:\nвверх\nвниз\n\nвлево\nвправо\nПОКА <снизу "
+         u"свободно> вниз",
+         7, 7},
+        {"under «Команды:»",
+         u"Команды:\nвверх вниз\nвлево вправо\nЕСЛИ снизу свободно ТО вниз "
+         u"КОНЕЦ ЕСЛИ",
+         4, 4},
+        {"after a frame without КОНЕЦ",
+         u"НАЧАЛО\nПОКА <снизу свободно> вниз\nвверх вниз влево вправо", 1, 2},
+        {"two moves between the loops are the program",
+         u"ПОКА <снизу свободно> вниз\nвверх влево\nПОКА <слева свободно> влево", 1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto t = Translate(c.text);
+        ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage) << " line " << t.ErrorLine;
+        EXPECT_EQ(t.ProgramFirstLine, c.first);
+        EXPECT_EQ(t.ProgramLastLine, c.last);
+    }
+    // Next to the program the list is named in a note.
+    EXPECT_THAT(Notes(Translate(cases[0].text)),
+                ::testing::Contains("2: Строка — список команд исполнителя, а не программа: она "
+                                    "не переведена."));
+    // The list adds no moves: the count is the program's alone.
+    TRobotEngine listed, alone;
+    const auto t = Translate(u"Система команд исполнителя РОБОТ:\nвверх вниз влево вправо\nПОКА "
+                             u"<снизу свободно> вниз\nвверх вниз влево вправо");
+    EXPECT_EQ(listed.Solve(6, 6, t.Lines), alone.Solve(6, 6, {u"ПОКА снизу свободно вниз КОНЕЦ"}));
+}
+
+TEST(ExamTranslator, InvisibleCharactersAreRemovedWithOneNote) {
+    const Text shy(1, 0x00AD);
+    // In a keyword, a side, свободно, a move and the question's cell word.
+    const Text text = u"Сколько клеток, что РОБОТ окажется в кле" + shy + u"тке F6?\nПО" + shy +
+                      u"КА <сле" + shy + u"ва свобод" + shy + u"но> вни" + shy +
+                      u"з\nЕС\u2060ЛИ "
+                      u"сни\u200Cзу свободно ТО вправо КОНЕЦ ЕСЛИ";
+    const auto t = Translate(text);
+    ASSERT_TRUE(t.Ok) << U8(t.ErrorMessage);
+    EXPECT_EQ(U8(t.Lines),
+              (std::vector<std::string>{"ПОКА слева свободно", "  вниз", "КОНЕЦ",
+                                        "ЕСЛИ снизу свободно ТО", "  вправо", "КОНЕЦ"}));
+    EXPECT_EQ(TargetLabel(t), "F6");
+    EXPECT_EQ(Notes(t).front(), "1: Из текста убраны невидимые знаки: U+00AD (мягкий перенос), "
+                                "U+200C (знак нулевой ширины), U+2060 (соединитель слов).");
+    // An invisible character that stays is named: the message never shows the same word twice.
+    ExpectError(Translate(u"ПОКА <сверху свобод\u2061но> вверх"),
+                {"", nullptr,
+                 "После «сверху» ожидается слово «свободно» вместо «свобод\u2061но» (в слове "
+                 "невидимый знак U+2061).",
+                 1});
+}
+
+TEST(ExamTranslator, NotesSayWhatWasDone) {
+    const NotedCase cases[] = {
+        {"a one-line loop with a second move",
+         u"ПОКА <снизу свободно> вниз вправо",
+         {"ПОКА снизу свободно", "  вниз", "КОНЕЦ", "вправо"},
+         {"1: Цикл ПОКА в одну строку записан блоком ПОКА … КОНЕЦ.",
+          "1: Цикл ПОКА повторяет одну команду «вниз»; «вправо» в той же строке выполняется один "
+          "раз, после цикла."}},
+        {"brackets multiplied out",
+         u"ЕСЛИ (снизу свободно ИЛИ слева свободно) И справа свободно ТО вниз КОНЕЦ ЕСЛИ",
+         {"ЕСЛИ снизу свободно И справа свободно ИЛИ слева свободно И справа свободно ТО", "  вниз",
+          "КОНЕЦ"},
+         {"1: Скобки в условии «(снизу свободно ИЛИ слева свободно) И справа свободно» раскрыты "
+          "(И выполняется раньше ИЛИ): «снизу свободно И справа свободно ИЛИ слева свободно И "
+          "справа свободно»."}},
+        {"a second КОНЕЦ",
+         u"НАЧАЛО\nвниз\nКОНЕЦ\nОтвет: 5\nКОНЕЦ",
+         {"вниз"},
+         {"5: Второе слово КОНЕЦ: программа закончилась словом КОНЕЦ на строке 3, дальше ничего "
+          "не переведено."}},
+        {"commands after КОНЕЦ",
+         u"НАЧАЛО\nвниз\nКОНЕЦ\n\nПОКА <снизу свободно> вниз\n1) 2 2) 3",
+         {"вниз"},
+         {"5: После завершающего КОНЕЦ (строка 3) стоят команды программы: они не переведены."}},
+        {"answer options after КОНЕЦ are no program",
+         u"НАЧАЛО\nвниз\nКОНЕЦ\n1) 2 2) 3",
+         {"вниз"},
+         {}},
+    };
+    for (const auto& c : cases)
+        ExpectNoted(c);
+
+    // "второй программы" takes the second, labelled or not.
+    for (const Text labels : {u"Программа А\n", u""}) {
+        const Text two = labels + u"НАЧАЛО\nвниз\nКОНЕЦ\n" +
+                         (labels.empty() ? u"" : u"Программа Б\n") +
+                         u"НАЧАЛО\nвверх\nКОНЕЦ\nСколько клеток подходят для второй программы?";
+        const auto t = Translate(two);
+        ASSERT_TRUE(t.Ok);
+        EXPECT_EQ(U8(t.Lines), (std::vector<std::string>{"вверх"}));
+        EXPECT_THAT(Notes(t), ::testing::Contains(
+                                  ::testing::HasSubstr("): переведена вторая, о которой вопрос.")));
     }
 }
 
