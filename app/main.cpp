@@ -38,7 +38,8 @@ void StartUpMessage(QtMsgType Type, const QMessageLogContext& Context, const QSt
     QtHandler(Type, Context, Message);
 }
 
-bool Unset(const char* Name) {
+// Not asked on Windows and macOS, whose windows need no display variable.
+[[maybe_unused]] bool Unset(const char* Name) {
     const char* v = std::getenv(Name);
     return !v || !*v;
 }
