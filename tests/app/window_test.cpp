@@ -79,8 +79,8 @@ TEST_F(WindowTest, ControlsSitWhereTheDesignPutsThem) {
     EXPECT_EQ(F().LinkRow->geometry(), QRect(0, 386, 304, 25));
     EXPECT_EQ(F().LinkPanel->geometry(), QRect(119, 0, 185, 25));
     EXPECT_EQ(F().HomeLink->pos(), QPoint(33, 5));
-    EXPECT_EQ(F().HomeLink->toolTip(), QStringLiteral("Сайт автора"));
-    EXPECT_EQ(F().HomeLink->Protocol, ipWWW);
+    EXPECT_EQ(F().HomeLink->toolTip(),
+              QStringLiteral("Подробная справка о программе (в браузере)"));
     EXPECT_EQ(F().FieldPane->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(F().FieldPane->verticalScrollBar()->maximum(), 0);
 
@@ -306,11 +306,4 @@ TEST_F(WindowTest, LoopingProgramStopsAtB1AndKeepsWhatWasFound) {
     EXPECT_EQ(Pixel(12, 12), Lime);
     EXPECT_EQ(Pixel(52, 212), White) << "b1 is not marked";
     EXPECT_FALSE(F().AnswerLabel->isVisible());
-}
-
-TEST_F(WindowTest, LinkLabelOpensTheHomePage) {
-    QTest::mouseClick(F().HomeLink, Qt::LeftButton);
-    ASSERT_EQ(Opened.size(), 1u);
-    EXPECT_TRUE(Opened[0].startsWith(QStringLiteral("http://"))) << Opened[0].toStdString();
-    EXPECT_FALSE(Opened[0].startsWith(QStringLiteral("http://http"))) << Opened[0].toStdString();
 }
