@@ -473,31 +473,48 @@ bool IsTargetKey(int Key) {
 
 } // namespace
 
+void TFieldKeys::Step(TFieldSide Side) {
+    static constexpr int dx[4] = {0, 1, 0, -1};
+    static constexpr int dy[4] = {-1, 0, 1, 0};
+    UsedByKeyboard();
+    SetCursor(FCol + dx[Side], FRow + dy[Side]);
+}
+
+void TFieldKeys::ToggleWall(TFieldSide Side) {
+    UsedByKeyboard();
+    // The outer border is no wall that could be toggled.
+    const int cols = Cols ? Cols() : 0;
+    const int rows = Rows ? Rows() : 0;
+    const bool inside = (Side == fsTop && FRow > 0) || (Side == fsBottom && FRow < rows - 1) ||
+                        (Side == fsLeft && FCol > 0) || (Side == fsRight && FCol < cols - 1);
+    if (inside && OnToggleWall)
+        OnToggleWall(FCol, FRow, Side);
+}
+
+void TFieldKeys::MoveTarget() {
+    UsedByKeyboard();
+    if (OnMoveTarget)
+        OnMoveTarget(FCol, FRow);
+}
+
+void TFieldKeys::UsedByKeyboard() {
+    if (!FField->hasFocus())
+        return;
+    FByKeyboard = true;
+    ShowFrame(true);
+}
+
 bool TFieldKeys::KeyPressed(int Key, Qt::KeyboardModifiers Modifiers) {
-    Modifiers &= ~Qt::KeypadModifier;
     const int side = SideOfArrow(Key);
-    if (side >= 0 && Modifiers == Qt::NoModifier) {
-        static constexpr int dx[4] = {0, 1, 0, -1};
-        static constexpr int dy[4] = {-1, 0, 1, 0};
-        SetCursor(FCol + dx[side], FRow + dy[side]);
-        return true;
-    }
-    if (side >= 0 && Modifiers == Qt::ShiftModifier) {
-        // The outer border is no wall that could be toggled.
-        const int cols = Cols ? Cols() : 0;
-        const int rows = Rows ? Rows() : 0;
-        const bool inside = (side == fsTop && FRow > 0) || (side == fsBottom && FRow < rows - 1) ||
-                            (side == fsLeft && FCol > 0) || (side == fsRight && FCol < cols - 1);
-        if (inside && OnToggleWall)
-            OnToggleWall(FCol, FRow, static_cast<TFieldSide>(side));
-        return true;
-    }
-    if (IsTargetKey(Key) && Modifiers == Qt::NoModifier) {
-        if (OnMoveTarget)
-            OnMoveTarget(FCol, FRow);
-        return true;
-    }
-    return false;
+    if (side >= 0 && Modifiers == Qt::NoModifier)
+        Step(static_cast<TFieldSide>(side));
+    else if (side >= 0 && Modifiers == Qt::ShiftModifier)
+        ToggleWall(static_cast<TFieldSide>(side));
+    else if (IsTargetKey(Key) && Modifiers == Qt::NoModifier)
+        MoveTarget();
+    else
+        return false;
+    return true;
 }
 
 bool TFieldKeys::eventFilter(QObject* Watched, QEvent* Event) {
@@ -535,10 +552,7 @@ bool TFieldKeys::eventFilter(QObject* Watched, QEvent* Event) {
             Event->accept(); // the field's own keys come before the window's shortcuts
             return true;
         }
-        FByKeyboard = true;
-        ShowFrame(true);
-        KeyPressed(k, mods);
-        return true;
+        return KeyPressed(k, mods);
     }
     default:
         break;

@@ -65,6 +65,14 @@ public:
     // The cursor's cell address ("a6") while the field has the focus; otherwise empty.
     QString FocusCellAddress() const;
 
+    // What the field's keys do (the arrows, Shift with them, Enter or T), for a key table
+    // that takes the keys before the field: the cursor one cell on (not past the edge); the
+    // wall on that side of the cursor's cell toggled (not the outer border); the target to
+    // the cursor's cell. Each shows the frame while the field has the focus.
+    void Step(TFieldSide Side);
+    void ToggleWall(TFieldSide Side);
+    void MoveTarget();
+
     // The field changed (size, walls, target, marks, outcomes): the cursor stays inside, and
     // the cells whose names changed tell assistive technology so.
     void FieldChanged();
@@ -79,6 +87,7 @@ protected:
 
 private:
     bool KeyPressed(int Key, Qt::KeyboardModifiers Modifiers);
+    void UsedByKeyboard();
     void ShowFrame(bool Show);
     void FocusCell(); // tells assistive technology the cursor's cell has the focus
 

@@ -19,6 +19,8 @@ void TMainForm::DrawField() {
     }
     // 7. Straight onto the screen, also in the middle of a solve run.
     Field->repaint();
+    if (FieldKeys)
+        FieldKeys->FieldChanged();
 }
 
 QWidget* TMainForm::FieldWidget() const {

@@ -5,6 +5,7 @@
 
 #include "AnalysisLayer.h"
 #include "Application.h"
+#include "ComboAccessible.h"
 #include "ExamDialog.h"
 #include "FieldImageDialog.h"
 #include "FileVersion.h"
@@ -72,6 +73,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     setWindowIcon(QIcon(QStringLiteral(":/icons/ege-robot.png")));
     QFont f = MakeFont("Courier New", 16);
     setFont(f);
+    InstallNamedComboAccessible();
     CreateControls();
     setAcceptDrops(true); // a picture of a field dropped on the window: "Поле с картинки"
     resize(DesignClientWidth, DesignClientHeight);
@@ -99,6 +101,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     Keys.OnMoreHelp = [] { OpenHelpPage(); };
     // A task opened whole starts the editor's undo list afresh.
     Task.OnOpened = [this] { ProgramEditor->ClearUndo(); };
+    SetUpAccessibility();
     SetUpEditorStyles();
     ShowStartUpTask();
     setTabOrder(SolveButton, Analysis->CheckBox());
@@ -225,12 +228,15 @@ void TMainForm::CreateProgramPages() {
         WhileLabels[k] = MakeLabel(Page2011, QStringLiteral("пока"), 12, labelTops[k], courier15);
         SideBoxes[k] = new QComboBox(Page2011);
         SideBoxes[k]->setObjectName(QStringLiteral("SideBox%1").arg(k + 1));
+        // Named for screen readers before anything asks (ComboAccessible.h).
+        SideBoxes[k]->setAccessibleName(QStringLiteral("Условие %1").arg(k + 1));
         SideBoxes[k]->addItems(sides);
         SideBoxes[k]->setGeometry(52, listTops[k], 85, 23);
         FreeLabels[k] =
             MakeLabel(Page2011, QStringLiteral("свободно"), 141, labelTops[k], courier15);
         MoveBoxes[k] = new QComboBox(Page2011);
         MoveBoxes[k]->setObjectName(QStringLiteral("MoveBox%1").arg(k + 1));
+        MoveBoxes[k]->setAccessibleName(QStringLiteral("Команда %1").arg(k + 1));
         MoveBoxes[k]->addItems(moves);
         MoveBoxes[k]->setGeometry(231, listTops[k], 85, 23);
         for (QComboBox* box : {SideBoxes[k], MoveBoxes[k]}) {
@@ -277,6 +283,8 @@ void TMainForm::CreateFieldPane() {
     SetInstrLabelWidth(292);
     Field = new TPaintBox(client);
     Field->setObjectName(QStringLiteral("Field"));
+    // Before anything asks the field for its accessibility: it answers as a table from now on.
+    FieldKeys = new TFieldKeys(Field);
     Field->move(16, 93);
     LinkRow = new TPanel(client);
     LinkPanel = new TPanel(LinkRow);

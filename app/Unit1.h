@@ -6,6 +6,7 @@
 // solve run and the view, not on the window, and add their keys to the window's key table
 // (KeyTable.h).
 #include "Controls.h"
+#include "FieldAccess.h"
 #include "FieldPicture.h"
 #include "FieldView.h"
 #include "KeyTable.h"
@@ -80,6 +81,7 @@ public:
     TScrollBox* FieldPane = nullptr; // the right half: instructions, field, link
     TWrapLabel* InstrLabel = nullptr;
     TPaintBox* Field = nullptr;
+    TFieldKeys* FieldKeys = nullptr; // the field's cell cursor and its cells for screen readers
     TPanel* LinkRow = nullptr;
     TPanel* LinkPanel = nullptr;
     TqxURLLabel* HomeLink = nullptr;
@@ -157,6 +159,12 @@ private:
     void AlignLeftPane();
     void AlignFieldPane();
     void SetAnswer(const QString& Caption);
+    // Keyboard and screen readers (MainFormAccess.cpp): the field's keys and cells, names for
+    // the controls that have no label of their own, the answer announced after every solve.
+    void SetUpAccessibility();
+    TFieldCellFacts CellFacts(int Col, int Row) const;
+    void ToggleWallAt(int Col, int Row, TFieldSide Side);
+    void SwitchPage(int Step);
     // The caret to the start of a program line (0-based), the line scrolled into view.
     void ShowErrorLine(int Line);
     // A compile error of the program: its line in the error style while the box is open.

@@ -100,7 +100,7 @@ TEST_F(WindowTest, ControlsSitWhereTheDesignPutsThem) {
     }
 }
 
-TEST_F(WindowTest, ButtonFollowsThePanelWidthAndTabOrderRunsSpinsPagesExamButtonAnalysis) {
+TEST_F(WindowTest, ButtonFollowsThePanelWidthAndTabOrderRunsSpinsPagesExamButtonAnalysisField) {
     F().resize(F().width() + 100, F().height());
     EXPECT_EQ(F().LeftPane->width(), 443);
     EXPECT_EQ(F().SolveButton->width(), 413);
@@ -113,7 +113,8 @@ TEST_F(WindowTest, ButtonFollowsThePanelWidthAndTabOrderRunsSpinsPagesExamButton
     QWidget* analysis = F().BottomPanel->findChild<QWidget*>(QStringLiteral("AnalysisBox"));
     ASSERT_NE(analysis, nullptr);
     const std::vector<QWidget*> stops = {F().WidthBox,   F().HeightBox,   F().ProgramPages,
-                                         F().ExamButton, F().SolveButton, analysis};
+                                         F().ExamButton, F().SolveButton, analysis,
+                                         F().Field};
     // The stop a Tab from the focused control reaches; the program pages' own controls count
     // as the pages.
     auto tab = [&](Qt::Key key = Qt::Key_Tab) {
@@ -127,16 +128,14 @@ TEST_F(WindowTest, ButtonFollowsThePanelWidthAndTabOrderRunsSpinsPagesExamButton
     std::vector<QWidget*> order;
     for (int i = 0; i < 4; ++i)
         order.push_back(tab());
-    EXPECT_EQ(order,
-              (std::vector<QWidget*>{analysis, F().WidthBox, F().HeightBox, F().ProgramPages}));
+    EXPECT_EQ(order, (std::vector<QWidget*>{analysis, F().Field, F().WidthBox, F().HeightBox}));
     // The program editor keeps Tab for itself; on the 2011 page the last list leads on.
     SelectPage(F().Page2011);
     F().MoveBoxes[3]->setFocus();
     order.clear();
     for (int i = 0; i < 4; ++i)
         order.push_back(tab());
-    EXPECT_EQ(order,
-              (std::vector<QWidget*>{F().ExamButton, F().SolveButton, analysis, F().WidthBox}));
+    EXPECT_EQ(order, (std::vector<QWidget*>{F().ExamButton, F().SolveButton, analysis, F().Field}));
     EXPECT_EQ(tab(Qt::Key_Backtab), analysis) << "Shift+Tab goes back the same way";
     EXPECT_EQ(tab(Qt::Key_Backtab), F().SolveButton);
 }

@@ -7,6 +7,8 @@ Usage: atspi_check.py <check> [arguments]
   field <cols> <rows>  the table "Поле" has that many columns and rows, named cells and the
                        picture's labels as headers; prints the cell names row by row
   focus <name>         the focused object is named <name> (waits for it)
+  focused-now <name>   the same, at once
+  cell <row> <col> <name>  the field's cell is named <name> (waits for it)
 Exit codes: 0 passed, 1 failed, 77 the accessibility bus did not answer.
 """
 import sys
@@ -91,12 +93,39 @@ def check_field(app, cols, rows):
     return 0
 
 
-def check_focus(app, expected):
+def check_cell(app, row, col, expected):
     got = None
     for _ in range(50):
-        node = find(app, lambda n: n.getState().contains(pyatspi.STATE_FOCUSED))
-        got = node.name if node is not None else None
-        if got == expected:
+        field = find(app, lambda n: n.name == "Поле" and n.getRoleName() == "table")
+        if field is not None:
+            got = field.queryTable().getAccessibleAt(row, col).name
+            if got == expected:
+                return 0
+        time.sleep(0.1)
+    print("cell (%d, %d): %r, expected %r" % (row, col, got, expected))
+    return 1
+
+
+def focused_names(node, depth=0):
+    """The names of every object that says it has the focus (a table and its cell both do)."""
+    names = []
+    if node is None or depth > 40:
+        return names
+    try:
+        if node.getState().contains(pyatspi.STATE_FOCUSED):
+            names.append(node.name)
+        for child in node:
+            names += focused_names(child, depth + 1)
+    except Exception:
+        pass
+    return names
+
+
+def check_focus(app, expected, wait=True):
+    got = None
+    for _ in range(50 if wait else 3):
+        got = focused_names(app)
+        if expected in got:
             return 0
         time.sleep(0.1)
     print("focused: %r, expected %r" % (got, expected))
@@ -113,8 +142,10 @@ def main():
         return check_editor(app, sys.argv[2].replace("\\n", "\n"), check == "typed")
     if check == "field":
         return check_field(app, int(sys.argv[2]), int(sys.argv[3]))
-    if check == "focus":
-        return check_focus(app, sys.argv[2])
+    if check == "cell":
+        return check_cell(app, int(sys.argv[2]), int(sys.argv[3]), sys.argv[4])
+    if check in ("focus", "focused-now"):
+        return check_focus(app, sys.argv[2], check == "focus")
     print("unknown check " + check)
     return 1
 

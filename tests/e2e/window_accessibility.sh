@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window as a screen reader sees it through AT-SPI, on a private Xvfb display and a private
-# session bus with its own accessibility bus: the program editor's text, before and after
-# typing, and the field as a table of named cells.
+# session bus with its own accessibility bus: the field as a table of named cells walked and
+# changed by keys, and the program editor's text as typed.
 # Usage: window_accessibility.sh <ege-robot> [folder for logs]
 # Exit codes: 0 passed, 1 failed, 77 a needed tool is missing or the bus cannot start (ctest
 # reports a skip).
@@ -47,6 +47,20 @@ check() {
     [ "$rc" -eq 0 ] || { echo "check failed: $*"; cat "$e2e_out/app.log"; exit "$rc"; }
 }
 
+# The field, reached with Tab from "Решить" by way of "Разбор": its cursor starts on the
+# top-left cell, the target's; Shift+Down puts a wall below it, Right moves on.
+for _ in $(seq 4); do
+    xdotool key Tab
+    "$py" "$here/atspi_check.py" focused-now 'A1: цель' >/dev/null && break
+done
+check focus 'A1: цель'
+check field 6 6
+xdotool key shift+Down
+check cell 0 0 'A1: стена снизу; цель'
+xdotool key Right
+check focus 'B1'
+echo "the field reads as a table"
+
 # The editor: everything in it replaced by two typed lines, read back from the bus.
 xdotool mousemove --window "$e2e_win" 100 150 click 1
 sleep 0.2
@@ -57,3 +71,4 @@ xdotool type --delay 30 'de'
 check typed 'abc\nde'
 check focus 'Программа'
 echo "the editor reads as typed"
+
