@@ -3,6 +3,8 @@
 // MainFormPicture.cpp.
 #include "Unit1.h"
 
+#include "Practice.h"
+
 #include "AnalysisLayer.h"
 #include "Application.h"
 #include "ComboAccessible.h"
@@ -10,6 +12,7 @@
 #include "FieldImageDialog.h"
 #include "FileVersion.h"
 #include "HelpPage.h"
+#include "Practice.h"
 #include "StepRun.h"
 #include "StrayEnd.h"
 #include "TaskFiles.h"
@@ -96,6 +99,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
         pairs[k] = {SideBoxes[k], MoveBoxes[k]};
     StepRun = std::make_unique<TStepRun>(Task, *this, BottomPanel, ProgramEditor, pairs, Keys);
     StepRun->OnSyntaxError = [this](const robot::ESyntaxError& e) { ShowSyntaxError(e); };
+    Practice = std::make_unique<TPractice>(*this);
     Task.Observe([this](TTaskChanges What) { TaskChanged(What); });
     // The window "Клавиши" (F1) leads on to the help page.
     Keys.OnMoreHelp = [] { OpenHelpPage(); };
@@ -119,6 +123,7 @@ TMainForm::~TMainForm() {
     Field->OnMouseUp = nullptr;
     FieldPane->OnAlign = nullptr;
     ProgramEditor->OnChange = nullptr;
+    Practice.reset();
     StepRun.reset();
     TaskFiles.reset();
     StrayEnd.reset();
