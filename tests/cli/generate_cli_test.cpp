@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -203,7 +205,9 @@ TEST_F(Generate, OutFolderAsUsersTypeIt) {
         const TRun r = RunSolve({"--generate", "2", "--out", c.Spelling});
         EXPECT_EQ(r.Code, 0);
         EXPECT_EQ(r.Err, "");
-        EXPECT_EQ(FolderPicture(c.Folder).size(), 3u);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(c.Folder),
+                                std::filesystem::directory_iterator()),
+                  3);
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(c.Folder) / "answers.txt"));
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
