@@ -52,6 +52,13 @@ TExamDialog::TExamDialog(QWidget* Parent, robot::TExamForm Form, int W, int H, c
     NotesLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     NotesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    EnlargeButton = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
+    EnlargeButton->setObjectName(QStringLiteral("ExamEnlarge"));
+    EnlargeButton->setVisible(false);
+    Use2013Button =
+        buttons->addButton(QStringLiteral("Перевести для ЕГЭ-2013"), QDialogButtonBox::ActionRole);
+    Use2013Button->setObjectName(QStringLiteral("ExamUse2013"));
+    Use2013Button->setVisible(false);
     OkButton = buttons->button(QDialogButtonBox::Ok);
     OkButton->setToolTip(QStringLiteral("Ctrl+Enter"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
@@ -72,6 +79,21 @@ TExamDialog::TExamDialog(QWidget* Parent, robot::TExamForm Form, int W, int H, c
 
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { Guarded([this] { Accept(); }); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(EnlargeButton, &QPushButton::clicked, this, [this] {
+        Guarded([this] {
+            Flush();
+            const robot::TExamQuestion& q = FTranslation.Question;
+            FW = std::max(FW, q.LabelColumn + 1);
+            FH = std::max(FH, q.LabelRow);
+            Retranslate();
+        });
+    });
+    connect(Use2013Button, &QPushButton::clicked, this, [this] {
+        Guarded([this] {
+            FForce2013 = true;
+            Retranslate();
+        });
+    });
     // A keystroke is translated after a pause, a paste or a whole new text at once.
     FTyping.setSingleShot(true);
     FTyping.setInterval(TypingPause);
@@ -79,6 +101,7 @@ TExamDialog::TExamDialog(QWidget* Parent, robot::TExamForm Form, int W, int H, c
     connect(SourceEdit->document(), &QTextDocument::contentsChange, this,
             [this](int, int removed, int added) { FWholeChange = removed > 1 || added > 1; });
     connect(SourceEdit, &QPlainTextEdit::textChanged, this, [this] {
+        FForce2013 = false; // a new text is translated for its own page again
         if (!FWholeChange) {
             FTyping.start();
             return;
@@ -107,8 +130,20 @@ TExamDialog::TExamDialog(QWidget* Parent, robot::TExamForm Form, int W, int H, c
 }
 
 bool TExamDialog::Acceptable() const {
+    const robot::TExamQuestion& q = FTranslation.Question;
+    if (Form() == robot::TExamForm::ef2013 && q.HasTarget && !q.TargetInside)
+        return false;
     return FTranslation.Ok &&
            (Form() == robot::TExamForm::ef2013 || FTranslation.Lines.size() == 4);
+}
+
+std::size_t TExamDialog::TopLevelLoops(const std::u16string& Text,
+                                       robot::TExamOptions Options) const {
+    Options.Form = robot::TExamForm::ef2013;
+    std::size_t loops = 0;
+    for (const robot::Text& line : robot::TranslateExam(Text, Options).Lines)
+        loops += line.starts_with(u"ПОКА ") ? 1 : 0;
+    return loops;
 }
 
 void TExamDialog::Flush() {
@@ -146,13 +181,17 @@ void TExamDialog::Retranslate() {
     options.H = FH;
     options.PictureLabels = true; // as the window names cells
     const std::u16string text = SourceEdit->toPlainText().toStdU16String();
-    // The form the question asks for, else the page's.
+    // The form the question asks for, else the page's; the 2013 form once Use2013Button asked.
+    if (FForce2013)
+        options.Form = robot::TExamForm::ef2013;
     FTranslation = robot::TranslateExam(text, options);
-    if (FTranslation.Question.Form == robot::TExamForm::efNone && FPageForm != FTranslation.Form) {
+    if (!FForce2013 && FTranslation.Question.Form == robot::TExamForm::efNone &&
+        FPageForm != FTranslation.Form) {
         options.Form = FPageForm;
         FTranslation = robot::TranslateExam(text, options);
     }
     const robot::TExamTranslation& t = FTranslation;
+    const robot::TExamQuestion& q = t.Question;
 
     QStringList lines;
     for (const robot::Text& line : t.Lines)
@@ -160,18 +199,51 @@ void TExamDialog::Retranslate() {
     TranslationView->setPlainText(lines.join(QLatin1Char('\n')));
 
     const bool empty = SourceEdit->toPlainText().trimmed().isEmpty();
+    // The 2011 page holds four loops: fewer translate, more are an error of the translation;
+    // either is one message.
+    const bool tooManyLoops =
+        !t.Ok && Form() == robot::TExamForm::ef2011 &&
+        t.ErrorMessage.starts_with(u"Для формы ЕГЭ-2011 нужно не больше четырёх циклов ПОКА");
+    const bool otherThanFour = !empty && Form() == robot::TExamForm::ef2011 &&
+                               (tooManyLoops || (t.Ok && t.Lines.size() != 4));
+    const bool outside =
+        !empty && Form() == robot::TExamForm::ef2013 && q.HasTarget && !q.TargetInside;
+    const bool offer2013 = otherThanFour && q.Form != robot::TExamForm::ef2011;
     QStringList notes;
-    if (empty)
+    if (empty) {
         notes << QStringLiteral("Вставьте текст задачи (Ctrl+V): программа появится справа.");
-    else if (!t.Ok)
+    } else if (otherThanFour) {
+        const std::size_t loops = t.Ok ? t.Lines.size() : TopLevelLoops(text, options);
+        notes << (offer2013 ? QStringLiteral("На странице ЕГЭ-2011 ровно четыре цикла ПОКА, а в "
+                                             "программе %1: программу можно решить на странице "
+                                             "ЕГЭ-2013 (кнопка «Перевести для ЕГЭ-2013»).")
+                            : QStringLiteral("На странице ЕГЭ-2011 ровно четыре цикла ПОКА, а в "
+                                             "программе %1. Вопрос задачи — о возвращении в ту "
+                                             "же клетку, а его решает только страница "
+                                             "ЕГЭ-2011."))
+                     .arg(loops);
+    } else if (!t.Ok) {
         notes << QStringLiteral("Ошибка в строке %1: %2")
                      .arg(t.ErrorLine)
                      .arg(ToQString(t.ErrorMessage));
-    else if (Form() == robot::TExamForm::ef2011 && t.Lines.size() != 4)
-        notes << QStringLiteral("На странице ЕГЭ-2011 ровно четыре цикла ПОКА, а в программе "
-                                "%1: программу можно решить на странице ЕГЭ-2013.")
-                     .arg(t.Lines.size());
-    if (!empty && Form() != FPageForm)
+    } else if (outside) {
+        const QString label =
+            QStringLiteral("%1%2").arg(QChar(u'A' + q.LabelColumn)).arg(q.LabelRow);
+        notes << QStringLiteral("Клетка вопроса %1 (строка %2) лежит вне поля %3×%4: OK "
+                                "недоступна, пока поле её не вмещает.")
+                     .arg(label)
+                     .arg(q.Line)
+                     .arg(FW)
+                     .arg(FH);
+    }
+    if (outside) {
+        EnlargeButton->setText(QStringLiteral("Увеличить поле до %1×%2")
+                                   .arg(std::max(FW, q.LabelColumn + 1))
+                                   .arg(std::max(FH, q.LabelRow)));
+    }
+    EnlargeButton->setVisible(outside);
+    Use2013Button->setVisible(offer2013);
+    if (!empty && Form() != FPageForm && Acceptable())
         notes << QStringLiteral("Вопрос задачи относится к странице %1: программа переведена "
                                 "для неё, и OK перейдёт на эту страницу.")
                      .arg(PageName(Form()));
@@ -209,6 +281,7 @@ void ApplyExamTranslation(TTaskModel& Task, const TExamDialog& Dialog) {
     const bool to2013 = Dialog.Form() == robot::TExamForm::ef2013;
     {
         TTaskEdit edit(Task);
+        Task.SetSize(Dialog.W(), Dialog.H()); // no change unless the dialog enlarged the field
         Task.SetIs2013(to2013);
         if (to2013) {
             // The task's text as a whole: a new task, not an edit of the old one's program.

@@ -9,7 +9,11 @@
 // nothing. Nothing is solved until F9.
 //
 // Reads the task's form and size; on OK changes the task's form, the program of that form and,
-// for a question that names a cell, the target, as one change of the task.
+// for a question that names a cell, the target, as one change of the task. While the question's
+// cell lies outside the field OK is disabled with the reason, and a button offers the smallest
+// field that holds it (OK then resizes the task too). On the 2011 page a program of other than
+// four loops gives one message, with a button that translates it for the 2013 page when the
+// question is not the 2011 one.
 #include "ExamSourceView.h"
 #include "robot_exam.h"
 
@@ -30,6 +34,8 @@ public:
     QPlainTextEdit* TranslationView = nullptr; // the translation, read-only
     QLabel* NotesLabel = nullptr;              // the notes, an error with its line, why not OK
     QPushButton* OkButton = nullptr;
+    QPushButton* EnlargeButton = nullptr; // "Увеличить поле до 7×7", while the cell lies outside
+    QPushButton* Use2013Button = nullptr; // "Перевести для ЕГЭ-2013", on the 2011 page
 
     // The pause after a keystroke before the text is translated again.
     static constexpr int TypingPause = 300; // ms
@@ -39,8 +45,11 @@ public:
     // The form translated for: the one the question asks for, else the active page's.
     robot::TExamForm Form() const { return FTranslation.Form; }
     const robot::TExamTranslation& Translation() const { return FTranslation; }
-    // The translation can go into the page: it translated, and on the 2011 page it is four
-    // commands.
+    // The field the question's cell is read on: the task's, or the one EnlargeButton chose.
+    int W() const { return FW; }
+    int H() const { return FH; }
+    // The translation can go into the page: it translated, on the 2011 page it is four
+    // commands, and a cell the question names lies inside the field.
     bool Acceptable() const;
     // Translates the current text now, if a keystroke's translation is still waiting.
     void Flush();
@@ -51,18 +60,22 @@ protected:
 private:
     void Retranslate();
     void Accept();
+    // The loops of the program: the translation's for the 2013 form, at its top level.
+    std::size_t TopLevelLoops(const std::u16string& Text, robot::TExamOptions Options) const;
     robot::TExamForm FPageForm;
     int FW, FH;
     robot::TExamTranslation FTranslation;
     QTimer FTyping;
     bool FWholeChange = false; // the last change of the text was more than a keystroke
+    bool FForce2013 = false;   // Use2013Button was pressed for this text
 };
 
 // Opens the dialog over Parent, not waiting for it (window-modal); with FromClipboard the
 // text box starts with the clipboard's text. On OK the translation goes into the task.
 void OpenExamDialog(QWidget* Parent, TTaskModel& Task, bool FromClipboard);
 
-// Puts an accepted translation into the task, in one change: the form of the dialog; in the
-// 2013 form the program's lines and, for a question that names a cell of the field, the
-// target (moved as a Ctrl+click moves it); in the 2011 form the four pairs.
+// Puts an accepted translation into the task, in one change: the form of the dialog; the
+// dialog's field size when EnlargeButton changed it; in the 2013 form the program's lines and,
+// for a question that names a cell of the field, the target (moved as a Ctrl+click moves it);
+// in the 2011 form the four pairs.
 void ApplyExamTranslation(TTaskModel& Task, const TExamDialog& Dialog);

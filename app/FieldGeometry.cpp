@@ -1,6 +1,7 @@
 #include "FieldGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace FieldGeometry {
 
@@ -14,6 +15,31 @@ QPoint CellCenter(const QString& Address, int H) {
 
 QPoint CellCenter(char16_t Col, int Row, int H) {
     return QPoint(CellSize * (Col - u'a') + 25, CellSize * (H - Row) + 25);
+}
+
+QPoint CellCenter(double ColIndex, double Row, int H) {
+    return QPoint(static_cast<int>(std::lround(Margin + CellSize / 2 + CellSize * ColIndex)),
+                  static_cast<int>(std::lround(Margin + CellSize / 2 + CellSize * (H - Row))));
+}
+
+QRect CellRect(char16_t Col, int Row, int H) {
+    return QRect(Margin + CellSize * (Col - u'a'), Margin + CellSize * (H - Row), CellSize,
+                 CellSize);
+}
+
+TSide CellSide(char16_t Col, int Row, int H, char16_t Dir) {
+    const QRect r = CellRect(Col, Row, H);
+    const int x = r.left(), y = r.top(), along = CellSize - 1;
+    switch (Dir) {
+    case u'u':
+        return {QPoint(x, y), QPoint(x + along, y)};
+    case u'd':
+        return {QPoint(x, y + CellSize), QPoint(x + along, y + CellSize)};
+    case u'l':
+        return {QPoint(x, y), QPoint(x, y + along)};
+    default:
+        return {QPoint(x + CellSize, y), QPoint(x + CellSize, y + along)};
+    }
 }
 
 TWallLine DeriveWallLine(const QString& Text, int H) {

@@ -5,6 +5,7 @@
 // of the picture; W and H are the field's width and height in cells. Every function depends
 // only on its arguments.
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -37,6 +38,17 @@ QSize PictureSize(int W, int H);
 QPoint CellCenter(const QString& Address, int H);
 // The centre pixel of the cell in column Col ('a' = leftmost) and row Row (1 = bottom).
 QPoint CellCenter(char16_t Col, int Row, int H);
+// The centre of a place between cells: column index ColIndex (0 = a) and row Row (1 = bottom),
+// each possibly fractional (a robot on its way), rounded to the nearest pixel.
+QPoint CellCenter(double ColIndex, double Row, int H);
+// The square of a cell, 40 x 40 pixels from its top-left grid crossing, as a mark fills it.
+QRect CellRect(char16_t Col, int Row, int H);
+// One side of a cell towards Dir (l, r, u, d), as a wall on it is drawn: from the grid
+// crossing at its top or left end, 39 pixels along (a line stops before its end point).
+struct TSide {
+    QPoint From, To;
+};
+TSide CellSide(char16_t Col, int Row, int H, char16_t Dir);
 // The drawing record of a wall text c1 r1 c2 r2 on a field H rows high (Kind 0 for a text
 // shorter than four characters).
 TWallLine DeriveWallLine(const QString& Text, int H);

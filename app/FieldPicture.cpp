@@ -48,11 +48,8 @@ void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State, const robot:
             const std::vector<robot::TCellAddress> cells = robot::PathCells(entry);
             if (cells.empty())
                 continue;
-            const QPoint centre = CellCenter(cells[0].Col, cells[0].Row, H);
-            const int x = centre.x() - 20, y = centre.y() - 20;
             canvas.Brush = {clLime, bsSolid};
-            canvas.Pen.Style = psClear;
-            canvas.Rectangle(x, y, x + 41, y + 41);
+            canvas.FillRect(FieldGeometry::CellRect(cells[0].Col, cells[0].Row, H));
             if (!State.Is2013)
                 DrawPath(canvas, cells, H);
         }
@@ -93,14 +90,15 @@ void Compose(TCanvas& Canvas, QSize Area, const TFieldState& State, const robot:
         const TWallLine line = DeriveWallLine(ToQString(*it), H);
         if (line.Col < 0 || line.Row < 0 || line.Col >= W || line.Row >= H)
             continue;
-        const int x = CellSize * line.Col + Margin, y = CellSize * line.Row + Margin;
-        if (line.Kind == 1) {
-            canvas.MoveTo(x, y);
-            canvas.LineTo(x, y + 39);
-        } else if (line.Kind == 2) {
-            canvas.MoveTo(x, y);
-            canvas.LineTo(x + 39, y);
-        }
+        // A vertical wall is the left side of the cell right of its grid line, a horizontal
+        // one the top side of the cell below its grid line.
+        if (line.Kind != 1 && line.Kind != 2)
+            continue;
+        const auto col = static_cast<char16_t>(u'a' + line.Col);
+        const FieldGeometry::TSide side =
+            FieldGeometry::CellSide(col, H - line.Row, H, line.Kind == 1 ? u'l' : u'u');
+        canvas.MoveTo(side.From.x(), side.From.y());
+        canvas.LineTo(side.To.x(), side.To.y());
     }
 
     // 6. The target on the 2013 page.

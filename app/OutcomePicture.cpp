@@ -80,10 +80,8 @@ TColor FillOf(robot::TOutcomeKind Kind) {
 void DrawFills(TCanvas& Canvas, const robot::TFieldAnalysis& Outcomes, int H) {
     Canvas.Pen.Style = psClear;
     for (const robot::TCellOutcome& o : Outcomes.Cells) {
-        const QPoint centre = Centre({o.StartCol, o.StartRow}, H);
-        const int x = centre.x() - 20, y = centre.y() - 20;
         Canvas.Brush = {FillOf(o.Kind), bsSolid};
-        Canvas.Rectangle(x, y, x + 41, y + 41);
+        Canvas.FillRect(FieldGeometry::CellRect(o.StartCol, o.StartRow, H));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "StepPlayer.h"
 
+#include "robot_directions.h"
+
 #include <algorithm>
 
 TStepPlayer::TStepPlayer(const robot::TRobotEngine& Engine, char16_t Col, int Row)
@@ -79,19 +81,8 @@ TStepPlayer::TPosition TStepPlayer::RobotAt() const {
     // Eased: it starts and stops gently.
     const double t = FPhase * FPhase * (3 - 2 * FPhase);
     const double reach = (s->Broke ? WallReach : 1.0) * t;
-    switch (s->Letter) {
-    case u'u':
-        at.Row += reach;
-        break;
-    case u'd':
-        at.Row -= reach;
-        break;
-    case u'l':
-        at.Col -= reach;
-        break;
-    default:
-        at.Col += reach;
-        break;
-    }
+    const robot::TDirection& d = robot::DirectionOf(s->Letter);
+    at.Col += d.Dx * reach;
+    at.Row += d.Dy * reach;
     return at;
 }

@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "KeyTable.h"
 #include "OutcomePicture.h"
+#include "Settings.h"
 #include "TextConvert.h"
 #include "qxMemo.h"
 #include "robot_labels.h"
@@ -18,18 +19,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace {
-
-QSettings Settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ege-robot"),
-                     QStringLiteral("ege-robot"));
-}
 
 const QString SpeedKey = QStringLiteral("StepRun/Speed");
 constexpr int DefaultSpeed = 5;
@@ -138,7 +133,7 @@ void TStepRun::CreateControls(QWidget* Panel) {
     FSpeed->setRange(TStepPlayer::MinSpeed, TStepPlayer::MaxSpeed);
     FSpeed->setFocusPolicy(Qt::TabFocus);
     FSpeed->setAccessibleName(QStringLiteral("Скорость"));
-    FSpeed->setValue(std::clamp(Settings().value(SpeedKey, DefaultSpeed).toInt(),
+    FSpeed->setValue(std::clamp(ProgramSettings().value(SpeedKey, DefaultSpeed).toInt(),
                                 TStepPlayer::MinSpeed, TStepPlayer::MaxSpeed));
     FSpeed->setToolTip(QStringLiteral("Скорость: %1 шагов в секунду").arg(FSpeed->value()));
     buttons->addWidget(FSpeed, 1);
@@ -169,7 +164,7 @@ void TStepRun::PlaceControls() {
 }
 
 void TStepRun::SetSpeed(int Speed) {
-    Settings().setValue(SpeedKey, Speed);
+    ProgramSettings().setValue(SpeedKey, Speed);
     FSpeed->setToolTip(QStringLiteral("Скорость: %1 шагов в секунду").arg(Speed));
     if (FPlayer)
         FPlayer->SetSpeed(Speed);
@@ -323,10 +318,8 @@ void TStepRun::DrawPath(TCanvas& Canvas) const {
             Canvas.LineTo(c.x(), c.y());
     }
     const TStepPlayer::TPosition at = FPlayer->RobotAt();
-    Canvas.LineTo(static_cast<int>(
-                      std::lround(FieldGeometry::Margin + 20 + FieldGeometry::CellSize * at.Col)),
-                  static_cast<int>(std::lround(FieldGeometry::Margin + 20 +
-                                               FieldGeometry::CellSize * (FH - at.Row))));
+    const QPoint robot = FieldGeometry::CellCenter(at.Col, at.Row, FH);
+    Canvas.LineTo(robot.x(), robot.y());
 }
 
 void TStepRun::DrawRobot(TCanvas& Canvas) const {
@@ -335,33 +328,14 @@ void TStepRun::DrawRobot(TCanvas& Canvas) const {
     const robot::TRobotStep* s = FPlayer->Current();
     if (s && s->Broke) {
         // The wall (or the border) the robot ran into, in red over the black.
-        const int x = FieldGeometry::Margin + FieldGeometry::CellSize * (s->Col - u'a');
-        const int y = FieldGeometry::Margin + FieldGeometry::CellSize * (FH - s->Row);
+        const FieldGeometry::TSide side = FieldGeometry::CellSide(s->Col, s->Row, FH, s->Letter);
         Canvas.Pen = {clRed, 3, psSolid};
-        switch (s->Letter) {
-        case u'u':
-            Canvas.MoveTo(x, y);
-            Canvas.LineTo(x + 39, y);
-            break;
-        case u'd':
-            Canvas.MoveTo(x, y + 40);
-            Canvas.LineTo(x + 39, y + 40);
-            break;
-        case u'l':
-            Canvas.MoveTo(x, y);
-            Canvas.LineTo(x, y + 39);
-            break;
-        default:
-            Canvas.MoveTo(x + 40, y);
-            Canvas.LineTo(x + 40, y + 39);
-            break;
-        }
+        Canvas.MoveTo(side.From.x(), side.From.y());
+        Canvas.LineTo(side.To.x(), side.To.y());
     }
     const TStepPlayer::TPosition at = FPlayer->RobotAt();
-    const int x = static_cast<int>(
-        std::lround(FieldGeometry::Margin + 20 + FieldGeometry::CellSize * at.Col));
-    const int y = static_cast<int>(
-        std::lround(FieldGeometry::Margin + 20 + FieldGeometry::CellSize * (FH - at.Row)));
+    const QPoint centre = FieldGeometry::CellCenter(at.Col, at.Row, FH);
+    const int x = centre.x(), y = centre.y();
     Canvas.Pen = {clBlack, 1, psSolid};
     Canvas.Brush = {clRobot, bsSolid};
     Canvas.Ellipse(x - RobotRadius, y - RobotRadius, x + RobotRadius + 1, y + RobotRadius + 1);

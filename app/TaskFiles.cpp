@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "KeyTable.h"
 #include "MessageDlg.h"
+#include "Settings.h"
 #include "TaskModel.h"
 #include "TextConvert.h"
 
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMimeData>
-#include <QSettings>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -51,12 +51,6 @@ QString AskForFile(QWidget* Parent, TTaskDialogKind Kind, const QString& Start) 
 
 std::filesystem::path PathOf(const QString& Name) {
     return robot::PathFromUtf8(Name.toStdString());
-}
-
-// The settings of the program, opened only when they are needed.
-QSettings Settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ege-robot"),
-                     QStringLiteral("ege-robot"));
 }
 
 // The local file of a drop, if it carries one; a picture is left to "Поле с картинки".
@@ -278,10 +272,10 @@ bool TTaskFiles::eventFilter(QObject* Watched, QEvent* Event) {
 QString TTaskFiles::StartFolder() const {
     if (!FFileName.isEmpty())
         return QFileInfo(FFileName).absolutePath();
-    const QString folder = Settings().value(QLatin1String(FolderKey)).toString();
+    const QString folder = ProgramSettings().value(QLatin1String(FolderKey)).toString();
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 void TTaskFiles::RememberFolder(const QString& Path) {
-    Settings().setValue(QLatin1String(FolderKey), QFileInfo(Path).absolutePath());
+    ProgramSettings().setValue(QLatin1String(FolderKey), QFileInfo(Path).absolutePath());
 }

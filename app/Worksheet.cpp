@@ -243,9 +243,8 @@ void DrawVariant(QPainter& p, const TSheetVariant& v, const TPlacement& placemen
         FieldPicture::TExtraLayers shade;
         if (t.Is2013)
             shade.Beneath = [&t](TCanvas& c) {
-                const QPoint centre = FieldPicture::CellCenter(t.TargetCol, t.TargetRow, t.H);
                 c.Brush = {TargetShade, bsSolid};
-                c.FillRect(centre.x() - 20, centre.y() - 20, centre.x() + 20, centre.y() + 20);
+                c.FillRect(FieldGeometry::CellRect(t.TargetCol, t.TargetRow, t.H));
             };
         const FieldPicture::TExtraLayers* layers[] = {&shade};
         FieldPicture::Compose(canvas, picture, state, walls, layers);

@@ -4,6 +4,7 @@
 #include "json_layout.h"
 #include "robot_explain.h"
 #include "robot_labels.h"
+#include "robot_task.h"
 #include "run_report.h"
 
 namespace robot::cli {
@@ -132,27 +133,20 @@ Json OutcomeJson(const TCellOutcome& o, int H, bool ExamLabels) {
     return j;
 }
 
-int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool WhatIf, bool AsJson,
+int RunExplain(TRobotEngine& Engine, const TProblem& Problem, bool WhatIf, bool AsJson,
                std::string& Out, std::string& Err, bool ExamLabels) {
-    const TNames names{ExamLabels, H};
+    const TNames names{ExamLabels, Problem.H};
     try {
-        Engine.Prepare(W, H, Source);
+        PrepareProblem(Engine, Problem);
     } catch (const ESyntaxError& e) {
-        if (AsJson) {
-            Json result = Json::object();
-            if (!WhatIf)
-                result["form"] = Engine.Is2013 ? "2013" : "2011";
-            result["count"] = nullptr;
-            if (!WhatIf)
-                result["solve_error"] = nullptr;
-            result[WhatIf ? "segments" : "cells"] = Json::array();
-            result["error"] = ErrorJson(SyntaxError(e));
-            WriteJson(result, Out);
-            Out += '\n';
-        } else {
-            Err += ErrorText(SyntaxError(e));
-        }
-        return ExitSyntaxError;
+        Json result = Json::object();
+        if (!WhatIf)
+            result["form"] = Engine.Is2013 ? "2013" : "2011";
+        result["count"] = nullptr;
+        if (!WhatIf)
+            result["solve_error"] = nullptr;
+        result[WhatIf ? "segments" : "cells"] = Json::array();
+        return ReportProgramError(SyntaxError(e), AsJson, std::move(result), Out, Err);
     }
     if (WhatIf)
         PrintToggles(Engine, names, AsJson, Out);

@@ -10,14 +10,13 @@
 
 namespace robot::cli {
 
-// Prepares the engine (whose field, target, form and, in the 2011 form, program store are
-// set) as the solve run does, compiling Source in the 2013 form, and prints the outcomes
+// Prepares the engine for the problem as the solve run does (robot::PrepareProblem) and prints the outcomes
 // (WhatIf false) or the toggles (WhatIf true), plain or as one JSON object. Returns the exit
 // code: 0 whenever the analysis ran, 2 on a syntax error (the message as a solve run gives
 // it).
 // ExamLabels: every cell named as the picture labels it (--labels exam), the sentences as the
 // window words them.
-int RunExplain(TRobotEngine& Engine, int W, int H, const TStrings& Source, bool WhatIf, bool AsJson,
+int RunExplain(TRobotEngine& Engine, const TProblem& Problem, bool WhatIf, bool AsJson,
                std::string& Out, std::string& Err, bool ExamLabels = false);
 
 // The --explain object of one cell on a field H rows high: {"start", "label", "outcome",

@@ -151,8 +151,8 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
         try {
             compiler.CompileProgram(R.Program, compiled);
         } catch (const ESyntaxError& e) {
-            Err += ErrorText(SyntaxError(e));
-            return ExitSyntaxError;
+            std::string unused;
+            return ReportProgramError(SyntaxError(e), false, Json(), unused, Err);
         }
     }
     if (R.HasProgram) {

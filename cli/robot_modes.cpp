@@ -84,12 +84,9 @@ std::string TSolveOptions::Cells(std::string_view S) const {
     return ExamLabels ? AddressesAsLabels(S, H) : std::string(S);
 }
 
-TProblem ProblemOf(const TSolveOptions& O, const TStrings& Lines) {
-    TProblem p{O.W, O.H, {}, O.TargetCol, O.TargetRow, O.Is2013, Lines};
-    if (O.HasWalls)
-        p.Walls = O.Walls;
-    else if (O.W == 6 && O.H == 6)
-        p.Walls = DefaultWalls();
+TProblem ProblemOfOptions(const TSolveOptions& O, const TStrings& Lines) {
+    TProblem p{O.W, O.H, O.HasWalls ? O.Walls : DefaultWallsFor(O.W, O.H), O.TargetCol,
+               O.TargetRow, O.Is2013, Lines};
     if (!O.HasProgram)
         p.Program = O.Is2013 ? DefaultProgram2013() : TRobotEngine::Program2011(DefaultPairs2011());
     return p;
@@ -110,7 +107,7 @@ int Solve(TRun& R, const TNext&) {
     Json error = nullptr;
     int count = 0;
     try {
-        count = SolveProblem(engine, ProblemOf(o, R.Lines));
+        count = SolveProblem(engine, ProblemOfOptions(o, R.Lines));
     } catch (const ESyntaxError& e) {
         code = ExitSyntaxError;
         error = ErrorJson(SyntaxError(e));
@@ -153,15 +150,8 @@ int Compile(TRun& R, const TNext&) {
     try {
         compiler.CompileProgram(source, compiled);
     } catch (const ESyntaxError& e) {
-        if (R.Task.Json) {
-            result["compiled"] = nullptr;
-            result["error"] = ErrorJson(SyntaxError(e));
-            WriteJson(result, R.Out);
-            R.Out += '\n';
-        } else {
-            R.Err += ErrorText(SyntaxError(e));
-        }
-        return ExitSyntaxError;
+        result["compiled"] = nullptr;
+        return ReportProgramError(SyntaxError(e), R.Task.Json, std::move(result), R.Out, R.Err);
     }
     if (R.Task.Json) {
         result["compiled"] = JsonStrings(compiled);
@@ -177,9 +167,7 @@ int Compile(TRun& R, const TNext&) {
 
 int Explain(TRun& R, bool WhatIf) {
     TRobotEngine engine;
-    const TProblem problem = ProblemOf(R.Task, R.Lines);
-    SetUpEngine(engine, problem);
-    return RunExplain(engine, R.Task.W, R.Task.H, problem.Program, WhatIf, R.Task.Json, R.Out,
+    return RunExplain(engine, ProblemOfOptions(R.Task, R.Lines), WhatIf, R.Task.Json, R.Out,
                       R.Err, R.Task.ExamLabels);
 }
 

@@ -88,6 +88,6 @@ const std::vector<TMode>& ModeTable();
 
 // The task of the options with the program Lines; without --program the start-up program of
 // the form.
-TProblem ProblemOf(const TSolveOptions& O, const TStrings& Lines);
+TProblem ProblemOfOptions(const TSolveOptions& O, const TStrings& Lines);
 
 } // namespace robot::cli

@@ -5,6 +5,7 @@
 #include "robot_explain_cli.h"
 #include "robot_labels.h"
 #include "robot_step.h"
+#include "robot_task.h"
 #include "run_report.h"
 
 namespace robot::cli {
@@ -59,33 +60,25 @@ int TraceMode(TRun& R, const TNext&) {
     if (R.Task.ExamLabels) // a label, checked as typed: the checks hold either way up
         ParseCell(LabelsAsAddresses(cell, R.Task.H), R.Task.W, R.Task.H, col, row, error);
     TRobotEngine engine;
-    const TProblem problem = ProblemOf(R.Task, R.Lines);
-    SetUpEngine(engine, problem);
-    return RunTrace(engine, R.Task.W, R.Task.H, problem.Program, col, row, R.Task.Json, R.Out,
+    return RunTrace(engine, ProblemOfOptions(R.Task, R.Lines), col, row, R.Task.Json, R.Out,
                     R.Err, R.Task.ExamLabels);
 }
 
-int RunTrace(TRobotEngine& Engine, int W, int H, const TStrings& Source, char16_t Col, int Row,
-             bool AsJson, std::string& Out, std::string& Err, bool ExamLabels) {
+int RunTrace(TRobotEngine& Engine, const TProblem& Problem, char16_t Col, int Row, bool AsJson,
+             std::string& Out, std::string& Err, bool ExamLabels) {
+    const int H = Problem.H;
     auto cell = [&](char16_t C, int R) {
         return ToUtf8(ExamLabels ? CellLabel(C, R, H) : CellAddress(C, R));
     };
     const std::string start = cell(Col, Row);
     try {
-        Engine.Prepare(W, H, Source);
+        PrepareProblem(Engine, Problem);
     } catch (const ESyntaxError& e) {
-        if (AsJson) {
-            Json result = Json::object();
-            result["start"] = start;
-            result["steps"] = Json::array();
-            result["outcome"] = nullptr;
-            result["error"] = ErrorJson(SyntaxError(e));
-            WriteJson(result, Out);
-            Out += '\n';
-        } else {
-            Err += ErrorText(SyntaxError(e));
-        }
-        return ExitSyntaxError;
+        Json result = Json::object();
+        result["start"] = start;
+        result["steps"] = Json::array();
+        result["outcome"] = nullptr;
+        return ReportProgramError(SyntaxError(e), AsJson, std::move(result), Out, Err);
     }
     const TCellTrace trace = TraceCell(Engine, Col, Row);
     if (AsJson) {

@@ -15,14 +15,13 @@ extern const char* const TraceHelp;
 // task of the other options.
 int TraceMode(TRun& R, const TNext& Next);
 
-// Prepares the engine (whose field, target, form and, in the 2011 form, program store are
-// set) as the solve run does, compiling Source in the 2013 form, and prints the steps from
+// Prepares the engine for the problem as the solve run does (robot::PrepareProblem) and prints the steps from
 // (Col, Row) and the outcome, plain or as one JSON object. Returns the exit code: 0 whenever
 // the walk ran (also when the robot loops or the program fails), 2 on a syntax error (the
 // message as a solve run gives it).
 // ExamLabels: every cell named as the picture labels it (--labels exam), the outcome as the
 // window words it.
-int RunTrace(TRobotEngine& Engine, int W, int H, const TStrings& Source, char16_t Col, int Row,
-             bool AsJson, std::string& Out, std::string& Err, bool ExamLabels = false);
+int RunTrace(TRobotEngine& Engine, const TProblem& Problem, char16_t Col, int Row, bool AsJson,
+             std::string& Out, std::string& Err, bool ExamLabels = false);
 
 } // namespace robot::cli

@@ -1,5 +1,7 @@
 #include "run_report.h"
 
+#include "robot_cli.h"
+
 namespace robot::cli {
 
 TProgramError SyntaxError(const ESyntaxError& E) {
@@ -24,6 +26,18 @@ Json ErrorJson(const TProgramError& E) {
     if (E.Syntax)
         e["line"] = E.Line;
     return e;
+}
+
+int ReportProgramError(const TProgramError& E, bool AsJson, Json Result, std::string& Out,
+                       std::string& Err) {
+    if (AsJson) {
+        Result["error"] = ErrorJson(E);
+        WriteJson(Result, Out);
+        Out += '\n';
+    } else {
+        Err += ErrorText(E);
+    }
+    return E.Syntax ? ExitSyntaxError : ExitRuntimeError;
 }
 
 } // namespace robot::cli

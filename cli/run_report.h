@@ -26,4 +26,10 @@ std::string ErrorText(const TProgramError& E);
 // The JSON error object: kind, message and, for a syntax error, line.
 Json ErrorJson(const TProgramError& E);
 
+// A mode's report of a program that does not get to run: with AsJson, Result (the mode's
+// object, with its keys for what did not come about) and "error" after them, as one line on
+// Out; otherwise ErrorText on Err. Returns the exit code of the failure.
+int ReportProgramError(const TProgramError& E, bool AsJson, Json Result, std::string& Out,
+                       std::string& Err);
+
 } // namespace robot::cli

@@ -64,12 +64,11 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   endif()
 endif()
 
-# CLI11 and nlohmann-json are header-only, so the host's packages serve the Windows build as
-# well. Their headers and package files are linked into a folder of their own under the build
+# nlohmann-json is header-only, so the host's package serves the Windows build as well. Its headers and package files are linked into a folder of their own under the build
 # folder: pointing the MinGW compiler at /usr/include would mix in the host's C library headers.
 if(NOT CMAKE_IN_TRY_COMPILE)
   set(ROBOT_HOST_HEADER_LIBS ${CMAKE_BINARY_DIR}/host-header-libs)
-  foreach(piece include/CLI include/nlohmann share/cmake/CLI11 share/cmake/nlohmann_json)
+  foreach(piece include/nlohmann share/cmake/nlohmann_json)
     if(EXISTS /usr/${piece} AND NOT EXISTS ${ROBOT_HOST_HEADER_LIBS}/${piece})
       get_filename_component(parent ${ROBOT_HOST_HEADER_LIBS}/${piece} DIRECTORY)
       file(MAKE_DIRECTORY ${parent})

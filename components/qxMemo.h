@@ -78,21 +78,6 @@ void qxMemoStartUp();
 
 class TqxCustomMemo : public TqxScrollableObject {
     Q_OBJECT
-    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
-    Q_PROPERTY(bool AutoIndent READ AutoIndent WRITE SetAutoIndent)
-    Q_PROPERTY(int GutterColor READ GutterColor WRITE SetGutterColor)
-    Q_PROPERTY(int GutterWidth READ GutterWidth WRITE SetGutterWidth)
-    Q_PROPERTY(TScrollStyle ScrollBars READ ScrollBars WRITE SetScrollBars)
-    Q_PROPERTY(QFont Font READ Font WRITE SetFont)
-    Q_PROPERTY(int BkColor READ BkColor WRITE SetBkColor)
-    Q_PROPERTY(int SelColor READ SelColor WRITE SetSelColor)
-    Q_PROPERTY(int SelBkColor READ SelBkColor WRITE SetSelBkColor)
-    Q_PROPERTY(QStringList Lines READ LinesText WRITE SetLinesText)
-    Q_PROPERTY(bool HiddenCaret READ HiddenCaret WRITE SetHiddenCaret)
-    Q_PROPERTY(int TabSize READ TabSize WRITE SetTabSize)
-    Q_PROPERTY(TScrollMode ScrollMode READ ScrollMode WRITE SetScrollMode)
-    Q_PROPERTY(int UndoLimit READ UndoLimit WRITE SetUndoLimit)
-    Q_PROPERTY(bool DelErase READ DelErase WRITE SetDelErase)
 
 public:
     explicit TqxCustomMemo(QWidget* AOwner = nullptr);

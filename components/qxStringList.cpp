@@ -80,21 +80,3 @@ void TqxStringList::Assign(const TqxStringList& Source) {
         Touch();
     }
 }
-
-QVariantList TqxStringList::WriteStrings() const {
-    QVariantList Value;
-    Value.reserve(2 * Count());
-    for (const TEntry& E : FEntries) {
-        Value.append(E.Text);
-        Value.append(E.Object);
-    }
-    return Value;
-}
-
-void TqxStringList::ReadStrings(const QVariantList& Value) {
-    Clear();
-    for (qsizetype i = 0; i < Value.size(); i += 2) {
-        const int Object = i + 1 < Value.size() ? Value[i + 1].toInt() : 0;
-        AddObject(Value[i].toString(), Object);
-    }
-}

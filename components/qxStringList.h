@@ -3,27 +3,11 @@
 // each a text paired with an integer (the entry's object value; for the word lists a style
 // index). It is a value type: copying a list copies every entry, which is what the editor's
 // list properties do when one is written.
-//
-// Form storage. The list is stored under the single property "Strings": a QVariantList of
-// alternating items, the entry's text (QString) and then its object value (int), entry by
-// entry in list order. WriteStrings gives that value and ReadStrings loads one. The property is
-// written only when the list has entries; Qt 6 takes only a constant for a property's STORED
-// attribute, so the form writer asks IsStringsStored() (invokable on the gadget) instead.
-//
-// The class is a Q_GADGET so that a QObject can publish it as a Q_PROPERTY value and a form
-// writer can reach "Strings" through the gadget's meta-object (QMetaProperty::readOnGadget and
-// writeOnGadget) without knowing the class.
-#include <QMetaType>
-#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <vector>
 
 class TqxStringList {
-    Q_GADGET
-    Q_PROPERTY(QVariantList Strings READ WriteStrings WRITE ReadStrings)
-
 public:
     TqxStringList() = default;
 
@@ -54,14 +38,6 @@ public:
     // Make this list an exact copy of Source: texts and object values, in order.
     void Assign(const TqxStringList& Source);
 
-    // Form storage of "Strings", see above.
-    QVariantList WriteStrings() const;
-    // Empties the list, then appends each text with the integer that follows it. A text left
-    // without a following integer (an odd-length value) gets the object value 0; items that are
-    // not texts or integers convert as QVariant::toString and QVariant::toInt do.
-    void ReadStrings(const QVariantList& Value);
-    Q_INVOKABLE bool IsStringsStored() const { return Count() > 0; }
-
     friend bool operator==(const TqxStringList& A, const TqxStringList& B) {
         return A.FEntries == B.FEntries;
     }
@@ -84,5 +60,3 @@ private:
     std::vector<TEntry> FEntries;
     unsigned long long FVersion = 0;
 };
-
-Q_DECLARE_METATYPE(TqxStringList)

@@ -4,8 +4,6 @@
 // default text style.
 #include "Color.h"
 
-#include <QMetaType>
-#include <QObject>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,10 +18,6 @@ enum TFontStyle : std::uint8_t {
 using TFontStyles = std::uint8_t;
 
 class TCharStyle {
-    Q_GADGET
-    Q_PROPERTY(int TextColor MEMBER TextColor)
-    Q_PROPERTY(int BkColor MEMBER BkColor)
-    Q_PROPERTY(int Style READ StyleValue WRITE SetStyleValue)
 public:
     TCharStyle() = default;
     TCharStyle(TColor ATextColor, TColor ABkColor, TFontStyles AStyle)
@@ -33,11 +27,8 @@ public:
     TColor BkColor = 0;
     TFontStyles Style = 0;
 
-    int StyleValue() const { return Style; }
-    void SetStyleValue(int V) { Style = static_cast<TFontStyles>(V & 0x0F); }
     bool operator==(const TCharStyle&) const = default;
 };
-Q_DECLARE_METATYPE(TCharStyle)
 
 class TStyleList {
 public:

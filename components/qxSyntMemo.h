@@ -9,9 +9,6 @@
 //
 // Style indexes: 0 is the default text style; the constructor appends the delimiter, comment
 // and number styles right after it, so on a fresh control they are 1, 2 and 3.
-//
-// Form storage: everything published here and by the base is a Q_PROPERTY; the word lists are
-// TqxStringList values stored under their gadget property "Strings" (see qxStringList.h).
 #include "qxMemo.h"
 #include "qxStringList.h"
 #include "qxStyleList.h"
@@ -24,23 +21,6 @@
 
 class TqxSyntaxMemo : public TqxCustomMemo {
     Q_OBJECT
-    Q_PROPERTY(QString LineComment READ LineComment WRITE SetLineComment)
-    Q_PROPERTY(QString MultiCommentLeft READ MultiCommentLeft WRITE SetMultiCommentLeft)
-    Q_PROPERTY(QString MultiCommentRight READ MultiCommentRight WRITE SetMultiCommentRight)
-    Q_PROPERTY(TqxStringList WordList READ WordListValue WRITE SetWordList)
-    Q_PROPERTY(TqxStringList SpecialList READ SpecialListValue WRITE SetSpecialList)
-    Q_PROPERTY(TqxStringList BracketList READ BracketListValue WRITE SetBracketList)
-    Q_PROPERTY(TCharStyle DelimiterStyle READ DelimiterStyle WRITE SetDelimiterStyle)
-    Q_PROPERTY(TCharStyle CommentStyle READ CommentStyle WRITE SetCommentStyle)
-    Q_PROPERTY(TCharStyle NumberStyle READ NumberStyle WRITE SetNumberStyle)
-    Q_PROPERTY(bool CaseSensitive READ CaseSensitive WRITE SetCaseSensitive)
-    // Inherited control properties, as designed: whether the control takes part in the tab
-    // order, whether it reacts, whether it is shown (as set, not whether it is on screen now),
-    // whether it shows hints.
-    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
-    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
-    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
 
 public:
     // The kinds of SetTokenStyle.

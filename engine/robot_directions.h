@@ -1,7 +1,9 @@
 // The four directions of the robot language, once for every piece: the letter a command list
 // uses, the word of a condition's side ("слева свободно") and the word of a move, in lower and
-// in upper case (the compiler reads upper-cased words). The order l, r, u, d is that of the
-// 2011 page's lists and of a task file's pairs: an index into Directions is such a list index.
+// in upper case (the compiler reads upper-cased words), and the step of a move that way in
+// columns and rows (rows count up, as cell addresses do: "a2" is above "a1"). The order l, r, u, d
+// is that of the 2011 page's lists and of a task file's pairs: an index into Directions is such a
+// list index.
 #pragma once
 
 #include <array>
@@ -13,13 +15,14 @@ struct TDirection {
     char16_t Letter;
     std::u16string_view Side, Move;           // lower case
     std::u16string_view SideUpper, MoveUpper; // upper case
+    int Dx, Dy;                               // columns to the right, rows up
 };
 
 inline constexpr std::array<TDirection, 4> Directions = {{
-    {u'l', u"слева", u"влево", u"СЛЕВА", u"ВЛЕВО"},
-    {u'r', u"справа", u"вправо", u"СПРАВА", u"ВПРАВО"},
-    {u'u', u"сверху", u"вверх", u"СВЕРХУ", u"ВВЕРХ"},
-    {u'd', u"снизу", u"вниз", u"СНИЗУ", u"ВНИЗ"},
+    {u'l', u"слева", u"влево", u"СЛЕВА", u"ВЛЕВО", -1, 0},
+    {u'r', u"справа", u"вправо", u"СПРАВА", u"ВПРАВО", 1, 0},
+    {u'u', u"сверху", u"вверх", u"СВЕРХУ", u"ВВЕРХ", 0, 1},
+    {u'd', u"снизу", u"вниз", u"СНИЗУ", u"ВНИЗ", 0, -1},
 }};
 
 // The letters of Directions in its order.

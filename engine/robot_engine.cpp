@@ -240,22 +240,12 @@ bool TField::IsFree(char16_t Col, int Row, char16_t Dir) const {
 }
 
 void TField::MoveRobot(char16_t& Col, int& Row, char16_t Dir) {
-    switch (Dir) {
-    case u'd':
-        --Row;
-        break;
-    case u'l':
-        --Col;
-        break;
-    case u'r':
-        ++Col;
-        break;
-    case u'u':
-        ++Row;
-        break;
-    default:
+    const int i = DirectionIndex(Dir);
+    if (i < 0)
         throw EInOutError(Format(u"Неверное направление '%s'", Text(1, Dir)));
-    }
+    const TDirection& d = Directions[static_cast<std::size_t>(i)];
+    Col = static_cast<char16_t>(Col + d.Dx);
+    Row += d.Dy;
 }
 
 // ---------------------------------------------------------------------------------------------

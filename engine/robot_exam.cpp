@@ -105,7 +105,7 @@ TExamTranslation TranslateExam(std::u16string_view Original, const TExamOptions&
         q.TargetInside = q.LabelColumn < Options.W && q.LabelRow <= Options.H;
         if (q.TargetInside) {
             q.TargetCol = static_cast<char16_t>(u'a' + q.LabelColumn);
-            q.TargetRow = ExamRowToRow(q.LabelRow, Options.H);
+            q.TargetRow = FlipRow(q.LabelRow, Options.H);
         }
     }
     t.Form = Options.Form != TExamForm::efNone ? Options.Form

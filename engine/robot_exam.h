@@ -121,15 +121,7 @@ struct TExamTranslation {
 TExamTranslation TranslateExam(std::u16string_view Source, const TExamOptions& Options = {});
 
 // The exam's picture labels columns A, B … from the left and rows 1, 2 … from the top, as our
-// field picture does (robot_labels.h); our cell addresses count rows from the bottom.
-inline int ExamRowToRow(int LabelRow, int H) {
-    return FlipRow(LabelRow, H);
-}
-inline int RowToExamRow(int Row, int H) {
-    return FlipRow(Row, H);
-}
-// "F6" for our f1 on a field 6 rows high: the column as a capital Latin letter, the label row.
-Text CellToExamLabel(char16_t Col, int Row, int H);
+// field picture does: its labels are robot_labels.h's (CellLabel, FlipRow).
 // A label such as "F6", "f6" or "А1" (the Cyrillic letters А, В, С, Е, Н stand for A, B, C,
 // E, H) to our cell on a W x H field; false when it is no label or lies outside the field.
 bool ExamLabelToCell(std::u16string_view Label, int W, int H, char16_t& Col, int& Row);

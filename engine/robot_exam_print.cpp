@@ -157,7 +157,7 @@ Text ExamQuestion(bool Is2013, int H, char16_t TargetCol, int TargetRow) {
         return u"Сколько клеток приведённого лабиринта соответствуют требованию, что, выполнив "
                u"предложенную программу, РОБОТ остановится в той же клетке, с которой он начал "
                u"движение?";
-    const Text label = CellToExamLabel(TargetCol, TargetRow, H);
+    const Text label = CellLabel(TargetCol, TargetRow, H);
     return u"Сколько клеток лабиринта соответствуют требованию, что, выполнив предложенную "
            u"программу, РОБОТ уцелеет и остановится в закрашенной клетке (клетка " +
            label + u")?";

@@ -322,10 +322,6 @@ TExamQuestion ReadQuestion(const TQuestionText& text) {
 
 namespace robot {
 
-Text CellToExamLabel(char16_t Col, int Row, int H) {
-    return CellLabel(Col, Row, H);
-}
-
 bool ExamLabelToCell(std::u16string_view Label, int W, int H, char16_t& Col, int& Row) {
     if (Label.size() != 2)
         return false;

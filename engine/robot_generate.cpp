@@ -66,8 +66,12 @@ Text MoveWord(int d) {
 char16_t Letter(int d) {
     return Directions[static_cast<std::size_t>(d)].Letter;
 }
-constexpr std::array<int, 4> StepCol = {-1, 1, 0, 0};
-constexpr std::array<int, 4> StepRow = {0, 0, 1, -1};
+int StepCol(int d) {
+    return Directions[static_cast<std::size_t>(d)].Dx;
+}
+int StepRow(int d) {
+    return Directions[static_cast<std::size_t>(d)].Dy;
+}
 
 // The two directions perpendicular to a direction (0 l, 1 r, 2 u, 3 d).
 std::array<int, 2> Perpendicular(int d) {
@@ -85,10 +89,10 @@ char16_t MapDirection(const TCellMap& Map, char16_t Letter) {
     if (i < 0)
         return Letter;
     const auto d = static_cast<std::size_t>(i);
-    const int dc = Map.CC * StepCol[d] + Map.CR * StepRow[d];
-    const int dr = Map.RC * StepCol[d] + Map.RR * StepRow[d];
+    const int dc = Map.CC * StepCol(d) + Map.CR * StepRow(d);
+    const int dr = Map.RC * StepCol(d) + Map.RR * StepRow(d);
     for (std::size_t k = 0; k < 4; ++k)
-        if (StepCol[k] == dc && StepRow[k] == dr)
+        if (StepCol(k) == dc && StepRow(k) == dr)
             return Directions[k].Letter;
     return Letter; // not reached: every map turns a unit step into a unit step
 }
@@ -213,8 +217,8 @@ std::vector<int> DrawMoves(TRandom& r, int n, bool headway, TSituations in, TSit
         for (int i = 0; i < n; ++i) {
             const int d = i == 0 ? DrawDirection(r, in) : DrawDirection(r, field, moves.back() ^ 1);
             moves.push_back(d);
-            dc += StepCol[static_cast<std::size_t>(d)];
-            dr += StepRow[static_cast<std::size_t>(d)];
+            dc += StepCol(d);
+            dr += StepRow(d);
         }
         if (!headway || dc != 0 || dr != 0)
             return moves;

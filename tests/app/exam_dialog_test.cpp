@@ -304,6 +304,86 @@ TEST_F(ExamDialogTest, EscapeCancels) {
     EXPECT_EQ(EditorLines(), before);
 }
 
+TEST_F(ExamDialogTest, AQuestionCellOutsideTheFieldDisablesOkAndOffersALargerField) {
+    TExamDialog* d = OpenWithButton();
+    ASSERT_NE(d, nullptr);
+    d->SourceEdit->setPlainText(
+        QStringLiteral("Сколько клеток, что РОБОТ окажется в клетке G7?\n") + StartUpExam);
+    EXPECT_FALSE(d->OkButton->isEnabled());
+    EXPECT_TRUE(d->NotesLabel->text().startsWith(
+        QStringLiteral("Клетка вопроса G7 (строка 1) лежит вне поля 6×6: OK недоступна")))
+        << d->NotesLabel->text().toStdString();
+    ASSERT_FALSE(d->EnlargeButton->isHidden());
+    EXPECT_EQ(d->EnlargeButton->text(), QStringLiteral("Увеличить поле до 7×7"));
+    PressCtrlEnter(d->SourceEdit); // refused
+    ASSERT_EQ(Dialog(), d);
+
+    d->EnlargeButton->click();
+    EXPECT_TRUE(d->EnlargeButton->isHidden());
+    ASSERT_TRUE(d->OkButton->isEnabled());
+    d->OkButton->click();
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(Form->Task.W(), 7);
+    EXPECT_EQ(Form->Task.H(), 7);
+    EXPECT_EQ(Form->WidthBox->value(), 7);
+    EXPECT_EQ(Form->Task.TargetCol(), u'g'); // G7 of a field 7 rows high is our g1
+    EXPECT_EQ(Form->Task.TargetRow(), 1);
+
+    // A question without a cell keeps the target, with a note.
+    d = OpenWithButton();
+    ASSERT_NE(d, nullptr);
+    d->SourceEdit->setPlainText(
+        QStringLiteral("Сколько клеток, что РОБОТ окажется в правом нижнем углу?\n") + StartUpExam);
+    EXPECT_TRUE(d->OkButton->isEnabled());
+    EXPECT_TRUE(d->NotesLabel->text().contains(QStringLiteral(
+        "Строка 1: В вопросе задачи не названа клетка: конечная клетка осталась прежней.")))
+        << d->NotesLabel->text().toStdString();
+    d->OkButton->click();
+    EXPECT_EQ(Form->Task.TargetCol(), u'g');
+}
+
+TEST_F(ExamDialogTest, OtherThanFourLoopsForThe2011PageIsOneMessage) {
+    const QString three = QStringLiteral("НАЧАЛО\nПОКА <слева свободно> вниз\nПОКА <снизу "
+                                         "свободно> вправо\nПОКА <справа свободно> вверх\nКОНЕЦ");
+    // The question of the 2011 form from the 2013 page: no page can take it, one message.
+    TExamDialog* d = OpenWithButton();
+    ASSERT_NE(d, nullptr);
+    d->SourceEdit->setPlainText(QStringLiteral("Сколько клеток, что РОБОТ вернётся в ту же "
+                                               "клетку?\n") +
+                                three);
+    EXPECT_EQ(d->Form(), robot::TExamForm::ef2011);
+    EXPECT_FALSE(d->OkButton->isEnabled());
+    const QString notes = d->NotesLabel->text();
+    EXPECT_TRUE(notes.startsWith(QStringLiteral(
+        "На странице ЕГЭ-2011 ровно четыре цикла ПОКА, а в программе 3. Вопрос задачи — о "
+        "возвращении в ту же клетку, а его решает только страница ЕГЭ-2011.")))
+        << notes.toStdString();
+    EXPECT_FALSE(notes.contains(QStringLiteral("OK перейдёт"))) << notes.toStdString();
+    EXPECT_TRUE(d->Use2013Button->isHidden());
+    d->reject();
+
+    // Without that question on the 2011 page: five loops too, and the 2013 page is offered.
+    SelectPage(Form->Page2011);
+    d = OpenWithButton();
+    ASSERT_NE(d, nullptr);
+    d->SourceEdit->setPlainText(three.chopped(5) + QStringLiteral("ПОКА <сверху свободно> "
+                                                                  "влево\nПОКА <слева свободно> "
+                                                                  "вниз\nКОНЕЦ"));
+    EXPECT_TRUE(d->NotesLabel->text().startsWith(
+        QStringLiteral("На странице ЕГЭ-2011 ровно четыре цикла ПОКА, а в программе 5: "
+                       "программу можно решить на странице ЕГЭ-2013 (кнопка «Перевести для "
+                       "ЕГЭ-2013»).")))
+        << d->NotesLabel->text().toStdString();
+    ASSERT_FALSE(d->Use2013Button->isHidden());
+    d->Use2013Button->click();
+    EXPECT_EQ(d->Form(), robot::TExamForm::ef2013);
+    EXPECT_TRUE(d->Use2013Button->isHidden());
+    ASSERT_TRUE(d->OkButton->isEnabled());
+    d->OkButton->click();
+    EXPECT_EQ(Form->ProgramPages->currentWidget(), Form->Page2013);
+    EXPECT_EQ(EditorLines().size(), 15);
+}
+
 // OK on a task, without the window: one change of the task with what the translation holds.
 TEST(ExamOnTask, OkChangesFormProgramAndTargetAsOneChange) {
     TTaskModel task;

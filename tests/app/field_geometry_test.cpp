@@ -89,4 +89,27 @@ TEST(FieldGeometry, EveryClickedWallDrawsWhereItWasClicked) {
     EXPECT_EQ(DeriveWallLine(QStringLiteral("a1"), 6).Kind, 0);
 }
 
+TEST(FieldGeometry, CellSquaresAndSidesMeetTheirNeighbours) {
+    const int H = 5;
+    EXPECT_EQ(CellRect(u'a', 5, H), QRect(5, 5, 40, 40));
+    EXPECT_EQ(CellRect(u'c', 1, H), QRect(85, 165, 40, 40));
+    EXPECT_EQ(CellCenter(2.0, 1.0, H), CellCenter(u'c', 1, H));
+    EXPECT_EQ(CellCenter(0.5, 5.0, H), QPoint(45, 25)) << "half way to b5";
+    for (char16_t col = u'b'; col <= u'd'; ++col)
+        for (int row = 2; row <= H - 1; ++row) {
+            // A side is the neighbour's opposite side, and the centre is inside the square.
+            const auto same = [](TSide a, TSide b) { return a.From == b.From && a.To == b.To; };
+            EXPECT_TRUE(same(CellSide(col, row, H, u'l'), CellSide(col - 1, row, H, u'r')));
+            EXPECT_TRUE(same(CellSide(col, row, H, u'u'), CellSide(col, row + 1, H, u'd')));
+            EXPECT_TRUE(CellRect(col, row, H).contains(CellCenter(col, row, H)));
+            // The wall between two cells is drawn on their common side.
+            const QString left = QChar(col - 1) + QString::number(row);
+            const QString here = QChar(col) + QString::number(row);
+            const TWallLine wall = DeriveWallLine(left + here, H);
+            const TSide side = CellSide(col, row, H, u'l');
+            EXPECT_EQ(QPoint(CellSize * wall.Col + Margin, CellSize * wall.Row + Margin),
+                      side.From);
+        }
+}
+
 } // namespace

@@ -137,7 +137,8 @@ TEST(RobotSolve, DefaultWallsOnlyOnTheSixBySixFieldWithoutWallsGiven) {
     EXPECT_THAT(RunSolve({"--walls", ""}).Out, HasSubstr("Подходит клеток: 36\n"));
     EXPECT_THAT(RunSolve({"--walls="}).Out, HasSubstr("Подходит клеток: 36\n"));
     EXPECT_THAT(RunSolve({"--walls", " , "}).Out, HasSubstr("Подходит клеток: 36\n"));
-    EXPECT_THAT(RunSolve({"--size", "5x6"}).Out, HasSubstr("Подходит клеток: 30\n"));
+    for (const char* size : {"5x6", "6x5"}) // either side off six is another field
+        EXPECT_THAT(RunSolve({"--size", size}).Out, HasSubstr("Подходит клеток: 30\n")) << size;
     // The start-up walls given in other case and separators give the start-up answer.
     const TRun r = RunSolve({"--walls", "A2B2,a3b3  A4b4 ,B5B4,\td6e6,d4e4 d2e2"});
     EXPECT_EQ(r.Code, 0);

@@ -41,23 +41,18 @@ TEST(MemoConstruction, ANewControlHasItsDefaults) {
     EXPECT_EQ(m.Gutter()->GetGutterRect(), TqxRect(2, 2, 2, 2));
 }
 
-TEST(MemoConstruction, PropertiesAreReachableByName) {
+TEST(MemoConstruction, SettersKeepTheirRules) {
     TqxCustomMemo m;
-    EXPECT_TRUE(m.setProperty("GutterWidth", 12));
+    m.SetGutterWidth(12);
     EXPECT_EQ(m.GutterWidth(), 12);
-    EXPECT_TRUE(m.setProperty("ScrollBars", QVariant::fromValue(ssVertical)));
+    m.SetScrollBars(ssVertical);
     EXPECT_EQ(m.ScrollBars(), ssVertical);
-    EXPECT_TRUE(m.setProperty("Lines", QStringList{"a", "b"}));
-    EXPECT_EQ(m.property("Lines").toStringList(), QStringList({"a", "b"}));
-    EXPECT_TRUE(m.setProperty("SelBkColor", int(clRed)));
-    EXPECT_EQ(m.SelBkColor(), clRed);
-    EXPECT_TRUE(m.setProperty("UndoLimit", 500));
+    m.SetLinesText({"a", "b"});
+    EXPECT_EQ(m.LinesText(), QStringList({"a", "b"}));
+    m.SetUndoLimit(500);
     EXPECT_EQ(m.UndoLimit(), 100);
     m.SetUndoLimit(0);
     EXPECT_EQ(m.UndoLimit(), 1);
-    for (const char* name : {"ReadOnly", "AutoIndent", "GutterColor", "Font", "BkColor", "SelColor",
-                             "HiddenCaret", "TabSize", "ScrollMode", "DelErase"})
-        EXPECT_TRUE(m.property(name).isValid()) << name;
 }
 
 namespace {

@@ -6,11 +6,8 @@
 #include "robot_engine.h"
 #include "tagged_attrs.h"
 
-#include <QMetaMethod>
-#include <QMetaProperty>
 #include <QObject>
 #include <QRandomGenerator>
-#include <QVariantMap>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -400,108 +397,6 @@ TEST(StringList, EntriesPairTextWithInteger) {
     EXPECT_EQ(L.Count(), 0);
 }
 
-TEST(StringList, StringsAreStoredAsAlternatingTextAndInteger) {
-    TqxStringList L;
-    EXPECT_FALSE(L.IsStringsStored());
-    EXPECT_TRUE(L.WriteStrings().isEmpty());
-    L.AddObject("ПОКА", 4);
-    L.AddObject("", 0);
-    L.AddObject("вверх", -6);
-    EXPECT_TRUE(L.IsStringsStored());
-    const QVariantList Stored = L.WriteStrings();
-    ASSERT_EQ(Stored, (QVariantList{QString("ПОКА"), 4, QString(""), 0, QString("вверх"), -6}));
-    for (qsizetype i = 0; i < Stored.size(); ++i)
-        EXPECT_EQ(Stored[i].metaType(),
-                  i % 2 ? QMetaType::fromType<int>() : QMetaType::fromType<QString>());
-
-    // Reading empties the list first.
-    TqxStringList Read;
-    Read.AddObject("stale", 1);
-    Read.ReadStrings(Stored);
-    EXPECT_EQ(Read, L);
-    Read.ReadStrings({});
-    EXPECT_EQ(Read.Count(), 0);
-    // A text without its integer still arrives, with the value 0.
-    Read.ReadStrings({QString("a"), 2, QString("b")});
-    ASSERT_EQ(Read.Count(), 2);
-    EXPECT_EQ(Read.Strings(1), "b");
-    EXPECT_EQ(Read.Objects(1), 0);
-}
-
-// An object that publishes word lists the way the syntax editor does.
-class TListHolder : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(TqxStringList WordList READ WordList WRITE SetWordList)
-    Q_PROPERTY(TqxStringList SpecialList READ SpecialList WRITE SetSpecialList)
-
-public:
-    TqxStringList WordList() const { return FWordList; }
-    void SetWordList(const TqxStringList& Value) { FWordList.Assign(Value); }
-    TqxStringList SpecialList() const { return FSpecialList; }
-    void SetSpecialList(const TqxStringList& Value) { FSpecialList.Assign(Value); }
-
-private:
-    TqxStringList FWordList;
-    TqxStringList FSpecialList;
-};
-
-namespace {
-
-// A form writer that knows lists only through their gadget: "list.Strings" for each list
-// property whose Strings are to be stored.
-QVariantMap WriteForm(const QObject& O) {
-    QVariantMap Form;
-    const QMetaObject* M = O.metaObject();
-    for (int i = M->propertyOffset(); i < M->propertyCount(); ++i) {
-        const QMetaProperty P = M->property(i);
-        QVariant Value = P.read(&O);
-        const QMetaObject* G = Value.metaType().metaObject();
-        if (!G)
-            continue;
-        const void* Gadget = Value.constData();
-        bool Stored = false;
-        const QMetaMethod IsStored = G->method(G->indexOfMethod("IsStringsStored()"));
-        EXPECT_TRUE(IsStored.invokeOnGadget(const_cast<void*>(Gadget), Q_RETURN_ARG(bool, Stored)));
-        if (Stored)
-            Form.insert(QString(P.name()) + ".Strings",
-                        G->property(G->indexOfProperty("Strings")).readOnGadget(Gadget));
-    }
-    return Form;
-}
-
-void ReadForm(QObject& O, const QVariantMap& Form) {
-    const QMetaObject* M = O.metaObject();
-    for (auto It = Form.begin(); It != Form.end(); ++It) {
-        const QStringList Path = It.key().split('.');
-        const QMetaProperty P = M->property(M->indexOfProperty(Path[0].toUtf8()));
-        QVariant Value = P.read(&O);
-        const QMetaObject* G = Value.metaType().metaObject();
-        ASSERT_NE(G, nullptr);
-        ASSERT_TRUE(G->property(G->indexOfProperty(Path[1].toUtf8()))
-                        .writeOnGadget(Value.data(), It.value()));
-        ASSERT_TRUE(P.write(&O, Value));
-    }
-}
-
-} // namespace
-
-TEST(StringList, ListPropertiesRoundTripThroughFormStorage) {
-    TListHolder Source;
-    TqxSyntaxRules R = ProgramEditorRules();
-    Source.SetWordList(R.WordList());
-    const QVariantMap Form = WriteForm(Source);
-    // The empty SpecialList is not written.
-    EXPECT_EQ(Form.keys(), QStringList{"WordList.Strings"});
-
-    TListHolder Fresh;
-    ReadForm(Fresh, Form);
-    EXPECT_EQ(Fresh.WordList(), Source.WordList());
-    EXPECT_EQ(Fresh.WordList().Count(), 32);
-    EXPECT_EQ(Fresh.WordList().Strings(14), "СЛЕВА");
-    EXPECT_EQ(Fresh.WordList().Objects(14), 5);
-    EXPECT_EQ(Fresh.SpecialList().Count(), 0);
-}
-
 TEST(SyntaxRules, WordLookupFollowsASameLengthReplacementOfTheList) {
     TqxSyntaxRules R;
     R.AddWordList(6, {"ВВЕРХ", "ВНИЗ"});
@@ -518,5 +413,3 @@ TEST(SyntaxRules, WordLookupFollowsASameLengthReplacementOfTheList) {
     R.WordList().PutObject(0, 4); // a word's style alone
     EXPECT_EQ(tagged(), "вверх <kw>вниз</kw> <move>влево</move>");
 }
-
-#include "syntax_tokens_test.moc"

@@ -809,11 +809,11 @@ TEST(ExamTranslator, QuestionAgainstTheGivenFormOrOutsideTheFieldIsANote) {
 }
 
 TEST(ExamLabels, ConvertBetweenLabelsAndCells) {
-    EXPECT_EQ(ExamRowToRow(6, 6), 1);
-    EXPECT_EQ(ExamRowToRow(1, 6), 6);
-    EXPECT_EQ(RowToExamRow(3, 9), 7);
-    EXPECT_EQ(U8(CellToExamLabel(u'f', 1, 6)), "F6");
-    EXPECT_EQ(U8(CellToExamLabel(u'a', 2, 2)), "A1");
+    EXPECT_EQ(FlipRow(6, 6), 1);
+    EXPECT_EQ(FlipRow(1, 6), 6);
+    EXPECT_EQ(FlipRow(3, 9), 7);
+    EXPECT_EQ(U8(CellLabel(u'f', 1, 6)), "F6");
+    EXPECT_EQ(U8(CellLabel(u'a', 2, 2)), "A1");
     char16_t col = 0;
     int row = 0;
     ASSERT_TRUE(ExamLabelToCell(u"F6", 6, 6, col, row));

@@ -1,0 +1,6 @@
+#include "Settings.h"
+
+QSettings ProgramSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ege-robot"),
+                     QStringLiteral("ege-robot"));
+}
