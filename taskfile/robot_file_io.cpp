@@ -234,22 +234,107 @@ void RemoveStaleTemporaries(const fs::path& folder, const fs::path& prefix) {
     }
 }
 
-#ifndef _WIN32
-
 // Temporaries that exist now, removed by the handler of an interrupting signal (SIGINT,
-// SIGTERM, SIGHUP) before the process ends as the signal would end it. The handler reads the
-// table with async-signal-safe calls only.
+// SIGTERM, SIGHUP; on Windows Ctrl+C, Ctrl+Break and a closed console) before the process
+// ends as the signal would end it. The handler reads the table with async-signal-safe calls
+// only.
 constexpr int RegistrySlots = 16;
-constexpr std::size_t SlotPathBytes = 4096;
+constexpr std::size_t SlotPathUnits = 4096;
 enum : int { rsFree, rsFilling, rsFile, rsFolder };
 struct TSlot {
     std::atomic<int> State{rsFree};
-    char Path[SlotPathBytes];
+    fs::path::value_type Path[SlotPathUnits];
 };
 TSlot Registry[RegistrySlots];
 // While a set is swapped, a signal waits for the swap (and its rollback) to end.
 std::atomic<int> Holding{0};
 std::atomic<int> Waiting{0};
+
+// A temporary in the table while this object lives (and the table has room).
+class TRegistered {
+public:
+    TRegistered(const fs::path& path, bool folder) {
+        const fs::path::string_type& s = path.native();
+        if (s.size() >= SlotPathUnits)
+            return;
+        for (int i = 0; i < RegistrySlots; ++i) {
+            int expected = rsFree;
+            if (Registry[i].State.compare_exchange_strong(expected, rsFilling)) {
+                std::copy(s.begin(), s.end(), Registry[i].Path);
+                Registry[i].Path[s.size()] = 0;
+                Registry[i].State.store(folder ? rsFolder : rsFile);
+                FSlot = i;
+                return;
+            }
+        }
+    }
+    ~TRegistered() { Release(); }
+    TRegistered(const TRegistered&) = delete;
+    TRegistered& operator=(const TRegistered&) = delete;
+    void Release() {
+        if (FSlot >= 0)
+            Registry[FSlot].State.store(rsFree);
+        FSlot = -1;
+    }
+
+private:
+    int FSlot = -1;
+};
+
+#ifdef _WIN32
+
+void RemoveFolderOfFiles(const wchar_t* path) {
+    wchar_t pattern[SlotPathUnits + 3];
+    std::size_t n = 0;
+    while (path[n] != 0 && n < SlotPathUnits)
+        pattern[n] = path[n], ++n;
+    pattern[n] = L'\\';
+    pattern[n + 1] = L'*';
+    pattern[n + 2] = 0;
+    WIN32_FIND_DATAW found;
+    const HANDLE h = FindFirstFileW(pattern, &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..")
+                DeleteFileW((std::wstring(path) + L"\\" + name).c_str());
+        } while (FindNextFileW(h, &found));
+        FindClose(h);
+    }
+    RemoveDirectoryW(path);
+}
+
+void RemoveRegistered() {
+    for (int i = RegistrySlots - 1; i >= 0; --i) {
+        const int state = Registry[i].State.load();
+        if (state == rsFile)
+            DeleteFileW(Registry[i].Path);
+        else if (state == rsFolder)
+            RemoveFolderOfFiles(Registry[i].Path);
+    }
+}
+
+// Runs in a thread of its own: waits for a swap to end, removes the temporaries and ends the
+// process as Ctrl+C would.
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+        return FALSE;
+    while (Holding.load() > 0)
+        Sleep(10);
+    RemoveRegistered();
+    TerminateProcess(GetCurrentProcess(), 0xC000013A); // STATUS_CONTROL_C_EXIT
+    return TRUE;
+}
+
+class THoldSignals {
+public:
+    THoldSignals() { ++Holding; }
+    ~THoldSignals() { --Holding; }
+    THoldSignals(const THoldSignals&) = delete;
+    THoldSignals& operator=(const THoldSignals&) = delete;
+};
+
+#else
 
 // The entries of a folder of files, then the folder; async-signal-safe.
 void RemoveFolderOfFiles(const char* path) {
@@ -308,36 +393,6 @@ extern "C" void OnInterrupt(int sig) {
     errno = saved;
 }
 
-// A temporary in the table while this object lives (and the table has room).
-class TRegistered {
-public:
-    TRegistered(const fs::path& path, bool folder) {
-        const std::string& s = path.native();
-        if (s.size() >= SlotPathBytes)
-            return;
-        for (int i = 0; i < RegistrySlots; ++i) {
-            int expected = rsFree;
-            if (Registry[i].State.compare_exchange_strong(expected, rsFilling)) {
-                std::memcpy(Registry[i].Path, s.c_str(), s.size() + 1);
-                Registry[i].State.store(folder ? rsFolder : rsFile);
-                FSlot = i;
-                return;
-            }
-        }
-    }
-    ~TRegistered() { Release(); }
-    TRegistered(const TRegistered&) = delete;
-    TRegistered& operator=(const TRegistered&) = delete;
-    void Release() {
-        if (FSlot >= 0)
-            Registry[FSlot].State.store(rsFree);
-        FSlot = -1;
-    }
-
-private:
-    int FSlot = -1;
-};
-
 // Signals wait while this object lives; the one that came meanwhile is acted on at its end.
 class THoldSignals {
 public:
@@ -350,16 +405,6 @@ public:
     THoldSignals(const THoldSignals&) = delete;
     THoldSignals& operator=(const THoldSignals&) = delete;
 };
-
-#else
-
-class TRegistered {
-public:
-    TRegistered(const fs::path&, bool) {}
-    void Release() {}
-};
-
-class THoldSignals {};
 
 #endif
 
@@ -634,6 +679,7 @@ bool WriteFile(const fs::path& Path, std::string_view Bytes, std::string* Why, b
     const fs::path temp = FreeName(Path, ".tmp");
     if (temp.empty())
         return Fail(Why, SystemErrorText(EEXIST));
+    TRegistered registered(temp, false);
     std::FILE* f = _wfopen(temp.c_str(), L"wb");
     if (!f)
         return Fail(Why, SystemErrorText(errno));
@@ -686,6 +732,7 @@ bool Move(const fs::path& from, const fs::path& to, std::error_code& ec) {
     return !ec;
 }
 
+#ifdef __linux__
 // True when every entry of Dir outside the set is a file or a link that the new folder can
 // hold too (a second name, a copy of the link), so that the folders can be exchanged whole.
 bool OthersCanJoin(const fs::path& dir,
@@ -702,7 +749,6 @@ bool OthersCanJoin(const fs::path& dir,
     return !ec;
 }
 
-#ifdef __linux__
 // The new folder Temp, beside Dir, takes Dir's other entries, permissions and owner; then the
 // two change places in one step. False with errno when that cannot be done.
 bool ExchangeFolders(const fs::path& dir, const fs::path& temp,
@@ -942,7 +988,9 @@ void SetWritePolicy(TWritePolicy P) {
 }
 
 void InstallInterruptCleanup() {
-#ifndef _WIN32
+#ifdef _WIN32
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+#else
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction before {};
         if (::sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)

@@ -77,7 +77,8 @@ void SetWritePolicy(TWritePolicy Policy);
 // SIGINT, SIGTERM and SIGHUP (a signal the process was started ignoring stays ignored) end
 // the program once the temporary files and folders the writers hold at that moment are
 // removed, with the signal's own exit status (130, 143, 129). A set being swapped into an
-// existing folder is first completed or taken back. On Windows nothing is done.
+// existing folder is first completed or taken back. On Windows the same for Ctrl+C, Ctrl+Break
+// and a closed console window (exit status 0xC000013A, as Ctrl+C gives).
 void InstallInterruptCleanup();
 
 // For tests: the FailMove-th move of a set swap fails (0: none), and with NoExchange the

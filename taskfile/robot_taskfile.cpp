@@ -178,8 +178,13 @@ std::string CompactJson(std::string_view text) {
 // Level levels in; its tokens stay as they are.
 std::string IndentedJson(std::string_view text, int level) {
     const std::string compact = CompactJson(text);
-    auto newLine = [](int l) { return "\n" + std::string(2 * static_cast<std::size_t>(l), ' '); };
     std::string out;
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) on a literal put in front of a
+    // temporary string.
+    auto newLine = [&out](int l) {
+        out += '\n';
+        out.append(2 * static_cast<std::size_t>(l), ' ');
+    };
     for (std::size_t i = 0; i < compact.size(); ++i) {
         const char c = compact[i];
         if (c == '"') {
@@ -188,13 +193,17 @@ std::string IndentedJson(std::string_view text, int level) {
             i += n - 1;
         } else if ((c == '[' || c == '{') && i + 1 < compact.size() &&
                    compact[i + 1] == (c == '[' ? ']' : '}')) {
-            out.append({c, compact[++i]});
+            out += c;
+            out += compact[++i];
         } else if (c == '[' || c == '{') {
-            out += c + newLine(++level);
+            out += c;
+            newLine(++level);
         } else if (c == ']' || c == '}') {
-            out += newLine(--level) + c;
+            newLine(--level);
+            out += c;
         } else if (c == ',') {
-            out += "," + newLine(level);
+            out += ',';
+            newLine(level);
         } else if (c == ':') {
             out += ": ";
         } else {
@@ -459,8 +468,10 @@ std::string WriteTask(const TTask& Task) {
             !Json::accept(text))
             continue;
         written.push_back(key);
-        bytes += ",\n  " + Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) + ": " +
-                 IndentedJson(text, 1);
+        bytes += ",\n  ";
+        bytes += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+        bytes += ": ";
+        bytes += IndentedJson(text, 1);
     }
     return bytes + "\n}\n";
 }
@@ -527,6 +538,20 @@ bool SameProblem(const TTask& A, const TTask& B) {
     return A.W == B.W && A.H == B.H && walls(A) == walls(B) &&
            LowerChar(A.TargetCol) == LowerChar(B.TargetCol) && A.TargetRow == B.TargetRow &&
            A.Is2013 == B.Is2013 && A.Program2013 == B.Program2013 && A.Program2011 == B.Program2011;
+}
+
+TTask TaskOfVariant(const TVariant& Variant, const TGenerateOptions& Options) {
+    TTask t = DefaultTask(Options.W, Options.H);
+    t.Walls = Variant.Walls;
+    t.TargetCol = Variant.TargetCol;
+    t.TargetRow = Variant.TargetRow;
+    t.Is2013 = Options.Is2013;
+    if (Options.Is2013)
+        t.Program2013 = Variant.Program;
+    else
+        Pairs2011FromLines(Variant.Program, t.Program2011); // generated commands always fit
+    t.Answer = Variant.Answer;
+    return t;
 }
 
 } // namespace robot
