@@ -38,11 +38,12 @@ void StartUpMessage(QtMsgType Type, const QMessageLogContext& Context, const QSt
     QtHandler(Type, Context, Message);
 }
 
-// Not asked on Windows and macOS, whose windows need no display variable.
-[[maybe_unused]] bool Unset(const char* Name) {
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+bool Unset(const char* Name) {
     const char* v = std::getenv(Name);
     return !v || !*v;
 }
+#endif
 } // namespace
 
 int main(int argc, char** argv) {
