@@ -37,7 +37,7 @@ void StartUpMessage(QtMsgType Type, const QMessageLogContext& Context, const QSt
     QtHandler(Type, Context, Message);
 }
 
-bool Unset(const char* Name) {
+[[maybe_unused]] bool Unset(const char* Name) { // not needed on Windows and macOS
     const char* v = std::getenv(Name);
     return !v || !*v;
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -203,9 +204,11 @@ TEST_F(Generate, OutFolderAsUsersTypeIt) {
         const TRun r = RunSolve({"--generate", "2", "--out", c.Spelling});
         EXPECT_EQ(r.Code, 0);
         EXPECT_EQ(r.Err, "");
-        EXPECT_EQ(FolderPicture(c.Folder).size(), 3u);
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(c.Folder) / "answers.txt"));
         std::error_code ec;
+        const auto entries = std::distance(std::filesystem::directory_iterator(c.Folder, ec),
+                                           std::filesystem::directory_iterator());
+        EXPECT_EQ(entries, 3);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(c.Folder) / "answers.txt"));
         for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
             const std::string name = PathToUtf8(entry.path().filename());
             EXPECT_TRUE(name == "d" || name == "x" || name == "a") << name;
