@@ -59,7 +59,7 @@ void TMainForm::SetUpAccessibility() {
             [this, side = k.Side] { FieldKeys->ToggleWall(side); }, 0, Field);
     Keys.Add(
         QStringLiteral("Поле: цель в клетку курсора"),
-        {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_T)},
+        {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_T)},
         [this] { FieldKeys->MoveTarget(); }, 0, Field);
     // The pages by key, but not in the editor, whose Ctrl+PgUp and Ctrl+PgDn move the caret.
     const auto notInEditor = [this] { return !ProgramEditor->hasFocus(); };

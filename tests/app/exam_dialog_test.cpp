@@ -79,6 +79,9 @@ TEST_F(ExamDialogTest, CtrlShiftVInTheEditorOpensTheDialogWithTheClipboard) {
     TExamDialog* d = Dialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Программа из условия задачи"));
+    // The boxes are named for screen readers as their labels call them.
+    EXPECT_EQ(d->SourceEdit->accessibleName(), QStringLiteral("Текст задачи"));
+    EXPECT_EQ(d->TranslationView->accessibleName(), QStringLiteral("Программа"));
     EXPECT_EQ(EditorLines(), before); // the editor did not paste
     EXPECT_EQ(d->SourceEdit->toPlainText(), StartUpExam);
     EXPECT_EQ(d->TranslationView->toPlainText(),

@@ -92,6 +92,33 @@ TEST_F(WindowAccessTest, TheFieldsCellsTellWallsTargetAndMarks) {
     EXPECT_FALSE(CellName(0, 0).contains(QStringLiteral("цель")));
 }
 
+TEST_F(WindowAccessTest, TheTableFollowsTheFieldsSize) {
+    struct Case {
+        int W, H;
+        const char* LastCell; // bottom right, as the picture labels it
+    } cases[] = {{2, 2, "B2"}, {9, 9, "I9"}, {4, 7, "D7"}, {6, 5, "F5"}};
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(F().Field)->tableInterface();
+    FocusField();
+    for (const Case& c : cases) {
+        // The cursor in the bottom-right corner stays inside a field that shrinks.
+        for (int i = 0; i < 9; ++i) {
+            Key(Qt::Key_Right);
+            Key(Qt::Key_Down);
+        }
+        F().Task.SetSize(c.W, c.H);
+        EXPECT_EQ(table->columnCount(), c.W);
+        EXPECT_EQ(table->rowCount(), c.H);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(F().Field)->childCount(), c.W * c.H);
+        EXPECT_TRUE(CellName(c.W - 1, c.H - 1).startsWith(QString::fromUtf8(c.LastCell)))
+            << CellName(c.W - 1, c.H - 1).toStdString();
+        EXPECT_EQ(table->cellAt(c.H, 0), nullptr);
+        EXPECT_LT(F().FieldKeys->CursorCol(), c.W);
+        EXPECT_LT(F().FieldKeys->CursorRow(), c.H);
+        EXPECT_EQ(table->columnDescription(c.W - 1), QString(QChar(u'A' + c.W - 1)));
+    }
+}
+
 TEST_F(WindowAccessTest, ShiftArrowTogglesTheWallAndEnterMovesTheTarget) {
     FocusField();
     EXPECT_TRUE(F().FieldKeys->FrameShown());
