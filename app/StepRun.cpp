@@ -171,6 +171,8 @@ void TStepRun::SetSpeed(int Speed) {
 }
 
 bool TStepRun::Start(char16_t Col, int Row, bool Play) {
+    if (MayStart && !MayStart())
+        return false;
     Stop();
     // The solve run's set-up, on an engine of its own: the task stays as it is.
     robot::TRobotEngine engine;

@@ -54,6 +54,8 @@ public:
     // The cell F8 starts a run from ahead of the cell under the mouse ("a6"; empty for none):
     // the field's keyboard cursor while the field has the focus.
     std::function<QString()> FocusCell;
+    // When set and false, no run starts (while a pupil practises and has not answered yet).
+    std::function<bool()> MayStart;
     // The compile error of the program a run was to start with.
     std::function<void(const robot::ESyntaxError&)> OnSyntaxError;
     // Milliseconds of a steady clock; the animation's time. Tests set their own and call Tick.

@@ -20,6 +20,8 @@ QStringList TTaskModel::WallTexts() const {
 }
 
 void TTaskModel::SetSize(int W, int H) {
+    if (FLocked)
+        return;
     if (W == FValue.W && H == FValue.H)
         return;
     const std::optional<TSizeSlip::TState> back = FSizeSlip.Changed(
@@ -34,17 +36,23 @@ void TTaskModel::SetSize(int W, int H) {
 }
 
 void TTaskModel::ToggleWall(const QString& Wall) {
+    if (FLocked)
+        return;
     // A click off the field keeps no wall, but is a change of the walls all the same.
     FValue.ToggleWall(ToText(Wall));
     Changed(tcWalls);
 }
 
 void TTaskModel::SetWalls(const QStringList& Texts) {
+    if (FLocked)
+        return;
     FValue.SetWalls(ToTexts(Texts));
     Changed(tcWalls);
 }
 
 void TTaskModel::SetTarget(char16_t Col, int Row) {
+    if (FLocked)
+        return;
     if (Col == TargetCol() && Row == TargetRow())
         return;
     FValue.TargetCol = Col;
@@ -53,6 +61,8 @@ void TTaskModel::SetTarget(char16_t Col, int Row) {
 }
 
 void TTaskModel::SetIs2013(bool Is2013) {
+    if (FLocked)
+        return;
     if (FValue.Is2013 == Is2013)
         return;
     FValue.Is2013 = Is2013;
@@ -60,6 +70,8 @@ void TTaskModel::SetIs2013(bool Is2013) {
 }
 
 void TTaskModel::SetProgram2013(robot::TStrings Lines, bool Undoable) {
+    if (FLocked)
+        return;
     if (Lines == FValue.Program2013)
         return;
     FValue.Program2013 = std::move(Lines);
@@ -68,6 +80,8 @@ void TTaskModel::SetProgram2013(robot::TStrings Lines, bool Undoable) {
 }
 
 void TTaskModel::SetPairs2011(const TPairs& Pairs) {
+    if (FLocked)
+        return;
     if (Pairs == FValue.Program2011)
         return;
     FValue.Program2011 = Pairs;

@@ -87,6 +87,11 @@ public:
     const TPairs& Pairs2011() const { return FValue.Program2011; }
     void SetPairs2011(const TPairs& Pairs);
 
+    // A locked task takes no edit: every change above is refused without a word, as while a
+    // pupil practises on a task the window shows (Practice.h), until it is unlocked.
+    void SetLocked(bool Locked) { FLocked = Locked; }
+    bool Locked() const { return FLocked; }
+
     // Announces news that is not an edit of the value: the kinds of a solve run (tcResults,
     // tcSolved), sent by the solve run.
     void Announce(TTaskChanges What);
@@ -107,6 +112,7 @@ private:
 
     robot::TTaskValue FValue;
     bool FProgramUndoable = false;
+    bool FLocked = false;
     TSizeSlip FSizeSlip;
 
     std::vector<std::pair<int, TObserver>> FObservers;

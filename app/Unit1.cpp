@@ -3,12 +3,15 @@
 // MainFormPicture.cpp.
 #include "Unit1.h"
 
+#include "Practice.h"
+
 #include "AnalysisLayer.h"
 #include "Application.h"
 #include "ComboAccessible.h"
 #include "ExamDialog.h"
 #include "FieldImageDialog.h"
 #include "FileVersion.h"
+#include "Practice.h"
 #include "StepRun.h"
 #include "StrayEnd.h"
 #include "TaskFiles.h"
@@ -99,6 +102,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
         pairs[k] = {SideBoxes[k], MoveBoxes[k]};
     StepRun = std::make_unique<TStepRun>(Task, *this, BottomPanel, ProgramEditor, pairs, Keys);
     StepRun->OnSyntaxError = [this](const robot::ESyntaxError& e) { ShowSyntaxError(e); };
+    Practice = std::make_unique<TPractice>(*this);
     Task.Observe([this](TTaskChanges What) { TaskChanged(What); });
     // A task opened whole starts the editor's undo list afresh.
     Task.OnOpened = [this] { ProgramEditor->ClearUndo(); };
@@ -123,6 +127,7 @@ TMainForm::~TMainForm() {
     // The field answers as a plain table of no cells from now on.
     delete FieldKeys;
     FieldKeys = nullptr;
+    Practice.reset();
     StepRun.reset();
     TaskFiles.reset();
     StrayEnd.reset();

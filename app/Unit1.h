@@ -33,6 +33,7 @@ class TTaskFiles;
 class TAnalysisLayer;
 class TStrayEnd;
 class TStepRun;
+class TPractice;
 
 // Window size limits in the form the system asks for them.
 struct TMinMaxInfo {
@@ -99,6 +100,7 @@ public:
     std::unique_ptr<TAnalysisLayer> Analysis; // "Разбор": the outcome of every start cell
     std::unique_ptr<TStrayEnd> StrayEnd;      // text after the top-level КОНЕЦ
     std::unique_ptr<TStepRun> StepRun;        // the program watched from one start cell
+    std::unique_ptr<TPractice> Practice; // "Тренировка": the pupil counts, the window checks
 
     // The limits for a desktop work area given as Left, Top, Right, Bottom (Right and Bottom
     // exclusive).

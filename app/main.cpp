@@ -2,6 +2,7 @@
 // runs until it is closed.
 #include "Application.h"
 #include "MessageDlg.h"
+#include "Practice.h"
 #include "TaskFiles.h"
 #include "Translations.h"
 #include "Unit1.h"
@@ -53,7 +54,11 @@ int main(int argc, char** argv) {
     robot::InstallInterruptCleanup();
     // "ege-robot --help" prints the options and opens no window.
     if (argc > 1 && IsHelpCommand({QString::fromLocal8Bit(argv[1])})) {
-        const QByteArray help = CommandLineHelp().toUtf8();
+        const QByteArray help = (CommandLineHelp() +
+                                 QStringLiteral("\nТренировка (окно прячет ответ, ученик считает "
+                                                "сам, окно проверяет):\n") +
+                                 TPractice::OptionsHelp())
+                                    .toUtf8();
         std::fwrite(help.data(), 1, static_cast<std::size_t>(help.size()), stdout);
         return 0;
     }
@@ -75,7 +80,9 @@ int main(int argc, char** argv) {
     try {
         TMainForm form;
         form.show();
-        form.TaskFiles->OpenFromCommandLine(TApplication::arguments());
+        // "--practice ..." begins a practice series; otherwise a task file named opens.
+        if (!form.Practice->StartFromArguments(TApplication::arguments()))
+            form.TaskFiles->OpenFromCommandLine(TApplication::arguments());
         return app.exec();
     } catch (...) {
         ShowException(std::current_exception());

@@ -33,20 +33,6 @@ TRange RangeOption(const char* name, const std::string& value, int max, const st
     return {lo, hi};
 }
 
-TTask TaskOf(const TVariant& v, const TGenerateOptions& o) {
-    TTask t = DefaultTask(o.W, o.H);
-    t.Walls = v.Walls;
-    t.TargetCol = v.TargetCol;
-    t.TargetRow = v.TargetRow;
-    t.Is2013 = o.Is2013;
-    if (o.Is2013)
-        t.Program2013 = v.Program;
-    else
-        Pairs2011FromLines(v.Program, t.Program2011); // generated commands always fit
-    t.Answer = v.Answer;
-    return t;
-}
-
 std::string Numbered(int k, int count) {
     std::string digits = std::to_string(k);
     const std::size_t width = std::max<std::size_t>(2, std::to_string(count).size());
@@ -133,9 +119,7 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
                         : DefaultAnswerRange(o.W, o.H);
     o.WallsCount = R.WallsCount ? RangeOption("--walls-count", *R.WallsCount, sides,
                                               "числа внутренних сторон клеток " + field)
-                                // On 2x2 all four sides would leave only answer 1, which
-                                // the default answer range leaves out: one side stays open.
-                                : TRange{std::min(6, sides - 1), std::min(12, sides)};
+                                : DefaultWallsCountRange(o.W, o.H);
     o.HasProgram = R.HasProgram;
     o.Program = R.Program;
     if (R.HasProgram && !R.Is2013) {
@@ -197,7 +181,7 @@ int RunGenerate(const TGenerateRequest& R, std::string& Out, std::string& Err) {
 
     std::vector<TTask> tasks;
     for (const TVariant& v : g.Variants)
-        tasks.push_back(TaskOf(v, o));
+        tasks.push_back(TaskOfVariant(v, o));
     if (!R.OutDir) {
         progress.reset();
         for (const TTask& t : tasks) {

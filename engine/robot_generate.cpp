@@ -37,6 +37,13 @@ int InnerSides(int W, int H) {
     return (W - 1) * H + W * (H - 1);
 }
 
+TRange DefaultWallsCountRange(int W, int H) {
+    // On 2x2 all four sides would leave only answer 1, which the default answer range leaves
+    // out: one side stays open.
+    const int sides = InnerSides(W, H);
+    return {std::min(6, sides - 1), std::min(12, sides)};
+}
+
 std::vector<TCellMap> FieldSymmetries(int W, int H) {
     const int c = W - 1, r = H - 1;
     std::vector<TCellMap> maps = {

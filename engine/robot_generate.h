@@ -103,6 +103,10 @@ TGenerateResult GenerateVariants(const TGenerateOptions& Options);
 // Number of sides between two neighbouring cells of a W x H field.
 int InnerSides(int W, int H);
 
+// The walls a W x H field's variants get when no count is asked for: 6 .. 12, at most the
+// field's inner sides and, on 2x2, one side fewer.
+TRange DefaultWallsCountRange(int W, int H);
+
 // The exam's program shapes. 2013: one to three statements among one-line loops, ПОКА
 // blocks of two or three moves or of an ЕСЛИ/ИНАЧЕ, and ЕСЛИ with or without ИНАЧЕ, with
 // conditions of one to three sides (two in an ЕСЛИ inside a loop) joined all by И or all by

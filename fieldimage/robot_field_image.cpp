@@ -41,7 +41,7 @@ TDark Darkness(const TImage& image) {
     d.D.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* p = &image.Rgb[i * 3];
-        d.D[i] = static_cast<std::uint8_t>(255 - (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000);
+        d.D[i] = static_cast<std::uint8_t>(255 - ((306 * p[0] + 601 * p[1] + 117 * p[2]) >> 10));
     }
     return d;
 }
@@ -657,10 +657,18 @@ std::vector<TBlob> FindBlobs(const TDark& d, int threshold) {
     const int f = std::max(1, (std::max(d.W, d.H) + 999) / 1000);
     const int mw = (d.W + f - 1) / f, mh = (d.H + f - 1) / f;
     std::vector<std::uint8_t> mask(static_cast<std::size_t>(mw) * mh, 0);
-    for (int y = 0; y < d.H; ++y)
-        for (int x = 0; x < d.W; ++x)
-            if (d.At(x, y) >= threshold)
-                mask[static_cast<std::size_t>(y / f) * mw + x / f] = 1;
+    for (int y = 0; y < d.H; ++y) {
+        const std::uint8_t* row = &d.D[static_cast<std::size_t>(y) * d.W];
+        std::uint8_t* m = &mask[static_cast<std::size_t>(y / f) * mw];
+        for (int bx = 0, x = 0; bx < mw; ++bx) {
+            const int end = std::min(d.W, x + f);
+            std::uint8_t dark = 0;
+            for (; x < end; ++x)
+                dark = std::max(dark, row[x]);
+            if (dark >= threshold)
+                m[bx] = 1;
+        }
+    }
     std::vector<TBlob> blobs;
     std::vector<int> stack;
     const int minSide = std::max(2, MinRun / f);
@@ -874,7 +882,7 @@ bool SquareTo(const TCorners& q, THomography& h) {
 }
 
 // Longest side of a straightened field, in pixels: larger ones are shrunk.
-constexpr int MaxStraightSide = 1400;
+constexpr int MaxStraightSide = 1000;
 
 // The field inside the frame, straightened: a rectangle with the frame's lines at Margin from
 // its edges. Where the frame stands upright already, its pixels are copied as they are.
@@ -883,6 +891,24 @@ struct TStraight {
     double Left = 0, Top = 0, Right = 0, Bottom = 0; // the frame's lines
     double Thickness = 1;
 };
+
+// The picture at half its size, each pixel the mean of four.
+TImage Halved(const TImage& image) {
+    TImage h;
+    h.Width = image.Width / 2;
+    h.Height = image.Height / 2;
+    h.Rgb.resize(static_cast<std::size_t>(h.Width) * h.Height * 3);
+    const std::size_t stride = static_cast<std::size_t>(image.Width) * 3;
+    for (int y = 0; y < h.Height; ++y) {
+        const std::uint8_t* a = &image.Rgb[static_cast<std::size_t>(2 * y) * stride];
+        const std::uint8_t* b = a + stride;
+        std::uint8_t* o = &h.Rgb[static_cast<std::size_t>(y) * h.Width * 3];
+        for (int x = 0; x < h.Width; ++x, a += 6, b += 6, o += 3)
+            for (int c = 0; c < 3; ++c)
+                o[c] = static_cast<std::uint8_t>((a[c] + a[c + 3] + b[c] + b[c + 3] + 2) / 4);
+    }
+    return h;
+}
 
 bool Straighten(const TImage& image, const TFrame& frame, TStraight& out) {
     const TCorners& q = frame.Corners;
@@ -907,17 +933,14 @@ bool Straighten(const TImage& image, const TFrame& frame, TStraight& out) {
         r.Width = static_cast<int>(std::ceil(right)) + margin - x0 + 1;
         r.Height = static_cast<int>(std::ceil(bottom)) + margin - y0 + 1;
         r.Rgb.assign(static_cast<std::size_t>(r.Width) * r.Height * 3, 255);
+        const int from = std::max(0, x0), to = std::min(image.Width, x0 + r.Width);
         for (int y = 0; y < r.Height; ++y) {
             const int sy = y + y0;
-            if (sy < 0 || sy >= image.Height)
+            if (sy < 0 || sy >= image.Height || to <= from)
                 continue;
-            for (int x = 0; x < r.Width; ++x) {
-                const int sx = x + x0;
-                if (sx < 0 || sx >= image.Width)
-                    continue;
-                std::copy_n(&image.Rgb[(static_cast<std::size_t>(sy) * image.Width + sx) * 3], 3,
-                            &r.Rgb[(static_cast<std::size_t>(y) * r.Width + x) * 3]);
-            }
+            std::copy_n(&image.Rgb[(static_cast<std::size_t>(sy) * image.Width + from) * 3],
+                        static_cast<std::size_t>(to - from) * 3,
+                        &r.Rgb[(static_cast<std::size_t>(y) * r.Width + (from - x0)) * 3]);
         }
         out.Left = left - x0;
         out.Right = right - x0;
@@ -925,45 +948,69 @@ bool Straighten(const TImage& image, const TFrame& frame, TStraight& out) {
         out.Bottom = bottom - y0;
         return true;
     }
+    // A field shrunk to less than half is sampled from the picture halved (once or more).
+    TCorners corners = q;
+    TImage halved;
+    const TImage* source = &image;
+    double shrink = scale;
+    while (shrink < 0.5 && source->Width >= 8 && source->Height >= 8) {
+        halved = Halved(*source);
+        source = &halved;
+        shrink *= 2;
+        for (TPoint& c : corners)
+            c = {(c.X - 0.5) / 2, (c.Y - 0.5) / 2};
+    }
     THomography map;
-    if (!SquareTo(q, map))
+    if (!SquareTo(corners, map))
         return false;
     r.Width = ow + 2 * margin + 1;
     r.Height = oh + 2 * margin + 1;
     r.Rgb.assign(static_cast<std::size_t>(r.Width) * r.Height * 3, 255);
-    // Shrunk fields are sampled four times a pixel.
-    const int n = scale < 1 ? 2 : 1;
-    auto sample = [&](double x, double y, std::array<double, 3>& sum) {
-        if (x < 0 || y < 0 || x > image.Width - 1 || y > image.Height - 1) {
-            for (double& v : sum)
-                v += 255;
-            return;
-        }
-        const int ix = std::min(static_cast<int>(x), image.Width - 2),
-                  iy = std::min(static_cast<int>(y), image.Height - 2);
-        const double fx = x - ix, fy = y - iy;
-        const std::uint8_t* p = &image.Rgb[(static_cast<std::size_t>(iy) * image.Width + ix) * 3];
-        const std::size_t row = static_cast<std::size_t>(image.Width) * 3;
-        for (std::size_t c = 0; c < 3; ++c)
-            sum[c] += (p[c] * (1 - fx) + p[c + 3] * fx) * (1 - fy) +
-                      (p[row + c] * (1 - fx) + p[row + c + 3] * fx) * fy;
-    };
-    if (image.Width < 2 || image.Height < 2)
+    if (source->Width < 2 || source->Height < 2)
         return false;
-    for (int y = 0; y < r.Height; ++y)
-        for (int x = 0; x < r.Width; ++x) {
-            std::array<double, 3> sum{};
-            for (int j = 0; j < n; ++j)
-                for (int i = 0; i < n; ++i) {
-                    const double px = x + (n == 1 ? 0 : (i - 0.5) / 2),
-                                 py = y + (n == 1 ? 0 : (j - 0.5) / 2);
-                    const TPoint s = map.At((px - margin) / ow, (py - margin) / oh);
-                    sample(s.X, s.Y, sum);
+    // Fields shrunk from the picture as it is are sampled four times a pixel. Along a row of
+    // samples the map's numerators and denominator grow by the same steps.
+    const int n = shrink < 1 && source == &image ? 2 : 1;
+    const TImage& from = *source;
+    const std::size_t stride = static_cast<std::size_t>(from.Width) * 3;
+    const double maxX = from.Width - 1, maxY = from.Height - 1;
+    std::vector<double> sums(static_cast<std::size_t>(r.Width) * 3);
+    for (int y = 0; y < r.Height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0.0);
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const double dx = n == 1 ? 0 : (i - 0.5) / 2, dy = n == 1 ? 0 : (j - 0.5) / 2;
+                const double v = (y + dy - margin) / oh, du = 1.0 / ow;
+                double u = (dx - margin) / ow;
+                double nx = map.A * u + map.B * v + map.C, ny = map.D * u + map.E * v + map.F,
+                       w = map.G * u + map.H * v + 1;
+                for (int x = 0; x < r.Width;
+                     ++x, nx += map.A * du, ny += map.D * du, w += map.G * du) {
+                    double* sum = &sums[static_cast<std::size_t>(x) * 3];
+                    const double sx = nx / w, sy = ny / w;
+                    if (!(sx >= 0 && sy >= 0 && sx <= maxX && sy <= maxY)) {
+                        sum[0] += 255;
+                        sum[1] += 255;
+                        sum[2] += 255;
+                        continue;
+                    }
+                    const int ix = std::min(static_cast<int>(sx), from.Width - 2),
+                              iy = std::min(static_cast<int>(sy), from.Height - 2);
+                    const double fx = sx - ix, fy = sy - iy;
+                    const std::uint8_t* p = &from.Rgb[static_cast<std::size_t>(iy) * stride +
+                                                      static_cast<std::size_t>(ix) * 3];
+                    for (std::size_t c = 0; c < 3; ++c) {
+                        const double top = p[c] + (p[c + 3] - p[c]) * fx,
+                                     bottom =
+                                         p[stride + c] + (p[stride + c + 3] - p[stride + c]) * fx;
+                        sum[c] += top + (bottom - top) * fy;
+                    }
                 }
-            std::uint8_t* o = &r.Rgb[(static_cast<std::size_t>(y) * r.Width + x) * 3];
-            for (std::size_t c = 0; c < 3; ++c)
-                o[c] = static_cast<std::uint8_t>(std::lround(sum[c] / (n * n)));
-        }
+            }
+        std::uint8_t* o = &r.Rgb[static_cast<std::size_t>(y) * r.Width * 3];
+        for (std::size_t k = 0; k < sums.size(); ++k)
+            o[k] = static_cast<std::uint8_t>(sums[k] / (n * n) + 0.5);
+    }
     out.Left = out.Top = margin;
     out.Right = margin + ow;
     out.Bottom = margin + oh;
@@ -974,7 +1021,7 @@ bool Straighten(const TImage& image, const TFrame& frame, TStraight& out) {
 // or coloured frame reads as a black one.
 TDark StretchedDarkness(const TStraight& s) {
     TDark d = Darkness(s.Rgb);
-    std::vector<double> frame, paper;
+    std::vector<double> frame;
     const int x = static_cast<int>(std::lround(s.Left));
     for (int y = static_cast<int>(s.Top + 2); y < static_cast<int>(s.Bottom - 2); y += 2) {
         int m = 0;
@@ -983,9 +1030,11 @@ TDark StretchedDarkness(const TStraight& s) {
             m = std::max(m, d.At(std::clamp(x + dx, 0, d.W - 1), y));
         frame.push_back(m);
     }
-    for (std::size_t i = 0; i < d.D.size(); i += 5)
-        paper.push_back(d.D[i]);
-    const double ink = Median(frame), light = Median(paper);
+    std::array<int, 256> hist{};
+    int count = 0;
+    for (std::size_t i = 0; i < d.D.size(); i += 7, ++count)
+        ++hist[d.D[i]];
+    const double ink = Median(frame), light = Percentile(hist, count, 0.5);
     if (ink >= 200 || ink - light < 20)
         return d;
     const double gain = std::min(5.0, 230 / (ink - light));
@@ -1017,6 +1066,26 @@ bool InsideQuad(const TCorners& q, const TPoint& p) {
             return false;
     }
     return true;
+}
+
+// The darkness a frame's pixels have at least: half-way from the paper to the darkest ink there
+// is, and (tried when that finds no field) nearer the paper, for light grey frames beside black
+// text. None when the picture holds no ink at all.
+std::vector<int> InkThresholds(const TDark& d) {
+    std::array<int, 256> hist{};
+    const std::size_t step = std::max<std::size_t>(1, d.D.size() / 100'000);
+    int count = 0;
+    for (std::size_t i = 0; i < d.D.size(); i += step, ++count)
+        ++hist[d.D[i]];
+    const int paper = Percentile(hist, count, 0.5), ink = Percentile(hist, count, 0.998);
+    std::vector<int> thresholds;
+    if (ink - paper >= 25) {
+        thresholds.push_back(paper + std::max(40, (ink - paper) / 2));
+        thresholds.push_back(paper + std::max(25, (ink - paper) * 2 / 9));
+    }
+    if (thresholds.size() == 2 && thresholds[1] >= thresholds[0])
+        thresholds.pop_back();
+    return thresholds;
 }
 
 // The field inside a frame: straightened and read.
@@ -1073,6 +1142,24 @@ TImage ImageFromRgba(int Width, int Height, const std::uint8_t* Rgba) {
     return image;
 }
 
+bool StraightenPicture(const TImage& Image, TImage& Straightened, TCorners& Corners) {
+    if (Image.Width <= 0 || Image.Height <= 0 ||
+        Image.Rgb.size() != static_cast<std::size_t>(Image.Width) * Image.Height * 3)
+        return false;
+    const TPage page = PageOf(Image);
+    for (int t : InkThresholds(page.Dark))
+        for (const TBlob& blob : FindBlobs(page.Dark, t)) {
+            TFrame frame;
+            TStraight s;
+            if (FitFrame(page.Dark, t, blob.Corners, frame) && Straighten(*page.Rgb, frame, s)) {
+                Straightened = std::move(s.Rgb);
+                Corners = frame.Corners;
+                return true;
+            }
+        }
+    return false;
+}
+
 TFieldReading ReadFieldRgba(int Width, int Height, const std::uint8_t* Rgba,
                             const TReadOptions& Options) {
     if (Width <= 0 || Height <= 0 || !Rgba ||
@@ -1096,20 +1183,7 @@ TFieldReading ReadField(const TImage& Image, const TReadOptions& Options) {
         return r;
     }
     const TPage page = PageOf(Image);
-    // The ink levels: the paper, and the darkest ink there is.
-    std::array<int, 256> hist{};
-    const std::size_t step = std::max<std::size_t>(1, page.Dark.D.size() / 400'000);
-    int count = 0;
-    for (std::size_t i = 0; i < page.Dark.D.size(); i += step, ++count)
-        ++hist[page.Dark.D[i]];
-    const int paper = Percentile(hist, count, 0.5), ink = Percentile(hist, count, 0.998);
-    std::vector<int> thresholds;
-    if (ink - paper >= 25) {
-        thresholds.push_back(paper + std::max(40, (ink - paper) / 2));
-        thresholds.push_back(paper + std::max(25, (ink - paper) * 2 / 9));
-    }
-    if (thresholds.size() == 2 && thresholds[1] >= thresholds[0])
-        thresholds.pop_back();
+    const std::vector<int> thresholds = InkThresholds(page.Dark);
 
     struct TFound {
         TFieldReading Reading;

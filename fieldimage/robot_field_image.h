@@ -117,6 +117,10 @@ TFieldReading ReadField(const TImage& Image, const TReadOptions& Options = {});
 TFieldReading ReadFieldRgba(int Width, int Height, const std::uint8_t* Rgba,
                             const TReadOptions& Options = {});
 
+// The reader's first step alone (for measuring it): the frame of the picture's largest field
+// found and the picture straightened inside it. False when no frame is found.
+bool StraightenPicture(const TImage& Image, TImage& Straightened, TCorners& Corners);
+
 // The cell address of column Col (0 = a) and row Row counted from the top on a field H rows
 // high ("a1" is the bottom-left cell).
 std::string CellName(int Col, int RowFromTop, int H);

@@ -98,8 +98,8 @@ void PngError(png_structp png, png_const_charp) {
 }
 void PngWarning(png_structp, png_const_charp) {}
 
-// The part that libpng may jump out of: no object with a destructor lives here. Rows is the
-// buffer of w * h * 4 bytes, given by Pixels once the header is read.
+// The part that libpng may jump out of: no object with a destructor lives here. The buffer of
+// w * h * 4 bytes is given by Pixels once the header is read.
 using TPixels = std::uint8_t* (*)(void* Context, long long W, long long H);
 
 bool DecodePngRows(TPngState& s, TPixels pixels, void* context) {
@@ -110,7 +110,8 @@ bool DecodePngRows(TPngState& s, TPixels pixels, void* context) {
         return false;
     }
     png_infop info = png_create_info_struct(png);
-    png_bytep* rows = nullptr;
+    // Set after setjmp and read after a jump back to it: volatile, or it may be lost.
+    png_bytep* volatile rows = nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         if (rows)
             png_free(png, rows);

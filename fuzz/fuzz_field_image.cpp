@@ -1,5 +1,7 @@
-// Random bytes, and real field pictures mutated (the corpus holds small PNG, JPEG and BMP
-// fields), decoded and read. Reading either gives a field or an error with a message; a field
+// Random bytes, and real field pictures mutated (the corpus holds small PNG, JPEG and WebP
+// fields, turned and inverted ones among them, and the files that broke decoders before: Huffman
+// tables past 256 codes, with a byte before the JPEG's start, a header of 100000 x 100000
+// pixels), decoded and read. Reading either gives a field or an error with a message; a field
 // has 2 to 9 columns and rows, grid lines that rise from border to border, one reading per
 // interior side, walls that are exactly the sides decided as walls in run order, a target
 // inside or none, and every doubt with a place and a reason.
@@ -7,6 +9,7 @@
 #include "robot_image_decode.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace robot::fieldimage;
 using robot::fuzz::Check;
@@ -34,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int W = r.W, H = r.H;
     Check(W >= 2 && W <= 9 && H >= 2 && H <= 9, "size outside 2..9");
+    Check(!r.Fields.empty() && r.Field >= 0 && r.Field < static_cast<int>(r.Fields.size()),
+          "the field read is none of the fields found");
+    for (const TPoint& c : r.Corners)
+        Check(std::isfinite(c.X) && std::isfinite(c.Y), "a frame corner is no number");
     Check(Rising(r.ColumnLines, W) && Rising(r.RowLines, H), "grid lines out of order");
     Check(static_cast<int>(r.Sides.size()) == W * (H - 1) + H * (W - 1), "a side missing");
     std::vector<std::string> walls;

@@ -540,4 +540,18 @@ bool SameProblem(const TTask& A, const TTask& B) {
            A.Is2013 == B.Is2013 && A.Program2013 == B.Program2013 && A.Program2011 == B.Program2011;
 }
 
+TTask TaskOfVariant(const TVariant& Variant, const TGenerateOptions& Options) {
+    TTask t = DefaultTask(Options.W, Options.H);
+    t.Walls = Variant.Walls;
+    t.TargetCol = Variant.TargetCol;
+    t.TargetRow = Variant.TargetRow;
+    t.Is2013 = Options.Is2013;
+    if (Options.Is2013)
+        t.Program2013 = Variant.Program;
+    else
+        Pairs2011FromLines(Variant.Program, t.Program2011); // generated commands always fit
+    t.Answer = Variant.Answer;
+    return t;
+}
+
 } // namespace robot

@@ -13,6 +13,7 @@
 
 #include "robot_engine.h"
 #include "robot_file_io.h"
+#include "robot_generate.h"
 #include "robot_task_rules.h"
 
 #include <array>
@@ -89,5 +90,8 @@ std::optional<int> TaskAnswer(const TTask& Task);
 // True when both tasks pose the same problem: size, walls (in any order and case), target,
 // form and both programs. Title, question, answer and other keys do not count.
 bool SameProblem(const TTask& A, const TTask& B);
+
+// A generated variant as a task file's task, its answer filled in.
+TTask TaskOfVariant(const TVariant& Variant, const TGenerateOptions& Options);
 
 } // namespace robot

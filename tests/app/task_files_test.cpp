@@ -445,7 +445,7 @@ TEST_F(TaskFilesTest, ResavingKeepsTheFilesOtherKeysAndItsAnswerWhileUnchanged) 
     WriteFile(path, R"({"format": "ege-robot-task", "version": 1, "title": "Т", "question": "В",
                         "answer": 21, "teacher": {"class": "11Б"}})");
     ASSERT_TRUE(F().TaskFiles->OpenTaskFile(path));
-    ReleaseF9(&F()); // a solve run lower-cases the walls, which changes no task
+    ReleaseF9(&F()); // a solve run changes no task
     Press(F().ProgramEditor, Qt::ControlModifier);
     EXPECT_TRUE(Dialogs.empty()); // saved to the file opened
     robot::TTask t = robot::ReadTaskFile(robot::PathFromUtf8(path.toStdString()));

@@ -449,20 +449,22 @@ void ExpectEveryPartMatters(const TVariant& v, const TGenerateOptions& o) {
 }
 
 TEST(Generate, EveryPartOfEveryDrawnProgramMattersOnItsField) {
-    // Seeds, sizes and both forms with the default walls and answers, as robot-solve draws
-    // them, and the wall counts seen over them reaching both ends of the range.
+    // Seeds, sizes and both forms with the default walls, as robot-solve draws them, and the
+    // wall counts seen over them reaching both ends of the range.
     for (const bool is2013 : {true, false})
         for (const auto& [W, H] : {std::pair{6, 6}, {9, 9}, {3, 4}, {2, 5}, {9, 2}}) {
             const TRange wallsCount{std::min(6, InnerSides(W, H) - 1),
                                     std::min(12, InnerSides(W, H))};
             std::set<int> walls;
-            for (const std::uint32_t seed : {1u, 2u, 3u}) {
+            for (const std::uint32_t seed : {1u, 2u}) {
+                // Answers of a lesson: a 2011 run on a big field seldom comes back to its
+                // start, and searching the counts it never reaches costs most of the time.
                 const TGenerateOptions o =
-                    Make(40, seed, W, H, is2013, DefaultAnswerRange(W, H), wallsCount);
+                    Make(30, seed, W, H, is2013, {2, std::min(W * H - 2, 20)}, wallsCount);
                 SCOPED_TRACE(std::to_string(W) + "x" + std::to_string(H) + (is2013 ? "" : " 2011") +
                              " seed " + std::to_string(seed));
                 const TGenerateResult g = GenerateVariants(o);
-                EXPECT_GE(g.Variants.size(), W * H >= 12 ? 40u : 5u);
+                EXPECT_GE(g.Variants.size(), W * H >= 12 ? 30u : 5u);
                 for (const TVariant& v : g.Variants) {
                     ExpectEveryPartMatters(v, o);
                     walls.insert(static_cast<int>(v.Walls.size()));

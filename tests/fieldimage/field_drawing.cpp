@@ -173,7 +173,7 @@ TMatrix RectangleTo(double w, double h, const std::array<std::array<double, 2>, 
 } // namespace
 
 // The picture turned and in keystone on a page a tenth larger all round, tinted, with noise,
-// inverted: each pixel of the page sampled 3 x 3 times from the picture it shows.
+// inverted: each pixel of the page sampled 2 x 2 times from the picture it shows.
 TImage Photographed(const TImage& image, const TFieldStyle& s) {
     const double w = image.Width, h = image.Height;
     const double mx = 0.1 * w + 10, my = 0.1 * h + 10;
@@ -194,9 +194,9 @@ TImage Photographed(const TImage& image, const TFieldStyle& s) {
     for (int y = 0; y < out.Height; ++y)
         for (int x = 0; x < out.Width; ++x) {
             std::array<double, 3> sum{};
-            for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 3; ++i) {
-                    const double px = x + (i + 0.5) / 3, py = y + (j + 0.5) / 3;
+            for (int j = 0; j < 2; ++j)
+                for (int i = 0; i < 2; ++i) {
+                    const double px = x + (i + 0.5) / 2, py = y + (j + 0.5) / 2;
                     const double q = back[6] * px + back[7] * py + back[8];
                     const double sx = (back[0] * px + back[1] * py + back[2]) / q,
                                  sy = (back[3] * px + back[4] * py + back[5]) / q;
@@ -210,7 +210,7 @@ TImage Photographed(const TImage& image, const TFieldStyle& s) {
                                 : 255;
                 }
             for (std::size_t c = 0; c < 3; ++c) {
-                double v = sum[c] / 9 * s.Tint[c] / 255;
+                double v = sum[c] / 4 * s.Tint[c] / 255;
                 if (s.Noise > 0)
                     v += noise(rng);
                 if (s.Inverted)
@@ -248,7 +248,7 @@ TImage RenderField(const TFieldStyle& s) {
 
     if (!s.AlsoFilled.empty()) {
         const int ac = column(s.AlsoFilled), ar = rowFromTop(s.AlsoFilled);
-        canvas.Fill(xLine(ac), yLine(ar), xLine(ac + 1), yLine(ar + 1), Grey(200));
+        canvas.Fill(xLine(ac), yLine(ar), xLine(ac + 1), yLine(ar + 1), Grey(s.AlsoGrey));
     }
     const TColour gridColour = Grey(s.GridGrey);
     auto gridLine = [&](bool vertical, double at, double from, double to) {

@@ -31,7 +31,8 @@ struct TFieldStyle {
     TTargetMark Target = TTargetMark::tmNone;
     std::string TargetCell = "a6";
     int FillGrey = 190;     // of tmGrey
-    std::string AlsoFilled; // a second cell filled light grey (200), or empty
+    std::string AlsoFilled; // a second cell filled light grey (AlsoGrey), or empty
+    int AlsoGrey = 200;
     bool Labels = false;
     bool LabelsTopDown = false; // row labels counted from the top (as the window draws them)
     bool PageText = false;

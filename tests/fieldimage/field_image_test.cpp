@@ -329,6 +329,49 @@ TEST(FieldImage, RandomStylesReadExactly) {
     EXPECT_EQ(wrong, 0);
 }
 
+// The random styles photographed and scanned: turned up to 5 degrees, in keystone up to 8 %,
+// noisy, tinted, in a colour or grey, some inverted. At least 95 % read exactly, and a reading
+// that is not exact carries a doubt.
+TEST(FieldImage, RandomPhotosReadExactlyOrWithADoubt) {
+    std::mt19937 rng(32);
+    auto real = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int n = 24;
+    int exact = 0;
+    for (int i = 0; i < n; ++i) {
+        TFieldStyle s = RandomStyle(rng);
+        s.Scale = std::min(s.Scale, 1.4);
+        s.Rotation = real(-5, 5);
+        s.Keystone = real(0, 0.08);
+        s.Noise = real(0, 6);
+        const int tint = pick(0, 2);
+        s.Tint = tint == 0   ? std::array<int, 3>{255, 255, 255}
+                 : tint == 1 ? std::array<int, 3>{240, 232, 210}
+                             : std::array<int, 3>{225, 230, 240};
+        const int ink = pick(0, 3);
+        s.Ink = ink == 0   ? std::array<int, 3>{0, 0, 0}
+                : ink == 1 ? std::array<int, 3>{90, 90, 90}
+                : ink == 2 ? std::array<int, 3>{20, 40, 160}
+                           : std::array<int, 3>{150, 150, 150};
+        if (ink == 3)
+            s.GridGrey = std::max(s.GridGrey, 200);
+        s.Inverted = pick(0, 5) == 0;
+        const std::string got = Read(s), want = Expected(s);
+        if (got == want) {
+            ++exact;
+            continue;
+        }
+        if (got.find(" | ") == std::string::npos)
+            ADD_FAILURE() << "picture " << i << ", wrong with no doubt: " << Describe(s) << " turn "
+                          << s.Rotation << " keystone " << s.Keystone << " ink " << ink
+                          << " inverted " << s.Inverted << "\n  read " << got << "\n  want "
+                          << want;
+    }
+    EXPECT_GE(exact * 100, 95 * n) << exact << " of " << n << " exact";
+}
+
 TEST(FieldImage, DoubtsAreListedWithTheirPlace) {
     struct TCase {
         const char* What;
@@ -366,6 +409,18 @@ TEST(FieldImage, DoubtsAreListedWithTheirPlace) {
          }),
          "4x4 walls a1b1 c3c2 target d4 | grid между столбцами b и c: линии сетки стоят на "
          "неравных расстояниях"},
+        {"uneven rows", with([](TFieldStyle& s) {
+             s.ShiftedRow = 1;
+             s.RowShift = 2.8;
+         }),
+         "4x4 walls a1b1 c3c2 target d4 | grid между строками 3 и 4: линии сетки стоят на "
+         "неравных расстояниях"},
+        {"a second mark below the certain one is no doubt", with([](TFieldStyle& s) {
+             s.FillGrey = 150;
+             s.AlsoFilled = "a1";
+             s.AlsoGrey = 232;
+         }),
+         "4x4 walls a1b1 c3c2 target d4"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Read(c.Style), c.Read) << c.What;
