@@ -507,12 +507,6 @@ TStep DecodeStep(const Text& entry) {
 
 } // namespace run
 
-bool TRobotEngine::RunProgram2013(char16_t StartCol, int StartRow, Text& Path) {
-    run::TProgram program(ProgMemo);
-    run::TFreeSides sides(Field);
-    return RunProgram2013(StartCol, StartRow, Path, program, sides);
-}
-
 bool TRobotEngine::RunProgram2013(char16_t StartCol, int StartRow, Text& Path,
                                   run::TProgram& Program, run::TFreeSides& Sides) {
     Path.clear();
@@ -528,10 +522,6 @@ bool TRobotEngine::RunProgram2013(char16_t StartCol, int StartRow, Text& Path,
     default:
         return false; // not run, or the robot broke
     }
-}
-
-bool TRobotEngine::EvalCondition(char16_t Col, int Row, std::u16string_view Condition) {
-    return run::EvalCondition(Field, Col, Row, Condition);
 }
 
 bool TRobotEngine::RunProgram2011(char16_t StartCol, int StartRow, Text& Path) {
@@ -556,10 +546,6 @@ TStrings TRobotEngine::Program2011(const std::array<std::pair<int, int>, 4>& Pai
         program.push_back(entry);
     }
     return program;
-}
-
-void TRobotEngine::Build2011Program(const std::array<std::pair<int, int>, 4>& Pairs) {
-    ProgMemo = Program2011(Pairs);
 }
 
 const Text& LoopingMessage() {

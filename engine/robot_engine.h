@@ -167,15 +167,9 @@ public:
     TStrings Results;  // one entry per qualifying start cell: its address followed by the path
     bool Is2013 = true;
     TCompiler Compiler;
-    int SourceLine() const { return Compiler.SourceLine; }
-
-    bool RunProgram2013(char16_t StartCol, int StartRow, Text& Path);
-    bool RunProgram2011(char16_t StartCol, int StartRow, Text& Path);
-    bool EvalCondition(char16_t Col, int Row, std::u16string_view Condition);
 
     // The 2011 program from four (side index, move index) pairs, each index 0..3 naming the
-    // letter at that place of "lrud"; replaces ProgMemo.
-    void Build2011Program(const std::array<std::pair<int, int>, 4>& Pairs);
+    // letter at that place of "lrud".
     static TStrings Program2011(const std::array<std::pair<int, int>, 4>& Pairs);
 
     // What a solve run does before the first cell: takes the size W x H, empties Results,
@@ -200,8 +194,10 @@ private:
     int FCompiledStrayEndLine = -1, FCompiledIgnoredFromLine = -1;
     bool FCompiled = false;
 
-    // RunProgram2013 with the decoded command list and the answers about the field's sides
-    // that the runs of one solve share (both stay as they are while the runs go on).
+    // One start cell of each form: the 2013 one with the decoded command list and the answers
+    // about the field's sides that the runs of one solve share (both stay as they are while
+    // the runs go on).
+    bool RunProgram2011(char16_t StartCol, int StartRow, Text& Path);
     bool RunProgram2013(char16_t StartCol, int StartRow, Text& Path, run::TProgram& Program,
                         run::TFreeSides& Sides);
 };

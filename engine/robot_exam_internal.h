@@ -145,7 +145,8 @@ struct TQuestionText {
 };
 TQuestionText QuestionWords(std::u16string_view s, int skipFirst, int skipLast);
 
-// The question is the first sentence with "Сколько", otherwise the last that ends with "?";
+// The question is the first sentence with "Сколько" ("количество клеток", "число клеток"),
+// otherwise the last that ends with "?";
 // only its cell sets the target, and it selects the 2011 form when it asks for the return to
 // the start cell ("в той же клетке", "в ту же клетку", "в исходную клетку"). НЕ before its
 // verb ("не окончит", "не уцелеет") or "разрушится" asks for the opposite. A text without

@@ -237,13 +237,15 @@ bool CellAt(const std::vector<TQuestionWord>& words, std::size_t i, int& column,
 TExamQuestion ReadQuestion(const TQuestionText& text) {
     TExamQuestion q;
     const std::vector<TQuestionWord>& words = text.Words;
-    // The question: the first sentence with "сколько", otherwise the last that ends with "?".
+    // The question: the first sentence with "сколько" (or "количество клеток", "число
+    // клеток"), otherwise the last that ends with "?".
     int asking = -1;
-    for (const TQuestionWord& w : words)
-        if (w.Word == u"сколько") {
-            asking = w.Sentence;
-            break;
-        }
+    for (std::size_t i = 0; i < words.size() && asking < 0; ++i) {
+        const Text& w = words[i].Word;
+        if (w == u"сколько" || ((w == u"количество" || w == u"число") && i + 1 < words.size() &&
+                                words[i + 1].Word == u"клеток"))
+            asking = words[i].Sentence;
+    }
     for (std::size_t k = text.Asks.size(); asking < 0 && k-- > 0;)
         if (text.Asks[k])
             asking = static_cast<int>(k);

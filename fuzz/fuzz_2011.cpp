@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             side = b % 4;
             move = b / 4 % 4;
         }
-        e.Build2011Program(pairs);
+        e.ProgMemo = TRobotEngine::Program2011(pairs);
         for (std::size_t i = 0; i < 4; ++i)
             program.push_back(Text{u"lrud"[pairs[i].first], u"lrud"[pairs[i].second]});
         Check(e.ProgMemo == program, "2011 program not built from the letters of lrud",
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every cell once more on its own, the path of a robot that broke included.
     for (char16_t col = u'a'; col <= ref.LastCol; ++col)
         for (int row = 1; row <= ref.LastRow; ++row) {
-            const TRun got = EngineRun([&](Text& p) { return e.RunProgram2011(col, row, p); });
+            const TRun got = EngineRun([&](Text& p) { return RunCell2011(e, col, row, p); });
             const TRun want = ReferenceRun([&](Text& p) { return ref.Run2011(col, row, p); });
             Check(got == want, "run differs from the reference", [&] {
                 return ToUtf8(Address(col, row)) + ": " + got.Show() + " / " + want.Show() + "\n" +

@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     for (char16_t col = u'a'; col <= ref.LastCol; ++col)
         for (int row = 1; row <= ref.LastRow; ++row) {
-            const TRun got = EngineRun([&](Text& p) { return e.RunProgram2013(col, row, p); });
+            const TRun got = EngineRun([&](Text& p) { return RunCell2013(e, col, row, p); });
             const TRun want = ReferenceRun([&](Text& p) { return ref.Run2013(col, row, p); });
             Check(got == want, "run differs from the reference", [&] {
                 return ToUtf8(Address(col, row)) + ": " + got.Show() + " / " + want.Show() + "\n" +
@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
             bool gotValue = false, wantValue = false;
             Text wantError;
-            const TOutcome o = Catch([&] { gotValue = e.EvalCondition(col, row, condition); });
+            const TOutcome o = Catch([&] { gotValue = EvalConditionAt(e, col, row, condition); });
             Check(o.Kind != TOutcome::okSyntax, "EvalCondition raised ESyntaxError");
             try {
                 wantValue = ref.Eval(col, row, condition);

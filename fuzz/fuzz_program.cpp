@@ -156,10 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Trace([&] {
         return task.Show() + "\nsource:\n" + Show(source) + "outcome: " + ToUtf8(o.Message) +
-               " line " + std::to_string(e.SourceLine()) + "\nresults:\n" + Show(e.Results);
+               " line " + std::to_string(e.Compiler.SourceLine) + "\nresults:\n" + Show(e.Results);
     });
     const int lines = static_cast<int>(source.size());
-    const int line = e.SourceLine();
+    const int line = e.Compiler.SourceLine;
     Check(line >= 0 && line < std::max(1, lines), "SourceLine outside the source",
           [&] { return std::to_string(line) + "\n" + Show(source); });
     for (std::size_t i = 0; i < task.Walls.size(); ++i)

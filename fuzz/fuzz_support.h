@@ -5,6 +5,7 @@
 // the step limit shows up as a mismatch.
 #pragma once
 
+#include "../tests/support/engine_runs.h"
 #include "robot_engine.h"
 
 #include <cstdint>

@@ -222,7 +222,7 @@ TEST_F(ProgramEditorTest, SyntaxErrorInTheFourthLineIsMarkedWhileTheBoxIsOpen) {
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Type, mtError);
     EXPECT_TRUE(Boxes[0].Msg.startsWith(QStringLiteral("Ошибка: "))) << Boxes[0].Msg.toStdString();
-    EXPECT_EQ(F().ProgramEditor->Lines()->Get(F().Solver.Engine().SourceLine()),
+    EXPECT_EQ(F().ProgramEditor->Lines()->Get(F().Solver.Engine().Compiler.SourceLine),
               QStringLiteral("прыжок вверх"));
     EXPECT_EQ(styleWhileOpen, F().ErrorStyle);
     // A screen reader hears the line with the error.

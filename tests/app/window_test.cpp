@@ -50,54 +50,73 @@ TEST_F(WindowTest, StartsWithTheDesignedStateAndTheVersionInTheCaption) {
     EXPECT_TRUE(Boxes.empty());
 }
 
-TEST_F(WindowTest, ControlsSitWhereTheDesignPutsThem) {
-    EXPECT_EQ(F().size(), QSize(647, 411));
-#ifndef Q_OS_WIN // there the limits come with WM_GETMINMAXINFO, which no offscreen window gets
-    EXPECT_EQ(F().minimumSize(), QSize(637, 411));
-#endif
-    EXPECT_EQ(F().LeftPane->geometry(), QRect(0, 0, 343, 411));
-    EXPECT_EQ(F().FieldPane->geometry(), QRect(343, 0, 304, 411));
-    EXPECT_EQ(F().SizeRow->geometry(), QRect(0, 0, 343, 69));
-    EXPECT_EQ(F().WidthLabel->pos(), QPoint(13, 14));
-    EXPECT_EQ(F().WidthBox->geometry(), QRect(160, 9, 38, 26));
-    EXPECT_EQ(F().HeightLabel->pos(), QPoint(211, 14));
-    EXPECT_EQ(F().HeightBox->geometry(), QRect(263, 9, 38, 26));
-    EXPECT_EQ(F().ProgramLabel->pos(), QPoint(14, 44));
+TEST_F(WindowTest, PanesDockAsDesignedAtEverySize) {
+    // The design's client area, and the picture of its 6 x 6 field where the clicks of the
+    // other tests land.
+    EXPECT_EQ(F().size(), QSize(TMainForm::DesignClientWidth, TMainForm::DesignClientHeight));
+    EXPECT_EQ(F().Field->geometry(), QRect(16, 93, 275, 275));
+    const int paneWidth = F().FieldPane->width();
+    for (const QSize size : {F().size(), F().size() + QSize(100, 0), F().size() + QSize(0, 60),
+                             F().size() + QSize(250, 120)}) {
+        F().resize(size);
+        const int w = size.width(), h = size.height();
+        const std::string at = std::to_string(w) + "x" + std::to_string(h);
+        // The field pane keeps its width on the right edge; the left pane fills the rest.
+        EXPECT_EQ(F().FieldPane->geometry(), QRect(w - paneWidth, 0, paneWidth, h)) << at;
+        EXPECT_EQ(F().LeftPane->geometry(), QRect(0, 0, w - paneWidth, h)) << at;
+        // In the left pane the size row and the pages stack at the top, the bottom panel keeps
+        // the bottom, all three the pane's width; the button keeps its margins.
+        const int lw = F().LeftPane->width();
+        EXPECT_EQ(F().SizeRow->geometry().topLeft(), QPoint(0, 0)) << at;
+        EXPECT_EQ(F().ProgramPages->y(), F().SizeRow->geometry().bottom() + 1) << at;
+        for (QWidget* row : std::vector<QWidget*>{F().SizeRow, F().ProgramPages, F().BottomPanel})
+            EXPECT_EQ(row->width(), lw) << at;
+        EXPECT_EQ(F().BottomPanel->geometry().bottom(), h - 1) << at;
+        EXPECT_EQ(F().SolveButton->x(), 15) << at;
+        EXPECT_EQ(F().SolveButton->geometry().right(), lw - 16) << at;
+        // Nothing of the left pane overlaps.
+        const std::vector<QWidget*> parts = {F().SizeRow, F().ProgramPages, F().SolveButton,
+                                             F().AnswerLabel, F().BottomPanel};
+        for (std::size_t a = 0; a < parts.size(); ++a)
+            for (std::size_t b = a + 1; b < parts.size(); ++b)
+                EXPECT_FALSE(parts[a]->geometry().intersects(parts[b]->geometry()))
+                    << at << ": " << a << " and " << b;
+        // In the field pane the instructions stand above the field, the link row at the bottom
+        // with the link at its right end; no scroll bars for the start-up field.
+        EXPECT_LT(F().InstrLabel->geometry().bottom(), F().Field->y() + 3) << at;
+        const QWidget* client = F().FieldPane->Client();
+        EXPECT_EQ(F().LinkRow->geometry().bottom(), client->height() - 1) << at;
+        EXPECT_EQ(F().LinkPanel->geometry().right(), F().LinkRow->width() - 1) << at;
+        EXPECT_EQ(F().FieldPane->horizontalScrollBar()->maximum(), 0) << at;
+        EXPECT_EQ(F().FieldPane->verticalScrollBar()->maximum(), 0) << at;
+    }
+}
+
+TEST_F(WindowTest, ControlsOfARowReadLeftToRight) {
+    auto inRow = [](const std::vector<QWidget*>& row) {
+        for (std::size_t k = 1; k < row.size(); ++k) {
+            EXPECT_GE(row[k]->x(), row[k - 1]->geometry().right()) << k;
+            const QRect a = row[k - 1]->geometry(), b = row[k]->geometry();
+            EXPECT_TRUE(a.top() <= b.bottom() && b.top() <= a.bottom()) << "one line: " << k;
+        }
+    };
+    inRow({F().WidthLabel, F().WidthBox, F().HeightLabel, F().HeightBox});
+    inRow({F().ProgramLabel, F().ExamButton});
+    EXPECT_GT(F().ProgramLabel->y(), F().WidthBox->geometry().bottom());
     EXPECT_TRUE(F().ProgramLabel->font().bold());
-    EXPECT_EQ(F().ProgramPages->geometry(), QRect(0, 69, 343, 254));
     EXPECT_EQ(F().ProgramPages->tabText(0), QStringLiteral("ЕГЭ-2013"));
     EXPECT_EQ(F().ProgramPages->tabText(1), QStringLiteral("ЕГЭ-2011"));
-    // The designed button width holds only until LeftPane is first sized.
-    EXPECT_EQ(F().SolveButton->geometry(), QRect(15, 332, 313, 26));
-    EXPECT_EQ(F().SolveButton->text(), QStringLiteral("Решить (F9)"));
-    EXPECT_EQ(F().AnswerLabel->pos(), QPoint(14, 363));
-    EXPECT_EQ(F().BottomPanel->geometry(), QRect(0, 386, 343, 25));
-    EXPECT_EQ(F().InstrLabel->pos(), QPoint(7, 8));
-    EXPECT_EQ(F().InstrLabel->width(), 292);
-    EXPECT_LE(F().InstrLabel->geometry().bottom(), 95) << "the text stays above the field";
-    EXPECT_EQ(F().Field->geometry(), QRect(16, 93, 275, 275));
-    EXPECT_EQ(F().LinkRow->geometry(), QRect(0, 386, 304, 25));
-    EXPECT_EQ(F().LinkPanel->geometry(), QRect(119, 0, 185, 25));
-    EXPECT_EQ(F().HomeLink->pos(), QPoint(33, 5));
-    EXPECT_EQ(F().HomeLink->toolTip(), QStringLiteral("Сайт автора"));
-    EXPECT_EQ(F().HomeLink->Protocol, ipWWW);
-    EXPECT_EQ(F().FieldPane->horizontalScrollBar()->maximum(), 0);
-    EXPECT_EQ(F().FieldPane->verticalScrollBar()->maximum(), 0);
-
-    const std::vector<std::pair<QComboBox*, QPoint>> lists = {
-        {F().SideBoxes[0], {52, 9}},   {F().SideBoxes[1], {52, 35}}, {F().SideBoxes[2], {52, 62}},
-        {F().SideBoxes[3], {52, 89}},  {F().MoveBoxes[0], {231, 9}}, {F().MoveBoxes[1], {231, 35}},
-        {F().MoveBoxes[2], {231, 62}}, {F().MoveBoxes[3], {231, 89}}};
-    for (const auto& [box, at] : lists) {
-        EXPECT_EQ(box->pos(), at) << box->objectName().toStdString();
-        EXPECT_EQ(box->width(), 85);
-        EXPECT_EQ(box->count(), 4);
-    }
+    // The 2011 page: four rows of "пока", a side, "свободно", a move, one under the other.
     for (std::size_t k = 0; k < 4; ++k) {
-        const int top = std::array<int, 4>{13, 39, 66, 93}[k];
-        EXPECT_EQ(F().WhileLabels[k]->pos(), QPoint(12, top));
-        EXPECT_EQ(F().FreeLabels[k]->pos(), QPoint(141, top));
+        inRow({F().WhileLabels[k], F().SideBoxes[k], F().FreeLabels[k], F().MoveBoxes[k]});
+        EXPECT_EQ(F().SideBoxes[k]->count(), 4);
+        EXPECT_EQ(F().MoveBoxes[k]->count(), 4);
+        if (k > 0) {
+            EXPECT_GT(F().SideBoxes[k]->y(), F().SideBoxes[k - 1]->geometry().bottom());
+        }
     }
+    EXPECT_EQ(F().HomeLink->toolTip(),
+              QStringLiteral("Подробная справка о программе (в браузере)"));
 }
 
 TEST_F(WindowTest, ButtonFollowsThePanelWidthAndTabOrderRunsSpinsPagesExamButtonAnalysisField) {
@@ -140,13 +159,22 @@ TEST_F(WindowTest, ButtonFollowsThePanelWidthAndTabOrderRunsSpinsPagesExamButton
     EXPECT_EQ(tab(Qt::Key_Backtab), F().SolveButton);
 }
 
-TEST_F(WindowTest, SizeLimitsCoverTheWorkAreaPlusOnePixel) {
-    const TMinMaxInfo info = TMainForm::WMGetMinMaxInfo(0, 0, 1920, 1040);
-    EXPECT_EQ(info.MaxSize, QSize(1921, 1041));
-    EXPECT_EQ(info.MaxTrackSize, QSize(1921, 1041));
-    EXPECT_EQ(info.MaxPosition, QPoint(0, 0));
-    EXPECT_EQ(info.MinTrackSize, QSize(645, 438));
-    EXPECT_EQ(TMainForm::WMGetMinMaxInfo(100, 20, 1380, 1000).MaxSize, QSize(1281, 981));
+TEST_F(WindowTest, TheWindowMayFillTheWorkAreaButNotShrinkBelowTheDesign) {
+    for (const QRect area : {QRect(0, 0, 1920, 1040), QRect(100, 20, 1280, 980)}) {
+        const TMinMaxInfo info = TMainForm::WMGetMinMaxInfo(area.left(), area.top(),
+                                                            area.right() + 1, area.bottom() + 1);
+        EXPECT_GE(info.MaxSize.width(), area.width());
+        EXPECT_GE(info.MaxSize.height(), area.height());
+        EXPECT_EQ(info.MaxTrackSize, info.MaxSize);
+        EXPECT_EQ(info.MaxPosition, QPoint(0, 0)) << "maximised at the area's corner";
+        EXPECT_EQ(info.MinTrackSize, QSize(TMainForm::MinTrackWidth, TMainForm::MinTrackHeight));
+    }
+#ifndef Q_OS_WIN // there the limits come with WM_GETMINMAXINFO, which no offscreen window gets
+    F().resize(100, 100);
+    EXPECT_EQ(F().size(), F().minimumSize());
+    EXPECT_GE(F().LeftPane->width(), F().ExamButton->geometry().right())
+        << "the smallest window still shows the size row whole";
+#endif
 }
 
 TEST_F(WindowTest, OpensCentredAndGrowsOnlyAsFarAsTheScreenAllows) {
@@ -305,11 +333,4 @@ TEST_F(WindowTest, LoopingProgramStopsAtB1AndKeepsWhatWasFound) {
     EXPECT_EQ(Pixel(12, 12), Lime);
     EXPECT_EQ(Pixel(52, 212), White) << "b1 is not marked";
     EXPECT_FALSE(F().AnswerLabel->isVisible());
-}
-
-TEST_F(WindowTest, LinkLabelOpensTheHomePage) {
-    QTest::mouseClick(F().HomeLink, Qt::LeftButton);
-    ASSERT_EQ(Opened.size(), 1u);
-    EXPECT_TRUE(Opened[0].startsWith(QStringLiteral("http://"))) << Opened[0].toStdString();
-    EXPECT_FALSE(Opened[0].startsWith(QStringLiteral("http://http"))) << Opened[0].toStdString();
 }

@@ -1,4 +1,5 @@
 // Engine faults found through robot-solve, each with the input that showed it.
+#include "engine_runs.h"
 #include "engine_test_util.h"
 #include "robot_engine.h"
 
@@ -48,7 +49,7 @@ TEST(EngineRegression, ConditionResultsAndErrorsAsSplittingAtTheLastOperator) {
             c += alphabet[random() % alphabet.size()];
         const char16_t col = static_cast<char16_t>(u'a' + random() % 3);
         const int row = static_cast<int>(1 + random() % 3);
-        EXPECT_EQ(BoolOutcome([&] { return engine.EvalCondition(col, row, c); }),
+        EXPECT_EQ(BoolOutcome([&] { return EvalConditionAt(engine, col, row, c); }),
                   BoolOutcome([&] { return ReferenceCondition(engine.Field, col, row, c); }))
             << ToUtf8(c) << " at " << ToUtf8(Text(1, col)) << row;
     }
@@ -78,13 +79,13 @@ TEST(EngineRegression, CompiledConditionsAnswerAsEvalCondition) {
         engine.Field.TargetCol = col;
         engine.Field.TargetRow = row;
         engine.ProgMemo = {u"?" + c + u" 2", u">0", u"0"};
-        std::string expected = BoolOutcome([&] { return engine.EvalCondition(col, row, c); });
+        std::string expected = BoolOutcome([&] { return EvalConditionAt(engine, col, row, c); });
         if (expected == "true")
             expected = "EInOutError: " + ToUtf8(LoopingMessage());
         else if (expected == "false")
             expected = "true";
         Text path;
-        EXPECT_EQ(BoolOutcome([&] { return engine.RunProgram2013(col, row, path); }), expected)
+        EXPECT_EQ(BoolOutcome([&] { return RunCell2013(engine, col, row, path); }), expected)
             << ToUtf8(c) << " at " << ToUtf8(Text(1, col)) << row;
     }
 }
@@ -98,13 +99,13 @@ TEST(EngineRegression, VeryLongConditionNeitherRecursesNorRescans) {
         all += u"&u";
         any += u"|l";
     }
-    EXPECT_TRUE(engine.EvalCondition(u'e', 5, all));
-    EXPECT_FALSE(engine.EvalCondition(u'e', 9, all));
-    EXPECT_FALSE(engine.EvalCondition(u'a', 5, any));
+    EXPECT_TRUE(EvalConditionAt(engine, u'e', 5, all));
+    EXPECT_FALSE(EvalConditionAt(engine, u'e', 9, all));
+    EXPECT_FALSE(EvalConditionAt(engine, u'a', 5, any));
     any += u"|r";
-    EXPECT_TRUE(engine.EvalCondition(u'a', 5, any));
+    EXPECT_TRUE(EvalConditionAt(engine, u'a', 5, any));
     any += u"&";
-    EXPECT_THROW(engine.EvalCondition(u'a', 5, any), EInOutError);
+    EXPECT_THROW(EvalConditionAt(engine, u'a', 5, any), EInOutError);
 }
 
 TEST(EngineRegression, LongBlankFirstLineIsTrimmedInOnePass) {

@@ -1024,6 +1024,8 @@ TEST(ExamQuestion, OnlyTheSentenceThatAsksSetsTheTarget) {
          u"Сколько клеток, что РОБОТ окажется в клетке F6 (клетка F6)?", u"", "F6", nullptr},
         {"a question without a cell, an example with one", u"Например, в клетке B2 он разобьётся.",
          u"Сколько клеток, что РОБОТ окажется в правом нижнем углу?", "", none},
+        {"a question that asks for the number", u"Например, в клетке B2 он разобьётся.",
+         u"Укажите количество клеток, из которых РОБОТ окажется в клетке F6.", "F6", nullptr},
         {"without a question the first cell counts", u"Робот окажется в клетке C3.", u"", "C3",
          nullptr},
     };

@@ -1,3 +1,4 @@
+#include "engine_runs.h"
 #include "engine_test_util.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ std::string RunFrom(TRobotEngine& e, bool form2013, const TStrings& program, cha
     Text path = u"stale";
     bool result = false;
     const std::string outcome = Outcome([&] {
-        result = form2013 ? e.RunProgram2013(col, row, path) : e.RunProgram2011(col, row, path);
+        result = form2013 ? RunCell2013(e, col, row, path) : RunCell2011(e, col, row, path);
     });
     if (outcome != "ok")
         return outcome;
@@ -152,7 +153,8 @@ TEST(Interpreter2013, EvalConditionBindsAndTighterThanOrAndShortCircuits) {
     };
     for (const auto& c : cases) {
         bool result = false;
-        std::string outcome = Outcome([&] { result = e.EvalCondition(c.col, c.row, c.condition); });
+        std::string outcome =
+            Outcome([&] { result = EvalConditionAt(e, c.col, c.row, c.condition); });
         if (outcome == "ok")
             outcome = result ? "true" : "false";
         EXPECT_EQ(outcome, c.expected) << U8(c.condition) << " at " << char(c.col) << c.row;

@@ -19,7 +19,7 @@ TEST(Solve, StartUpTaskQualifiesTwentyOneCellsInRunOrder) {
     EXPECT_EQ(U8(e.Results), StartUpResults());
     EXPECT_EQ(U8(e.ProgMemo),
               (std::vector<std::string>{"?l|u 8", "?l 4", "l", ">6", "0", "u", "0", ">0", "0"}));
-    EXPECT_EQ(e.SourceLine(), 5);
+    EXPECT_EQ(e.Compiler.SourceLine, 5);
 }
 
 TEST(Solve, SecondRunGivesTheSameAnswer) {
@@ -40,14 +40,14 @@ TEST(Solve, RepeatedSolveFollowsEveryChangeOfProgramAndField) {
     EXPECT_EQ(e.ProgMemo.size(), 9u);
     // Another source, then the first one again; the source line follows each.
     EXPECT_EQ(e.Solve(6, 6, {u"вправо"}), 0); // never ends in a6
-    EXPECT_EQ(e.SourceLine(), 0);
+    EXPECT_EQ(e.Compiler.SourceLine, 0);
     EXPECT_EQ(e.Solve(6, 6, DefaultProgram2013()), 21);
-    EXPECT_EQ(e.SourceLine(), 5);
+    EXPECT_EQ(e.Compiler.SourceLine, 5);
     // The compiler used on its own in between.
     TStrings other;
     e.Compiler.CompileProgram({u"вправо"}, other);
     EXPECT_EQ(e.Solve(6, 6, DefaultProgram2013()), 21);
-    EXPECT_EQ(e.SourceLine(), 5);
+    EXPECT_EQ(e.Compiler.SourceLine, 5);
     // A handler that changes the program during the run: the later cells run the new one.
     int calls = 0;
     const int count = e.Solve(6, 6, DefaultProgram2013(), [&] {
@@ -63,7 +63,7 @@ TEST(Solve, RepeatedSolveFollowsEveryChangeOfProgramAndField) {
 TEST(Solve, DefaultProgramOf2011QualifiesNoCell) {
     TRobotEngine e;
     e.Is2013 = false;
-    e.Build2011Program(DefaultPairs2011());
+    e.ProgMemo = TRobotEngine::Program2011(DefaultPairs2011());
     EXPECT_EQ(U8(e.ProgMemo), (std::vector<std::string>{"ur", "rd", "dl", "lu"}));
     e.Results = {u"stale"};
     int calls = 0;
@@ -89,7 +89,7 @@ TEST(Solve, SyntaxErrorRunsNoCell) {
     const TStrings source = {u"ПОКА слева свободно", u"  влево", u"", u"  влива", u"КОНЕЦ"};
     EXPECT_EQ(Outcome([&] { e.Solve(6, 6, source, [&] { ++calls; }); }),
               SyntaxError(u"Неверная команда 'ВЛИВА'."));
-    EXPECT_EQ(e.SourceLine(), 3);
+    EXPECT_EQ(e.Compiler.SourceLine, 3);
     EXPECT_TRUE(e.Results.empty());
     EXPECT_EQ(calls, 0);
 }
@@ -130,7 +130,7 @@ TEST(Solve, The2011ProgramIsBuiltFromTheLetterPlaces) {
               (std::vector<std::string>{"ll", "ru", "dr", "ud"}));
     TRobotEngine e;
     e.ProgMemo = {u"old", u"store", u"of", u"five", u"entries"};
-    e.Build2011Program({{{3, 3}, {2, 2}, {1, 1}, {0, 0}}});
+    e.ProgMemo = TRobotEngine::Program2011({{{3, 3}, {2, 2}, {1, 1}, {0, 0}}});
     EXPECT_EQ(U8(e.ProgMemo), (std::vector<std::string>{"dd", "uu", "rr", "ll"}));
 }
 
