@@ -38,10 +38,12 @@ void StartUpMessage(QtMsgType Type, const QMessageLogContext& Context, const QSt
     QtHandler(Type, Context, Message);
 }
 
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
 bool Unset(const char* Name) {
     const char* v = std::getenv(Name);
     return !v || !*v;
 }
+#endif
 } // namespace
 
 int main(int argc, char** argv) {
