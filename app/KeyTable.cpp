@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -97,6 +98,15 @@ void TKeyTable::ShowHelp() {
         table->horizontalHeader()->setStretchLastSection(true);
         auto* layout = new QVBoxLayout(FHelp);
         layout->addWidget(table);
+        auto* more = new QLabel(QStringLiteral("<a href=\"help\">Подробная справка</a>"), FHelp);
+        more->setObjectName(QStringLiteral("MoreHelpLink"));
+        more->setToolTip(QStringLiteral("Справка о программе в браузере"));
+        more->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        connect(more, &QLabel::linkActivated, this, [this] {
+            if (OnMoreHelp)
+                Guarded(OnMoreHelp);
+        });
+        layout->addWidget(more, 0, Qt::AlignRight);
     }
     // Filled afresh, with every key added since it was last shown.
     auto* table = FHelp->findChild<QTableWidget*>(QStringLiteral("KeyList"));
@@ -108,7 +118,7 @@ void TKeyTable::ShowHelp() {
     }
     table->resizeColumnsToContents();
     FHelp->resize(std::max(460, table->horizontalHeader()->length() + 40),
-                  70 + table->verticalHeader()->defaultSectionSize() * (table->rowCount() + 1));
+                  95 + table->verticalHeader()->defaultSectionSize() * (table->rowCount() + 1));
     FHelp->show();
     FHelp->raise();
     FHelp->activateWindow();

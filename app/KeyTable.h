@@ -52,6 +52,8 @@ public:
     // when it is open.
     void ShowHelp();
     QDialog* HelpWindow() const { return FHelp; }
+    // Under the listing, the link «Подробная справка» runs this (when set): the help page.
+    std::function<void()> OnMoreHelp;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -13,9 +13,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QMimeData>
+#include <QMimeDatabase>
+#include <QTreeView>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -25,15 +29,28 @@ namespace {
 const QString FileFilter = QStringLiteral("Задания робота (*.robot.json);;Все файлы (*)");
 const QString DefaultFileName = QStringLiteral("задание.robot.json");
 
+// The type column of the dialog's files, in Russian.
+class TTaskFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& Info) const override {
+        if (Info.isDir())
+            return QStringLiteral("Папка");
+        if (Info.fileName().endsWith(QLatin1String(robot::TaskFileExtension), Qt::CaseInsensitive))
+            return QStringLiteral("Задание (.robot.json)");
+        const QMimeType mime = QMimeDatabase().mimeTypeForFile(Info);
+        if (mime.isValid() && !mime.isDefault() && !mime.comment().isEmpty())
+            return mime.comment(); // in the current language where the system has it
+        return Info.suffix().isEmpty() ? QStringLiteral("Файл")
+                                       : QStringLiteral("Файл %1").arg(Info.suffix().toUpper());
+    }
+};
+
 QString RealDialog(QWidget* Parent, TTaskDialogKind Kind, const QString& Start) {
-    if (Kind == tdOpen)
-        return QFileDialog::getOpenFileName(Parent, QStringLiteral("Открыть задание"), Start,
-                                            FileFilter);
-    // The extension is added to a name typed without one before the dialog asks whether to
-    // replace an existing file.
-    QFileDialog dialog(Parent, QStringLiteral("Сохранить задание"), Start, FileFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QString::fromLatin1(robot::TaskFileExtension + 1));
+    QFileDialog dialog(Parent,
+                       Kind == tdOpen ? QStringLiteral("Открыть задание")
+                                      : QStringLiteral("Сохранить задание"),
+                       Start, FileFilter);
+    SetUpTaskDialog(dialog, Kind);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -66,6 +83,30 @@ QString DroppedFile(const QMimeData* Data) {
 } // namespace
 
 const char* const TTaskFiles::FolderKey = "TaskFolder";
+
+void SetUpTaskDialog(QFileDialog& Dialog, TTaskDialogKind Kind) {
+    if (Kind == tdOpen) {
+        Dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        Dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        // The extension is added to a name typed without one before the dialog asks whether
+        // to replace an existing file.
+        Dialog.setAcceptMode(QFileDialog::AcceptSave);
+        Dialog.setDefaultSuffix(QString::fromLatin1(robot::TaskFileExtension + 1));
+    }
+    static TTaskFileTypes types; // outlives every dialog
+    Dialog.setIconProvider(&types);
+    Dialog.setViewMode(QFileDialog::Detail);
+    // The name takes the room left; size, type and date are as wide as what they show.
+    if (auto* view = Dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        header->setMinimumSectionSize(60);
+    }
+    Dialog.resize(std::max(Dialog.width(), 820), std::max(Dialog.height(), 480));
+}
 
 TTaskDialogHandler SetTaskDialogHandler(TTaskDialogHandler Handler) {
     TTaskDialogHandler previous = std::move(DialogHandler());

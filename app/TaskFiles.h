@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 class TKeyTable;
 class TTaskModel;
@@ -39,6 +40,12 @@ TTaskDialogHandler SetTaskDialogHandler(TTaskDialogHandler Handler);
 
 // Replaces the dialogs for the lifetime of the object.
 using TScopedTaskDialog = TScopedHandler<TTaskDialogHandler, SetTaskDialogHandler>;
+
+// The real dialog of Kind as the program shows it: the types of its files in Russian (a task
+// file "Задание (.robot.json)", a folder "Папка", any other the system's description in the
+// current language), its columns as wide as what they show, the dialog wide enough for them.
+// Where the system has dialogs of its own, they are its business.
+void SetUpTaskDialog(QFileDialog& Dialog, TTaskDialogKind Kind);
 
 class TTaskFiles : public QObject {
 public:

@@ -11,6 +11,7 @@
 #include "ExamDialog.h"
 #include "FieldImageDialog.h"
 #include "FileVersion.h"
+#include "HelpPage.h"
 #include "Practice.h"
 #include "StepRun.h"
 #include "StrayEnd.h"
@@ -36,10 +37,6 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #undef TextOut // the canvas's own TextOut, not the Win32 macro
-#endif
-
-#ifndef ROBOT_HOME_PAGE
-#define ROBOT_HOME_PAGE ""
 #endif
 
 namespace {
@@ -104,6 +101,8 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     StepRun->OnSyntaxError = [this](const robot::ESyntaxError& e) { ShowSyntaxError(e); };
     Practice = std::make_unique<TPractice>(*this);
     Task.Observe([this](TTaskChanges What) { TaskChanged(What); });
+    // The window "Клавиши" (F1) leads on to the help page.
+    Keys.OnMoreHelp = [] { OpenHelpPage(); };
     // A task opened whole starts the editor's undo list afresh.
     Task.OnOpened = [this] { ProgramEditor->ClearUndo(); };
     SetUpAccessibility();
@@ -294,27 +293,18 @@ void TMainForm::CreateFieldPane() {
     Field->move(16, 93);
     LinkRow = new TPanel(client);
     LinkPanel = new TPanel(LinkRow);
-    HomeLink = new TqxURLLabel(LinkPanel);
+    // The program has no web site: the link opens the help page shipped with it.
+    HomeLink = new THelpLink(LinkPanel);
     HomeLink->setObjectName(QStringLiteral("HomeLink"));
     {
         QFont lf = MakeFont("MS Sans Serif", 13);
         lf.setUnderline(true);
         HomeLink->setFont(lf);
     }
-    HomeLink->setToolTip(QStringLiteral("Сайт автора"));
-    HomeLink->Protocol = ipWWW;
+    HomeLink->setToolTip(QStringLiteral("Подробная справка о программе (в браузере)"));
+    HomeLink->Protocol = ipFILE;
     HomeLink->move(33, 5);
-    {
-        // The label opens its caption with the protocol prefix in front, so it shows the
-        // address without a scheme that the prefix would duplicate.
-        QString address = QStringLiteral(ROBOT_HOME_PAGE);
-        for (const char* scheme : {"https://", "http://"})
-            if (address.startsWith(QLatin1String(scheme))) {
-                address.remove(0, static_cast<qsizetype>(qstrlen(scheme)));
-                break;
-            }
-        HomeLink->SetCaption(address);
-    }
+    HomeLink->SetCaption(QStringLiteral("Справка"));
 }
 
 void TMainForm::ConnectHandlers() {

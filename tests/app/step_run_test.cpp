@@ -138,6 +138,14 @@ TEST_F(StepRunTest, AnyEditStopsTheRun) {
         {"the program", [this] { QTest::keyClick(F().ProgramEditor, Qt::Key_X); }},
         {"the page", [this] { SelectPage(F().Page2011); }},
         {"a solve run", [this] { ReleaseF9(F().Field); }},
+        // Space is the run's key on the field only: in the editor it types a space.
+        {"a space typed in the editor",
+         [this] {
+             const QStringList before = F().ProgramEditor->LinesText();
+             F().ProgramEditor->PlaceCaret(0, 0);
+             QTest::keyClick(F().ProgramEditor, Qt::Key_Space);
+             EXPECT_EQ(F().ProgramEditor->LinesText().first(), " " + before.first());
+         }},
     };
     for (const Case& c : cases) {
         ShiftClick("c3");
@@ -152,6 +160,19 @@ TEST_F(StepRunTest, AnyEditStopsTheRun) {
         SetProgram(QStringLiteral("ПОКА слева свободно ИЛИ сверху свободно\n  ЕСЛИ слева свободно "
                                   "ТО\n        влево\n  ИНАЧЕ вверх\n  КОНЕЦ\nКОНЕЦ"));
     }
+}
+
+TEST_F(StepRunTest, AShiftClickOnAGridLineTogglesTheWallAndStartsNoRun) {
+    const QStringList before = F().Task.WallTexts();
+    Click(45, 105, Qt::ShiftModifier); // the line between two cells, as a plain click toggles
+    EXPECT_FALSE(Run().Running());
+    EXPECT_NE(F().Task.WallTexts(), before);
+    Click(45, 105, Qt::ShiftModifier);
+    QStringList after = F().Task.WallTexts(), walls = before;
+    after.sort();
+    walls.sort();
+    EXPECT_EQ(after, walls) << "and back";
+    EXPECT_FALSE(Run().Running());
 }
 
 TEST_F(StepRunTest, AMoveIntoAWallStopsAtTheWallMarkedRed) {

@@ -11,11 +11,15 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QTreeView>
 #include <QUrl>
 
 #include <fstream>
@@ -512,6 +516,48 @@ TEST(QtTranslations, FileDialogsAndTheirQuestionsAreRussian) {
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     QCoreApplication::removeTranslator(translator);
     delete translator;
+}
+
+// The real dialog, shown without waiting for it: Russian types, columns that show all they hold.
+TEST(TaskDialog, TypesAreRussianAndNoColumnIsCut) {
+    // A pupil's system in Russian: the system's descriptions of other files in Russian too.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("уроки")));
+    for (const char* name : {"задание.robot.json", "заметки.txt"}) {
+        QFile f(QDir(dir.path()).filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(561, ' '));
+    }
+    QFileDialog d(nullptr, QStringLiteral("Открыть задание"), dir.path(),
+                  QStringLiteral("Задания робота (*.robot.json);;Все файлы (*)"));
+    SetUpTaskDialog(d, tdOpen);
+    d.selectNameFilter(QStringLiteral("Все файлы (*)"));
+    d.show();
+    auto* model = d.findChild<QFileSystemModel*>();
+    auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_TRUE(model && view) << "the program's own dialog, not the system's";
+    const auto type = [&](const char* name) {
+        return model->type(model->index(QDir(dir.path()).filePath(QString::fromUtf8(name))));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !type("заметки.txt").isEmpty(); }, 5000));
+    EXPECT_EQ(type("задание.robot.json"), QStringLiteral("Задание (.robot.json)"));
+    EXPECT_EQ(type("уроки"), QStringLiteral("Папка"));
+    EXPECT_FALSE(type("заметки.txt").contains(QStringLiteral("document")))
+        << type("заметки.txt").toStdString();
+    QCoreApplication::processEvents();
+    // Every cell's text fits its column ("561 байт", the type, the date; the name).
+    for (const char* name : {"задание.robot.json", "заметки.txt", "уроки"}) {
+        const QModelIndex row = model->index(QDir(dir.path()).filePath(QString::fromUtf8(name)));
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString text = model->data(row.siblingAtColumn(c)).toString();
+            EXPECT_GE(view->header()->sectionSize(c), view->fontMetrics().horizontalAdvance(text))
+                << name << ", column " << c << ": " << text.toStdString();
+        }
+    }
+    d.close();
+    QLocale::setDefault(before);
 }
 
 // Task files on a task, without the window.

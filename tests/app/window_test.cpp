@@ -115,8 +115,8 @@ TEST_F(WindowTest, ControlsOfARowReadLeftToRight) {
             EXPECT_GT(F().SideBoxes[k]->y(), F().SideBoxes[k - 1]->geometry().bottom());
         }
     }
-    EXPECT_EQ(F().HomeLink->toolTip(), QStringLiteral("Сайт автора"));
-    EXPECT_EQ(F().HomeLink->Protocol, ipWWW);
+    EXPECT_EQ(F().HomeLink->toolTip(),
+              QStringLiteral("Подробная справка о программе (в браузере)"));
 }
 
 TEST_F(WindowTest, ButtonFollowsThePanelWidthAndTabOrderRunsSpinsPagesExamButtonAnalysisField) {
@@ -333,11 +333,4 @@ TEST_F(WindowTest, LoopingProgramStopsAtB1AndKeepsWhatWasFound) {
     EXPECT_EQ(Pixel(12, 12), Lime);
     EXPECT_EQ(Pixel(52, 212), White) << "b1 is not marked";
     EXPECT_FALSE(F().AnswerLabel->isVisible());
-}
-
-TEST_F(WindowTest, LinkLabelOpensTheHomePage) {
-    QTest::mouseClick(F().HomeLink, Qt::LeftButton);
-    ASSERT_EQ(Opened.size(), 1u);
-    EXPECT_TRUE(Opened[0].startsWith(QStringLiteral("http://"))) << Opened[0].toStdString();
-    EXPECT_FALSE(Opened[0].startsWith(QStringLiteral("http://http"))) << Opened[0].toStdString();
 }

@@ -31,7 +31,7 @@ installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/ege
 [ -n "$installed" ] && [ -f "$installed/ege-robot.exe" ] || { echo "no ege-robot.exe under %LOCALAPPDATA%\\Programs\\ege-robot"; exit 1; }
 for f in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll \
          libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll fonts/LiberationMono-Regular.ttf \
-         fonts/DejaVuSans.ttf fonts/LICENSE-DejaVu.txt translations/qtbase_ru.qm robot-solve.exe Uninstall.exe; do
+         fonts/DejaVuSans.ttf fonts/LICENSE-DejaVu.txt translations/qtbase_ru.qm help/ege-robot-help.html robot-solve.exe Uninstall.exe; do
   [ -f "$installed/$f" ] || { echo "the installer did not put $f in place"; exit 1; }
 done
 shortcut=$(find "$WINEPREFIX/drive_c/users" -name 'Робот ЕГЭ.lnk' | head -n 1)
