@@ -15,8 +15,9 @@ QString HelpPageFile() {
     QStringList folders;
     if (!HelpPageFolder.isEmpty())
         folders << HelpPageFolder;
-    folders << app.filePath(QStringLiteral("help"))
-            << app.filePath(QStringLiteral("../share/ege-robot"));
+    else
+        folders << app.filePath(QStringLiteral("help"))
+                << app.filePath(QStringLiteral("../share/ege-robot"));
     for (const QString& folder : folders) {
         const QFileInfo page(QDir(folder).filePath(QLatin1String(HelpPageName)));
         if (page.isFile())

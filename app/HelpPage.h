@@ -8,8 +8,8 @@
 
 inline constexpr const char* HelpPageName = "ege-robot-help.html";
 
-// The installed page's file, or an empty string when none is there. Tests name the folder to
-// look in first with HelpPageFolder.
+// The installed page's file, or an empty string when none is there. Tests name the only folder
+// to look in with HelpPageFolder.
 QString HelpPageFile();
 extern QString HelpPageFolder;
 

@@ -4,13 +4,17 @@
 // writes the program in the robot language (2013 form) or as two-letter commands (2011 form).
 // Standard library only.
 //
-// The rule: a translation never leaves out a line of the program. Every line of the text is
-// classified once (a leading line number "1 ", "1. ", "1) " before a word of the notation
-// removed first) as empty, a page footer ("Страница 7 из 20", "— 12 —", a lone number), a
-// program label ("Программа Б", "Б)"), the task's text, or program text. The task's text is a
-// line of two words or more whose first is not a word of the notation, or that starts with
+// The rule: a translation never leaves out a line of the program. The invisible characters a
+// copy leaves inside words (U+00AD, U+200C…U+200F, U+2060) are removed first, with a note.
+// Every line of the text is classified once (a leading line number "1 ", "1. ", "1) " before a word
+// of the notation removed first) as empty, a page footer ("Страница 7 из 20", "— 12 —", a lone
+// number), a program label ("Программа Б", "Б)"), the task's text, or program text. The task's text
+// is a line of two words or more whose first is not a word of the notation, or that starts with
 // ПОКА or ЕСЛИ without a condition and is mostly other words, or a single word with other
 // characters than letters ("Ответ:"); every other line is program text ("вверз" included).
+// The robot's list of commands is the task's text too: a line of two moves or more and nothing
+// else (blanks, commas, semicolons between), and the lines of moves under a heading with
+// "команд…" that ends with ":"; between two program lines such a line is still translated.
 // A line is program-like, whatever its kind, when it is a program line that may not be
 // readable: its first word is a word of the notation or one typo away from one (a lone word:
 // of four letters or more, "вверз", "НАЧАЛЛО", "BBEPX") and at least half of its other words
@@ -41,7 +45,11 @@
 // of the region ever replaces an error. Misspelt words are never guessed; only Latin letters
 // that look like Cyrillic ones inside a Cyrillic word are read as Cyrillic (with a note). НЕ
 // before the whole condition of an ЕСЛИ is translated by exchanging the branches; every other
-// НЕ is an error. Time and memory are linear in the text.
+// НЕ is an error. Brackets inside a condition are multiplied out, as И binds tighter than
+// ИЛИ: (A ИЛИ B) И C is A И C ИЛИ B И C (with a note). The question is the sentence that asks
+// (robot_exam_internal.h, ReadQuestion): only its cell sets the target, and a question for the
+// cells that do not qualify is an error on its line. Time and memory are linear in the text
+// (a condition multiplied out is at most 48 sides).
 #pragma once
 
 #include "robot_engine.h"

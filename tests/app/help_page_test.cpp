@@ -14,8 +14,8 @@ namespace {
 class HelpPageTest : public WindowTest {
 protected:
     void SetUp() override {
-        // The page of the build folder (the tests run from a folder of their own).
-        HelpPageFolder = QStringLiteral(ROBOT_HELP_FOLDER);
+        // The copy beside the test program, where the window program has its own.
+        HelpPageFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/help");
         WindowTest::SetUp();
     }
     void TearDown() override {
@@ -64,14 +64,13 @@ TEST_F(HelpPageTest, F1sWindowAndTheLinkOpenThePageInTheBrowser) {
 }
 
 TEST_F(HelpPageTest, AMissingPageOrARefusingDesktopIsSaid) {
+    const QString folder = HelpPageFolder;
     HelpPageFolder = QStringLiteral("/nonexistent");
-    if (HelpPageFile().isEmpty()) { // no page beside the test program either
-        EXPECT_FALSE(OpenHelpPage());
-        ASSERT_EQ(Boxes.size(), 1u);
-        EXPECT_TRUE(Boxes[0].Msg.startsWith(QStringLiteral("Справка не найдена")));
-        EXPECT_TRUE(Opened.empty());
-    }
-    HelpPageFolder = QStringLiteral(ROBOT_HELP_FOLDER);
+    EXPECT_FALSE(OpenHelpPage());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(Boxes[0].Msg.startsWith(QStringLiteral("Справка не найдена")));
+    EXPECT_TRUE(Opened.empty());
+    HelpPageFolder = folder;
     Boxes.clear();
     const TScopedShellOpen refuse([](const QString&) { return false; });
     EXPECT_FALSE(OpenHelpPage());

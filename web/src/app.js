@@ -150,6 +150,14 @@ class Page {
     $('speed').title = `Скорость: ${$('speed').value} шагов в секунду`;
     document.addEventListener('keydown', (e) => this.globalKey(e));
     window.addEventListener('hashchange', () => this.loadFromLink(true));
+    // A picture pasted anywhere on the page opens "Поле с картинки" with it.
+    document.addEventListener('paste', (e) => {
+      if (this.exam.isOpen() || this.picture.isOpen()) return;
+      const item = [...(e.clipboardData?.items ?? [])].find((i) => i.type.startsWith('image/'));
+      if (!item) return;
+      e.preventDefault();
+      this.picture.open(item.getAsFile());
+    });
     // A task file or a picture dropped on the page.
     document.addEventListener('dragover', (e) => e.preventDefault());
     document.addEventListener('drop', (e) => {
@@ -437,9 +445,13 @@ class Page {
   }
 }
 
+// The engine is compiled while the editor's file is still being read: this file comes first.
 async function start() {
   try {
-    const M = await self.createRobotEngine();
+    const engine = self.createRobotEngine();
+    if (document.readyState === 'loading')
+      await new Promise((r) => document.addEventListener('DOMContentLoaded', r, { once: true }));
+    const M = await engine;
     self.robotPage = new Page(M);
     document.body.dataset.readyAt = String(performance.now());
     document.body.dataset.ready = 'true';
