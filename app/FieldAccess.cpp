@@ -352,6 +352,7 @@ TFieldKeys::TFieldKeys(QWidget* Field) : QObject(Field), FField(Field) {
 
 TFieldKeys::~TFieldKeys() {
     Registry().remove(FField);
+    delete FFrame; // it draws this cursor
 }
 
 TFieldKeys* TFieldKeys::Of(const QObject* Field) {

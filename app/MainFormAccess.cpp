@@ -29,7 +29,7 @@ void TMainForm::SetUpAccessibility() {
         ToggleWallAt(Col, Row, Side);
     };
     FieldKeys->OnMoveTarget = [this](int Col, int Row) { MoveTarget(u'a' + Col, Task.H() - Row); };
-    StepRun->FocusCell = [this] { return FieldKeys->FocusCellAddress(); };
+    StepRun->FocusCell = [this] { return FieldKeys ? FieldKeys->FocusCellAddress() : QString(); };
 
     // The field's keys, in the window's table while the field has the focus.
     struct TFieldKey {
@@ -46,7 +46,11 @@ void TMainForm::SetUpAccessibility() {
     for (const TFieldKey& k : steps)
         Keys.Add(
             QString::fromUtf8(k.Name), {QKeySequence(k.Key)},
-            [this, side = k.Side] { FieldKeys->Step(side); }, TKeyTable::kfRepeats, Field);
+            [this, side = k.Side] {
+                if (FieldKeys)
+                    FieldKeys->Step(side);
+            },
+            TKeyTable::kfRepeats, Field);
     static const TFieldKey walls[] = {
         {"Поле: стена сверху клетки курсора (поставить или убрать)", Qt::Key_Up, fsTop},
         {"Поле: стена снизу клетки курсора", Qt::Key_Down, fsBottom},
@@ -56,11 +60,19 @@ void TMainForm::SetUpAccessibility() {
     for (const TFieldKey& k : walls)
         Keys.Add(
             QString::fromUtf8(k.Name), {QKeySequence(Qt::SHIFT | k.Key)},
-            [this, side = k.Side] { FieldKeys->ToggleWall(side); }, 0, Field);
+            [this, side = k.Side] {
+                if (FieldKeys)
+                    FieldKeys->ToggleWall(side);
+            },
+            0, Field);
     Keys.Add(
         QStringLiteral("Поле: цель в клетку курсора"),
         {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_T)},
-        [this] { FieldKeys->MoveTarget(); }, 0, Field);
+        [this] {
+            if (FieldKeys)
+                FieldKeys->MoveTarget();
+        },
+        0, Field);
     // The pages by key, but not in the editor, whose Ctrl+PgUp and Ctrl+PgDn move the caret.
     const auto notInEditor = [this] { return !ProgramEditor->hasFocus(); };
     Keys.Add(

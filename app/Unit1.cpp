@@ -123,6 +123,9 @@ TMainForm::~TMainForm() {
     Field->OnMouseUp = nullptr;
     FieldPane->OnAlign = nullptr;
     ProgramEditor->OnChange = nullptr;
+    // The field answers as a plain table of no cells from now on.
+    delete FieldKeys;
+    FieldKeys = nullptr;
     Practice.reset();
     StepRun.reset();
     TaskFiles.reset();

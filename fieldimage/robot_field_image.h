@@ -6,13 +6,19 @@
 // The rule of the reader: a picture either gives a field, with every wall and target decision
 // that the picture does not settle clearly listed as a doubt with its place, or it is an
 // error with a message; a partial field is never given as a result. What is read:
-// - the outer border: the largest rectangle of long dark lines;
+// - the frame: a blob of dark pixels (dark against the page's paper; a dark-mode page is
+//   inverted first) whose outline is a quadrilateral of four straight lines, found whatever
+//   the picture's turn or keystone; the picture inside it is straightened by a homography, and
+//   everything below is read on the straightened field. Several frames with a field inside
+//   are several fields, largest first;
 // - the grid inside it: thin lines, solid or dotted, black to light grey, at equal distances,
 //   2 to 9 columns and rows (the largest count whose every line is present);
-// - the walls: a cell side whose line carries clearly more ink than the grid's lines, as
-//   much as the other walls (or the border) do;
-// - the target: the one cell whose inside is filled (grey or colour) or carries a disc or dot
-//   in its middle; none when no cell is marked.
+// - the walls: a cell side whose line carries clearly more ink than the grid's lines (twice
+//   the grid's is a wall, whatever the frame's width), as much as the other walls do; when
+//   every side is as heavy as a heavy frame, every side is a wall, with a doubt;
+// - the target: the cell whose inside is filled (grey or colour) or carries a disc or dot in
+//   its middle; an evenly shaded cell wins over strokes drawn in another (a robot figure),
+//   which are a note; none when no cell is marked.
 // Letters and numbers around the field, page text and margins lie outside the border and are
 // not looked at. Cell names follow robot-solve: column letter and row digit, a1 bottom left.
 // Messages are Russian, as the window and robot-solve show them.

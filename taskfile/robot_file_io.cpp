@@ -878,7 +878,10 @@ bool WriteFileSet(const fs::path& DirAsGiven,
     // where that cannot be, inside Dir, to be moved in file by file.
     bool exchange = false;
 #ifdef __linux__
-    exchange = existed && !ExchangeOff && SameDisk(Dir, parent) && OthersCanJoin(Dir, Files);
+    // "." and ".." cannot change places with anything, and the folder the program (and so,
+    // most likely, the shell that started it) works in is not swapped from under it.
+    exchange = existed && !ExchangeOff && Dir.filename() != "." && Dir.filename() != ".." &&
+               !SameFile(Dir, ".") && SameDisk(Dir, parent) && OthersCanJoin(Dir, Files);
 #endif
     fs::path temp;
     if (exchange) {

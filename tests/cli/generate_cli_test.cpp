@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -203,16 +204,33 @@ TEST_F(Generate, OutFolderAsUsersTypeIt) {
         const TRun r = RunSolve({"--generate", "2", "--out", c.Spelling});
         EXPECT_EQ(r.Code, 0);
         EXPECT_EQ(r.Err, "");
-        EXPECT_EQ(FolderPicture(c.Folder).size(), 3u);
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(c.Folder) / "answers.txt"));
         std::error_code ec;
+        const auto entries = std::distance(std::filesystem::directory_iterator(c.Folder, ec),
+                                           std::filesystem::directory_iterator());
+        EXPECT_EQ(entries, 3);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(c.Folder) / "answers.txt"));
         for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
             const std::string name = PathToUtf8(entry.path().filename());
-            EXPECT_TRUE(name == "d" || name == "x" || name == "a") << name;
+            EXPECT_TRUE(name == "d" || name == "x" || name == "a" || name == "here") << name;
         }
         if (c.Folder != "d")
             std::filesystem::remove_all(std::filesystem::path(c.Folder).begin()->string());
     }
+    // The folder it works in, however named, twice (the second run replaces the set).
+    std::filesystem::create_directory("here");
+    std::filesystem::current_path("here");
+    for (const std::string& here :
+         std::vector<std::string>{".", "./", "../here", ".", PathToUtf8(Dir / "here")}) {
+        SCOPED_TRACE(here);
+        const TRun r = RunSolve({"--generate", "2", "--out", here});
+        EXPECT_EQ(r.Code, 0);
+        EXPECT_EQ(r.Err, "");
+        std::error_code ec;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(".", ec),
+                                std::filesystem::directory_iterator()),
+                  3);
+    }
+    std::filesystem::current_path(Dir);
 #ifndef _WIN32
     // A link to a folder that is not there is named, not taken for a file in the way.
     std::filesystem::create_symlink("nowhere", "link");

@@ -255,7 +255,13 @@ TEST_F(RobotSolveTask, SaveTaskRefusals) {
          "--save-task: Не удаётся записать файл задания «" + PathIn("new/") +
              "»: имя кончается разделителем папок — это имя папки, а не файла."},
         {{"--save-task", PathIn("folder.robot.json") + "//"}, "", "это папка"},
-        {{"--save-task", PathIn("keep.robot.json/x.robot.json")}, "", "часть пути — не папка"},
+        {{"--save-task", PathIn("keep.robot.json/x.robot.json")},
+         "",
+#ifdef _WIN32
+         "нет такого файла или папки"},
+#else
+         "часть пути — не папка"},
+#endif
         {{"--force"}, "", "--force: работает только вместе с --save-task или --out"},
         {{"--program", "-", "--task", "-"}, "", "--task: стандартный ввод уже читает --program -"},
     };

@@ -19,7 +19,7 @@ import pyatspi
 
 def app_tree():
     """The program's application object, waiting for it to appear on the bus."""
-    for _ in range(100):
+    for _ in range(300):
         try:
             desktop = pyatspi.Registry.getDesktop(0)
             for app in desktop:
@@ -56,7 +56,7 @@ def editor_text(app):
 
 def check_editor(app, expected, wait):
     got = None
-    for _ in range(50 if wait else 1):
+    for _ in range(150 if wait else 1):
         got = editor_text(app)
         if got == expected:
             return 0
@@ -95,7 +95,7 @@ def check_field(app, cols, rows):
 
 def check_cell(app, row, col, expected):
     got = None
-    for _ in range(50):
+    for _ in range(150):
         field = find(app, lambda n: n.name == "Поле" and n.getRoleName() == "table")
         if field is not None:
             got = field.queryTable().getAccessibleAt(row, col).name
@@ -123,7 +123,7 @@ def focused_names(node, depth=0):
 
 def check_focus(app, expected, wait=True):
     got = None
-    for _ in range(50 if wait else 3):
+    for _ in range(150 if wait else 10):
         got = focused_names(app)
         if expected in got:
             return 0

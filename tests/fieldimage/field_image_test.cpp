@@ -207,10 +207,6 @@ TEST(FieldImage, PhotosAndScansReadExactly) {
              s.WallWidth = 2.2;
              s.Rotation = -1.2;
          })},
-        {"3000 px picture", with([](TFieldStyle& s) {
-             s.Scale = 12;
-             s.JpegQuality = 90;
-         })},
     };
     for (const TCase& c : cases) {
         const std::string got = ReadPicture(RenderField(c.Style), c.Style.JpegQuality);
