@@ -2,6 +2,7 @@
 #include "FieldAccess.h"
 
 #include "FieldGeometry.h"
+#include "robot_directions.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -475,10 +476,11 @@ bool IsTargetKey(int Key) {
 } // namespace
 
 void TFieldKeys::Step(TFieldSide Side) {
-    static constexpr int dx[4] = {0, 1, 0, -1};
-    static constexpr int dy[4] = {-1, 0, 1, 0};
+    // The step of the side's direction; the picture's rows count down.
+    static constexpr char16_t letters[4] = {u'u', u'r', u'd', u'l'}; // by TFieldSide
+    const robot::TDirection& d = robot::DirectionOf(letters[Side]);
     UsedByKeyboard();
-    SetCursor(FCol + dx[Side], FRow + dy[Side]);
+    SetCursor(FCol + d.Dx, FRow - d.Dy);
 }
 
 void TFieldKeys::ToggleWall(TFieldSide Side) {

@@ -1,5 +1,7 @@
 #include "FieldImageDialog.h"
 
+#include "TextConvert.h"
+
 #include "Application.h"
 #include "TaskModel.h"
 #include "robot_labels.h"
@@ -46,8 +48,7 @@ QImage QtImageOf(const TImage& Image) {
 QString PlaceInLabels(const std::string& Where, int H) {
     const QString where = QString::fromStdString(Where);
     auto label = [H](QStringView address) {
-        return QString::fromStdU16String(
-            robot::AddressLabel(address.toString().toStdU16String(), H));
+        return ToQString(robot::AddressLabel(ToText(address.toString()), H));
     };
     if (where.size() == 2)
         return label(where);

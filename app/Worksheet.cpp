@@ -1,5 +1,7 @@
 #include "Worksheet.h"
 
+#include "TextConvert.h"
+
 #include "FieldPicture.h"
 #include "Fonts.h"
 #include "robot_exam_print.h"
@@ -37,25 +39,6 @@ constexpr TColor TargetShade = clSilver;
 // ("Courier New", Liberation Mono).
 const QString TextFace = QStringLiteral("DejaVu Sans");
 const QString ProgramFace = QStringLiteral("Courier New");
-
-QString Q(const robot::Text& s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QStringList ToQStrings(const robot::TStrings& lines) {
-    QStringList out;
-    for (const robot::Text& l : lines)
-        out << Q(l);
-    return out;
-}
-
-robot::TStrings ToTexts(const QStringList& lines) {
-    robot::TStrings out;
-    for (const QString& l : lines)
-        out.push_back(robot::Text(reinterpret_cast<const char16_t*>(l.utf16()),
-                                  static_cast<std::size_t>(l.size())));
-    return out;
-}
 
 std::string Utf8(const QString& s) {
     return s.toStdString();
@@ -141,7 +124,7 @@ bool PlaceProgram(const TSheetVariant& v, int slot, bool alone, bool under, TPla
             placement.Slot = slot;
             placement.Program = Mm(box);
             placement.Points = fit.Points;
-            placement.Lines = ToQStrings(fit.Lines);
+            placement.Lines = ToQStringList(fit.Lines);
             return true;
         }
         tooWide = tooWide && fit.TooWide;
@@ -215,7 +198,7 @@ void DrawVariant(QPainter& p, const TSheetVariant& v, const TPlacement& placemen
         QFontMetricsF(pupilFont, p.device()).horizontalAdvance(pupil) * 25.4 / Resolution;
     QString heading = QStringLiteral("Вариант %1").arg(v.Number);
     if (!t.Title.empty())
-        heading += QStringLiteral(". ") + Q(t.Title);
+        heading += QStringLiteral(". ") + ToQString(t.Title);
     DrawFitted(p, QRectF(MarginX, top, ContentWidth - pupilWidth - 4, 8), heading,
                Font(TextFace, 14, true), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
     p.setFont(pupilFont);
@@ -385,18 +368,20 @@ TSheetVariant ReadSheetVariant(const QString& FileName) {
     const robot::TProblem problem = robot::ProblemOf(t);
     try {
         v.Answer = robot::SolveProblem(engine, problem); // compiles first in the 2013 form
-        v.ExamProgram = ToQStrings(t.Is2013 ? robot::ExamProgram2013(t.Program2013)
-                                            : robot::ExamProgram2011(problem.Program));
+        v.ExamProgram = ToQStringList(t.Is2013 ? robot::ExamProgram2013(t.Program2013)
+                                               : robot::ExamProgram2011(problem.Program));
     } catch (const robot::ESyntaxError& e) {
         throw ESheetError(Utf8(name + QStringLiteral("программа не компилируется: ") +
-                               Q(e.Message()) + QStringLiteral(" (строка %1)").arg(e.Line())));
+                               ToQString(e.Message()) +
+                               QStringLiteral(" (строка %1)").arg(e.Line())));
     } catch (const robot::EInOutError& e) {
-        throw ESheetError(Utf8(name + QStringLiteral("у задачи нет ответа: ") + Q(e.Message())));
+        throw ESheetError(
+            Utf8(name + QStringLiteral("у задачи нет ответа: ") + ToQString(e.Message())));
     }
     v.Number = VariantNumber(t, FileName);
     v.Question = t.Question.empty()
-                     ? Q(robot::ExamQuestion(t.Is2013, t.H, t.TargetCol, t.TargetRow))
-                     : Q(t.Question);
+                     ? ToQString(robot::ExamQuestion(t.Is2013, t.H, t.TargetCol, t.TargetRow))
+                     : ToQString(t.Question);
     return v;
 }
 

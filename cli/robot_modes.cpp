@@ -7,6 +7,7 @@
 #include "robot_generate_cli.h"
 #include "robot_journal_cli.h"
 #include "robot_json_strings.h"
+#include "robot_task.h"
 #include "robot_trace_cli.h"
 #include "run_report.h"
 
@@ -85,10 +86,17 @@ std::string TSolveOptions::Cells(std::string_view S) const {
 }
 
 TProblem ProblemOfOptions(const TSolveOptions& O, const TStrings& Lines) {
-    TProblem p{O.W, O.H, O.HasWalls ? O.Walls : DefaultWallsFor(O.W, O.H), O.TargetCol,
-               O.TargetRow, O.Is2013, Lines};
-    if (!O.HasProgram)
-        p.Program = O.Is2013 ? DefaultProgram2013() : TRobotEngine::Program2011(DefaultPairs2011());
+    // The start-up task of the size, with what the options give; a program given is taken as
+    // it is (the 2011 commands one per line).
+    TTaskValue task = DefaultTask(O.W, O.H);
+    if (O.HasWalls)
+        task.Walls = O.Walls;
+    task.TargetCol = O.TargetCol;
+    task.TargetRow = O.TargetRow;
+    task.Is2013 = O.Is2013;
+    TProblem p = ProblemOf(task);
+    if (O.HasProgram)
+        p.Program = Lines;
     return p;
 }
 
@@ -167,8 +175,8 @@ int Compile(TRun& R, const TNext&) {
 
 int Explain(TRun& R, bool WhatIf) {
     TRobotEngine engine;
-    return RunExplain(engine, ProblemOfOptions(R.Task, R.Lines), WhatIf, R.Task.Json, R.Out,
-                      R.Err, R.Task.ExamLabels);
+    return RunExplain(engine, ProblemOfOptions(R.Task, R.Lines), WhatIf, R.Task.Json, R.Out, R.Err,
+                      R.Task.ExamLabels);
 }
 
 int ExplainCells(TRun& R, const TNext&) {

@@ -20,25 +20,38 @@ mapfile -t answers < <(cut -d' ' -f2 "$set_dir/answers.txt")
 [ ${#answers[@]} -eq 3 ] || { echo "answers.txt: ${answers[*]}"; exit 1; }
 echo "answers: ${answers[*]}"
 
+# lime_until <shot> <count>: screenshots until exactly <count> cells are lime (10 s at most);
+# a busy machine may take its time to draw.
+lime_until() {
+    local i lime
+    for i in $(seq 20); do
+        e2e_alive
+        e2e_shot "$1"
+        lime=$(e2e_lime_cells "$1" | wc -l)
+        [ "$lime" -eq "$2" ] && return 0
+        sleep 0.5
+    done
+    echo "$1: $lime cells lime, not $2"
+    exit 1
+}
+lines() { [ -f "$journal" ] && wc -l <"$journal" || echo 0; }
+
 e2e_launch "$app" --practice "$set_dir" --journal "$journal"
 for k in 0 1 2; do
-    # No answer before the pupil's: F9 marks nothing.
+    # The task is shown without marks, and F9 adds none before the pupil's answer.
+    lime_until "task$k" 0
     xdotool key F9
-    sleep 0.5
-    e2e_alive
-    e2e_shot "task$k"
-    lime=$(e2e_lime_cells "task$k" | wc -l)
-    [ "$lime" -eq 0 ] || { echo "task $k: $lime cells marked before the answer"; exit 1; }
+    sleep 0.7
+    lime_until "task$k" 0
     given=${answers[$k]}
     [ "$k" -eq 1 ] && given=$((given + 1))
     xdotool type "$given"
     xdotool key Return
-    sleep 0.7
-    e2e_shot "checked$k"
-    lime=$(e2e_lime_cells "checked$k" | wc -l)
-    [ "$lime" -eq "${answers[$k]}" ] || { echo "task $k: $lime cells marked, not ${answers[$k]}"; exit 1; }
+    for i in $(seq 20); do [ "$(lines)" -gt "$k" ] && break; sleep 0.5; done
+    [ "$(lines)" -eq $((k + 1)) ] || { echo "task $k: the journal has $(lines) lines"; exit 1; }
+    # The qualifying cells marked once the answer is checked.
+    lime_until "checked$k" "${answers[$k]}"
     xdotool key Return
-    sleep 0.3
 done
 e2e_alive
 
