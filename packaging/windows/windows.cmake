@@ -36,14 +36,23 @@ file(COPY ${qm} DESTINATION ${CMAKE_BINARY_DIR}/translations)
 install(FILES ${qm} DESTINATION translations)
 
 # robot_ship_beside(<target>): the fonts and translations beside a Qt program of the build tree
-# as well, where the program looks for them.
+# as well, where the program looks for them. One copy per folder, which the folder's programs
+# wait for: several programs of one folder copying at once would trip over each other.
 function(robot_ship_beside target)
-  foreach(folder fonts translations)
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/${folder}
-              $<TARGET_FILE_DIR:${target}>/${folder}
+  get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT dir)
+    get_target_property(dir ${target} BINARY_DIR)
+  endif()
+  string(MD5 key "${dir}")
+  set(ship robot_ship_${key})
+  if(NOT TARGET ${ship})
+    add_custom_target(${ship}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/fonts ${dir}/fonts
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/translations
+              ${dir}/translations
       VERBATIM)
-  endforeach()
+  endif()
+  add_dependencies(${target} ${ship})
 endfunction()
 
 # The program's icon for Explorer, the Start menu and the installer: the SVG rendered at the
