@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "KeyTable.h"
 #include "MessageDlg.h"
+#include "Settings.h"
 #include "StepRun.h"
 #include "TaskFiles.h"
 #include "Unit1.h"
@@ -31,17 +32,12 @@
 
 namespace {
 
-QSettings Settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ege-robot"),
-                     QStringLiteral("ege-robot"));
-}
-
 std::filesystem::path PathOf(const QString& Name) {
     return robot::PathFromUtf8(Name.toStdString());
 }
 
 QString LastResult() {
-    QSettings s = Settings();
+    QSettings s = ProgramSettings();
     const QString series = s.value(QLatin1String(TPractice::SeriesKey)).toString();
     if (series.isEmpty())
         return QString();
@@ -345,30 +341,11 @@ bool TPractice::StartFromArguments(const QStringList& Arguments) {
         Fail(QStringLiteral("Тренировка не начата: ") + error);
         return true;
     }
-    try {
-        if (!folder.isEmpty()) {
-            std::vector<std::string> skipped;
-            std::vector<TPracticeItem> items = FolderPractice(PathOf(folder), skipped);
-            if (!skipped.empty())
-                MessageDlg(QStringLiteral("Пропущены файлы, на которых не потренироваться:\n") +
-                               QString::fromStdString(skipped.front()) +
-                               (skipped.size() > 1
-                                    ? QStringLiteral("\n… и ещё %1").arg(skipped.size() - 1)
-                                    : QString()),
-                           mtInformation);
-            Begin(std::move(items), folder, journal);
-        } else {
-            Begin(GeneratedPractice(request),
-                  QStringLiteral("seed:%1, %2x%3, ЕГЭ-%4")
-                      .arg(request.Seed)
-                      .arg(request.W)
-                      .arg(request.H)
-                      .arg(request.Is2013 ? 2013 : 2011),
-                  journal);
-        }
-    } catch (const robot::ETaskFileError& e) {
-        Fail(QStringLiteral("Тренировка не начата: ") + QString::fromStdString(e.what()));
-    }
+    TPracticeChoice choice;
+    choice.Request = request;
+    choice.Folder = folder;
+    choice.Journal = journal;
+    BeginChoice(choice);
     return true;
 }
 
@@ -384,19 +361,31 @@ void TPractice::AskAndBegin() {
     const TPracticeDialogHandler& handler = DialogHandler();
     if (!(handler ? handler(&FForm, choice) : AskPractice(&FForm, choice)))
         return;
+    BeginChoice(choice);
+}
+
+void TPractice::BeginChoice(const TPracticeChoice& Choice) {
     try {
-        if (!choice.Folder.isEmpty()) {
+        if (!Choice.Folder.isEmpty()) {
             std::vector<std::string> skipped;
-            Begin(FolderPractice(PathOf(choice.Folder), skipped), choice.Folder, choice.Journal);
+            std::vector<TPracticeItem> items = FolderPractice(PathOf(Choice.Folder), skipped);
+            if (!skipped.empty())
+                MessageDlg(QStringLiteral("Пропущены файлы, на которых не потренироваться:\n") +
+                               QString::fromStdString(skipped.front()) +
+                               (skipped.size() > 1
+                                    ? QStringLiteral("\n… и ещё %1").arg(skipped.size() - 1)
+                                    : QString()),
+                           mtInformation);
+            Begin(std::move(items), Choice.Folder, Choice.Journal);
         } else {
-            const TPracticeRequest& r = choice.Request;
+            const TPracticeRequest& r = Choice.Request;
             Begin(GeneratedPractice(r),
                   QStringLiteral("seed:%1, %2x%3, ЕГЭ-%4")
                       .arg(r.Seed)
                       .arg(r.W)
                       .arg(r.H)
                       .arg(r.Is2013 ? 2013 : 2011),
-                  choice.Journal);
+                  Choice.Journal);
         }
     } catch (const robot::ETaskFileError& e) {
         Fail(QStringLiteral("Тренировка не начата: ") + QString::fromStdString(e.what()));
@@ -528,7 +517,7 @@ void TPractice::Check() {
     FCheckButton->setFocus();
     ShowScore();
     WriteJournal(given, item);
-    QSettings s = Settings();
+    QSettings s = ProgramSettings();
     s.setValue(QLatin1String(SeriesKey), FSeries);
     s.setValue(QLatin1String(RightKey), FRight);
     s.setValue(QLatin1String(GivenKey), FGiven);

@@ -95,6 +95,8 @@ protected:
 private:
     enum TState { psOff, psAsking, psChecked, psDone };
     void CreateControls();
+    // The series of a start dialog's or a command line's choice, its error told.
+    void BeginChoice(const TPracticeChoice& Choice);
     void PlaceRow();
     void SetVerdict(const QString& Text);
     void ShowVerdict();
