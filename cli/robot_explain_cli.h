@@ -10,9 +10,9 @@
 
 namespace robot::cli {
 
-// Prepares the engine for the problem as the solve run does (robot::PrepareProblem) and prints the outcomes
-// (WhatIf false) or the toggles (WhatIf true), plain or as one JSON object. Returns the exit
-// code: 0 whenever the analysis ran, 2 on a syntax error (the message as a solve run gives
+// Prepares the engine for the problem as the solve run does (robot::PrepareProblem) and prints the
+// outcomes (WhatIf false) or the toggles (WhatIf true), plain or as one JSON object. Returns the
+// exit code: 0 whenever the analysis ran, 2 on a syntax error (the message as a solve run gives
 // it).
 // ExamLabels: every cell named as the picture labels it (--labels exam), the sentences as the
 // window words them.

@@ -60,8 +60,8 @@ int TraceMode(TRun& R, const TNext&) {
     if (R.Task.ExamLabels) // a label, checked as typed: the checks hold either way up
         ParseCell(LabelsAsAddresses(cell, R.Task.H), R.Task.W, R.Task.H, col, row, error);
     TRobotEngine engine;
-    return RunTrace(engine, ProblemOfOptions(R.Task, R.Lines), col, row, R.Task.Json, R.Out,
-                    R.Err, R.Task.ExamLabels);
+    return RunTrace(engine, ProblemOfOptions(R.Task, R.Lines), col, row, R.Task.Json, R.Out, R.Err,
+                    R.Task.ExamLabels);
 }
 
 int RunTrace(TRobotEngine& Engine, const TProblem& Problem, char16_t Col, int Row, bool AsJson,

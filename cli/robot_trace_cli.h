@@ -15,9 +15,9 @@ extern const char* const TraceHelp;
 // task of the other options.
 int TraceMode(TRun& R, const TNext& Next);
 
-// Prepares the engine for the problem as the solve run does (robot::PrepareProblem) and prints the steps from
-// (Col, Row) and the outcome, plain or as one JSON object. Returns the exit code: 0 whenever
-// the walk ran (also when the robot loops or the program fails), 2 on a syntax error (the
+// Prepares the engine for the problem as the solve run does (robot::PrepareProblem) and prints the
+// steps from (Col, Row) and the outcome, plain or as one JSON object. Returns the exit code: 0
+// whenever the walk ran (also when the robot loops or the program fails), 2 on a syntax error (the
 // message as a solve run gives it).
 // ExamLabels: every cell named as the picture labels it (--labels exam), the outcome as the
 // window words it.

@@ -41,7 +41,8 @@ std::string OneLine(std::string Json) {
 
 int main() {
     robot::web::TWebTask startUp;
-    std::printf("start-up %.3f %s\n", MedianMicros(startUp, 2000), OneLine(startUp.ToJson()).c_str());
+    std::printf("start-up %.3f %s\n", MedianMicros(startUp, 2000),
+                OneLine(startUp.ToJson()).c_str());
 
     robot::web::TWebTask worst;
     worst.SetSize(worst_case::WorstW, worst_case::WorstH);
