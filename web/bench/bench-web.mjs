@@ -16,11 +16,14 @@ const site = join(root, 'build-web/site');
 // The native half, compiled as the normal build compiles (-O2).
 const out = mkdtempSync(join(tmpdir(), 'bench-web-'));
 const exe = join(out, 'solve_native');
+// The picture reader's core (no decoders), as the web build takes it.
+const fieldCore = readdirSync(join(root, 'fieldimage')).filter((f) => /^robot_field_.*\.cpp$/.test(f))
+  .map((f) => join(root, 'fieldimage', f));
 const sources = ['engine', 'taskfile'].flatMap((d) =>
   readdirSync(join(root, d), { recursive: true }).filter((f) => f.endsWith('.cpp')).map((f) => join(root, d, f)));
 execFileSync('g++', ['-std=c++20', '-O2', '-DNDEBUG', '-ffunction-sections', '-Wl,--gc-sections', '-o', exe, '-I', join(root, 'engine'), '-I', join(root, 'taskfile'),
   '-I', join(root, 'web/bindings'), '-I', join(root, 'bench'), join(root, 'web/bench/solve_native.cpp'),
-  join(root, 'web/bindings/robot_web.cpp'), join(root, 'fieldimage/robot_field_image.cpp'), ...sources,
+  join(root, 'web/bindings/robot_web.cpp'), ...fieldCore, ...sources,
   '-I', join(root, 'fieldimage')], { stdio: 'inherit' });
 const runNative = () => execFileSync(exe, { encoding: 'utf8' }).trim().split('\n').map((line) => {
   const [name, micros, ...json] = line.split(' ');
